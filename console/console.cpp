@@ -1,0 +1,589 @@
+// The window copy, the output buffer and the terminal's modes: everything that draws.
+#include "console/console.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/terminal.h"
+
+Console console;
+
+namespace {
+
+// PC palette order to ANSI colour order: PC 1 is blue (ANSI 4), PC 4 is red (ANSI 1).
+constexpr int PC_TO_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr char SHADE_UTF8[] = "\xE2\x96\x91";
+// The DEC special graphics set has no light shade; its checkerboard is the nearest.
+constexpr char SHADE_DEC[] = "\x1b(0a\x1b(B";
+
+// Written from signal handlers, so built ahead of time.
+char restoreSequence[64];
+size_t restoreLength = 0;
+void (*emergencyHook)(int) = nullptr;
+volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t continued = 0;
+
+constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void WriteAll(int fd, const char* data, size_t length) {
+    while (length > 0) {
+        ssize_t written = write(fd, data, length);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            if (errno == EAGAIN) {
+                pollfd wait = {fd, POLLOUT, 0};
+                poll(&wait, 1, -1);
+                continue;
+            }
+            return;  // the terminal is gone; nobody is left to show anything to
+        }
+        data += written;
+        length -= static_cast<size_t>(written);
+    }
+}
+
+void RestoreTerminalNow() {
+    if (console.isTerminal) {
+        WriteAll(console.outputFd, restoreSequence, restoreLength);
+    }
+    if (console.ttyFd >= 0) {
+        tcsetattr(console.ttyFd, TCSANOW, &console.original);
+    }
+}
+
+void NotifyScreenEvent() {
+    int saved = errno;
+    char byte = 0;
+    if (write(console.signalPipe[1], &byte, 1) < 0) {
+        // The pipe is full, so an event is already waiting to be handled.
+    }
+    errno = saved;
+}
+
+void OnFatalSignal(int signal) {
+    if (emergencyHook) {
+        emergencyHook(signal);
+    }
+    RestoreTerminalNow();
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+void OnStop(int) {
+    RestoreTerminalNow();
+    ::signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);  // delivered, and the process stopped, when this handler returns
+}
+
+void OnContinue(int) {
+    ::signal(SIGTSTP, OnStop);
+    continued = 1;
+    NotifyScreenEvent();
+}
+
+void OnResize(int) {
+    resized = 1;
+    NotifyScreenEvent();
+}
+
+void Install(int signal, void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
+void InstallSignalHandlers() {
+    for (int signal : HANDLED_SIGNALS) {
+        Install(signal, OnFatalSignal);
+    }
+    Install(SIGTSTP, OnStop);
+    Install(SIGCONT, OnContinue);
+    Install(SIGWINCH, OnResize);
+}
+
+void RemoveSignalHandlers() {
+    for (int signal : HANDLED_SIGNALS) {
+        ::signal(signal, SIG_DFL);
+    }
+    ::signal(SIGTSTP, SIG_DFL);
+    ::signal(SIGCONT, SIG_DFL);
+    ::signal(SIGWINCH, SIG_DFL);
+}
+
+void BuildRestoreSequence() {
+    const char* ending = console.alternateScreen ? "\x1b[?1049l" : "\x1b[25;1H\r\n";
+    int length = snprintf(restoreSequence, sizeof restoreSequence, "\x1b[0m\x1b[?25h\x1b[r%s",
+                          ending);
+    restoreLength = static_cast<size_t>(length);
+}
+
+bool LocaleIsUtf8() {
+    std::string previous = setlocale(LC_CTYPE, nullptr);
+    setlocale(LC_CTYPE, "");
+    bool utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    setlocale(LC_CTYPE, previous.c_str());
+    return utf8;
+}
+
+// The terminal's size, or false when it does not tell.
+bool TerminalSize(int& columns, int& rows) {
+    winsize size = {};
+    if (ioctl(console.outputFd, TIOCGWINSZ, &size) < 0 || size.ws_col == 0 || size.ws_row == 0) {
+        return false;
+    }
+    columns = size.ws_col;
+    rows = size.ws_row;
+    return true;
+}
+
+bool TerminalTooSmall(int& columns, int& rows) {
+    return TerminalSize(columns, rows) && (columns < SCREEN_COLUMNS || rows < SCREEN_ROWS);
+}
+
+std::string SizeMessage(int columns, int rows) {
+    char text[160];
+    snprintf(text, sizeof text, "%s: the terminal is %dx%d; it needs at least %dx%d",
+             console.programName, columns, rows, SCREEN_COLUMNS, SCREEN_ROWS);
+    return text;
+}
+
+void Append(std::string_view text) { console.out.append(text); }
+
+void AppendNumber(int number) { console.out += std::to_string(number); }
+
+void ForgetTerminalState() {
+    console.termColumn = 0;
+    console.termRow = 0;
+    console.termAttribute = -1;
+}
+
+void SendAttribute(uint16_t attribute) {
+    if (console.termAttribute == attribute) {
+        return;
+    }
+    console.termAttribute = attribute;
+    if (attribute == DEFAULT_ATTRIBUTE) {
+        Append("\x1b[0m");
+        return;
+    }
+    int foreground = attribute & 0x0F;
+    int background = (attribute >> 4) & 0x07;
+    Append("\x1b[0;");
+    if (attribute & 0x80) {
+        Append("5;");
+    }
+    AppendNumber(foreground < 8 ? 30 + PC_TO_ANSI[foreground] : 90 + PC_TO_ANSI[foreground - 8]);
+    Append(";");
+    AppendNumber(40 + PC_TO_ANSI[background]);
+    Append("m");
+}
+
+void SendCursor(int column, int row) {
+    if (console.termColumn == column && console.termRow == row) {
+        return;
+    }
+    Append("\x1b[");
+    if (row != 1 || column != 1) {
+        AppendNumber(row);
+        if (column != 1) {
+            Append(";");
+            AppendNumber(column);
+        }
+    }
+    Append("H");
+    console.termColumn = column;
+    console.termRow = row;
+}
+
+void SendGlyph(const ScreenCell& cell) {
+    if (!console.utf8 && strcmp(cell.glyph, SHADE_UTF8) == 0) {
+        Append(SHADE_DEC);
+    } else {
+        Append(cell.glyph);
+    }
+}
+
+void SetCell(ScreenCell& cell, std::string_view glyph, uint16_t attribute) {
+    size_t length = glyph.size() < sizeof cell.glyph ? glyph.size() : sizeof cell.glyph - 1;
+    memcpy(cell.glyph, glyph.data(), length);
+    cell.glyph[length] = '\0';
+    cell.attribute = attribute;
+}
+
+void BlankRow(int row, uint16_t attribute) {
+    for (ScreenCell& cell : console.cells[row - 1]) {
+        SetCell(cell, " ", attribute);
+    }
+}
+
+void ScrollWindow(uint16_t blank, bool send) {
+    memmove(&console.cells[0], &console.cells[1], sizeof console.cells[0] * (SCREEN_ROWS - 1));
+    BlankRow(SCREEN_ROWS, blank);
+    if (send) {
+        // The scrolling region keeps this to the window's rows on a taller terminal.
+        SendCursor(1, SCREEN_ROWS);
+        SendAttribute(blank);
+        Append("\x1b" "D");
+    }
+}
+
+// One row down; below the bottom row the window scrolls up.
+void LineDown(uint16_t blank, bool send) {
+    if (console.row < SCREEN_ROWS) {
+        console.row++;
+    } else {
+        ScrollWindow(blank, send);
+    }
+}
+
+void AdvanceColumn(uint16_t blank, bool send) {
+    if (++console.column > SCREEN_COLUMNS) {
+        console.column = 1;
+        LineDown(blank, send);
+    }
+}
+
+void PutGlyph(std::string_view glyph, uint16_t attribute) {
+    ScreenCell& cell = console.cells[console.row - 1][console.column - 1];
+    SetCell(cell, glyph, attribute);
+    SendCursor(console.column, console.row);
+    SendAttribute(attribute);
+    SendGlyph(cell);
+    // At the right edge a terminal either waits to wrap or, when wider, does not wrap at all.
+    console.termColumn = console.column < SCREEN_COLUMNS ? console.column + 1 : 0;
+    AdvanceColumn(attribute, true);
+}
+
+// Length of the valid UTF-8 sequence at the start of text, or 0.
+size_t Utf8Length(std::string_view text) {
+    auto byte = [&](size_t i) -> unsigned { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
+    auto follows = [&](size_t i, unsigned low, unsigned high) {
+        return byte(i) >= low && byte(i) <= high;
+    };
+    unsigned char lead = byte(0);
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return follows(1, 0x80, 0xBF) ? 2 : 0;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
+        unsigned high = lead == 0xED ? 0x9F : 0xBF;
+        return follows(1, low, high) && follows(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        unsigned low = lead == 0xF0 ? 0x90 : 0x80;
+        unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
+        return follows(1, low, high) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
+}
+
+// The glyph for the character at the start of text, and how many bytes it takes. Bytes that
+// are not text in the user's encoding are PC characters: 0xB0 is the wall shade, and anything
+// else that could move the terminal shows as "?".
+std::string_view NextGlyph(std::string_view text, size_t& length) {
+    unsigned char c = static_cast<unsigned char>(text[0]);
+    length = 1;
+    if (c < 0x80) {
+        return c >= 0x20 && c != 0x7F ? text.substr(0, 1) : "?";
+    }
+    if (console.utf8) {
+        length = Utf8Length(text);
+        if (length > 0) {
+            return text.substr(0, length);
+        }
+        length = 1;
+    }
+    if (c == 0xB0) {
+        return SHADE_UTF8;
+    }
+    return console.utf8 || c < 0xA0 ? "?" : text.substr(0, 1);
+}
+
+void WriteText(std::string_view text, bool coloured) {
+    uint16_t attribute = coloured ? console.attribute : DEFAULT_ATTRIBUTE;
+    while (!text.empty()) {
+        size_t length = 1;
+        switch (text[0]) {
+            case '\n':
+                if (!coloured) {
+                    console.column = 1;
+                }
+                LineDown(attribute, true);
+                break;
+            case '\r':
+                console.column = 1;
+                break;
+            case '\b':
+                if (console.column > 1) {
+                    console.column--;
+                }
+                break;
+            case '\a':
+                Append("\a");
+                break;
+            default:
+                PutGlyph(NextGlyph(text, length), attribute);
+                break;
+        }
+        text.remove_prefix(length);
+    }
+}
+
+void RepaintAll() {
+    Append("\x1b[0m");
+    if (console.alternateScreen) {
+        Append("\x1b[?1049h");
+    }
+    Append("\x1b[1;25r\x1b[2J");
+    Append(console.cursorHidden ? "\x1b[?25l" : "\x1b[?25h");
+    ForgetTerminalState();
+    console.termAttribute = DEFAULT_ATTRIBUTE;
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+            const ScreenCell& cell = console.cells[row - 1][column - 1];
+            if (cell.attribute == DEFAULT_ATTRIBUTE && strcmp(cell.glyph, " ") == 0) {
+                continue;  // the erase left it so
+            }
+            SendCursor(column, row);
+            SendAttribute(cell.attribute);
+            SendGlyph(cell);
+            console.termColumn = column < SCREEN_COLUMNS ? column + 1 : 0;
+        }
+    }
+}
+
+// Waits, saying why on the screen, until the terminal is at least as large as the window.
+void WaitWhileTooSmall() {
+    int columns = 0;
+    int rows = 0;
+    while (TerminalTooSmall(columns, rows)) {
+        std::string message = "\x1b[0m\x1b[r\x1b[2J\x1b[H" + SizeMessage(columns, rows);
+        WriteAll(console.outputFd, message.data(), message.size());
+        pollfd wait = {console.signalPipe[0], POLLIN, 0};
+        poll(&wait, 1, -1);
+        char drain[64];
+        while (read(console.signalPipe[0], drain, sizeof drain) > 0) {
+        }
+    }
+}
+
+void WriteOut() {
+    WriteAll(console.outputFd, console.out.data(), console.out.size());
+    console.out.clear();
+}
+
+}  // namespace
+
+bool HandleScreenEvents() {
+    if (!console.open || console.signalPipe[0] < 0) {
+        return false;
+    }
+    char drain[64];
+    while (read(console.signalPipe[0], drain, sizeof drain) > 0) {
+    }
+    if (!resized && !continued) {
+        return false;
+    }
+    if (continued) {
+        ApplyQuietMode();
+    }
+    resized = 0;
+    continued = 0;
+    WaitWhileTooSmall();
+    RepaintAll();
+    return true;
+}
+
+bool OpenConsole(const ConsoleOptions& options) {
+    console.programName = options.programName;
+    console.outputFd = options.outputFd;
+    console.alternateScreen = options.alternateScreen;
+    console.isTerminal = isatty(options.outputFd);
+    console.utf8 = LocaleIsUtf8();
+    int columns = 0;
+    int rows = 0;
+    if (console.isTerminal && TerminalTooSmall(columns, rows)) {
+        fprintf(stderr, "%s\n", SizeMessage(columns, rows).c_str());
+        return false;
+    }
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        BlankRow(row, DEFAULT_ATTRIBUTE);
+    }
+    console.column = 1;
+    console.row = 1;
+    console.attribute = DEFAULT_ATTRIBUTE;
+    ForgetTerminalState();
+
+    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &console.original) == 0) {
+        console.ttyFd = STDIN_FILENO;
+        console.quiet = console.original;
+        // Keys typed ahead wait unseen until a read takes them, as on a PC console.
+        console.quiet.c_lflag &= ~(ECHO | ECHONL);
+    }
+    if (pipe2(console.signalPipe, O_NONBLOCK | O_CLOEXEC) < 0) {
+        console.signalPipe[0] = console.signalPipe[1] = -1;
+    }
+    BuildRestoreSequence();
+    console.open = true;
+    static bool registered = false;
+    if (!registered) {
+        atexit(CloseConsole);
+        registered = true;
+    }
+    if (console.isTerminal || console.ttyFd >= 0) {
+        InstallSignalHandlers();
+    }
+    ApplyQuietMode();
+    if (console.isTerminal) {
+        Append(console.alternateScreen ? "\x1b[?1049h" : "");
+        Append("\x1b[0m\x1b[1;25r\x1b[2J");
+        console.termAttribute = DEFAULT_ATTRIBUTE;
+    }
+    return true;
+}
+
+void CloseConsole() {
+    if (!console.open) {
+        return;
+    }
+    FlushConsole();
+    RemoveSignalHandlers();
+    RestoreTerminalNow();
+    console.open = false;
+    for (int& fd : console.signalPipe) {
+        if (fd >= 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+}
+
+void SuspendConsole() {
+    FlushConsole();
+    Append("\x1b[0m\x1b[?25h\x1b[r");
+    WriteOut();
+    if (console.ttyFd >= 0) {
+        tcsetattr(console.ttyFd, TCSANOW, &console.original);
+    }
+}
+
+void ResumeConsole() {
+    ApplyQuietMode();
+    ForgetTerminalState();
+    Append("\x1b[1;25r");
+    Append(console.cursorHidden ? "\x1b[?25l" : "\x1b[?25h");
+}
+
+bool ConsoleIsTerminal() { return console.isTerminal; }
+
+void SetEmergencyHook(void (*hook)(int)) { emergencyHook = hook; }
+
+void FlushConsole() {
+    HandleScreenEvents();
+    if (console.open && console.isTerminal) {
+        SendCursor(console.column, console.row);
+    }
+    WriteOut();
+}
+
+void ClearScreen() {
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        BlankRow(row, console.attribute);
+    }
+    SendAttribute(console.attribute);
+    Append("\x1b[2J");
+    console.column = 1;
+    console.row = 1;
+}
+
+void MoveCursor(int column, int row) {
+    if (column < 1 || column > SCREEN_COLUMNS || row < 1 || row > SCREEN_ROWS) {
+        return;
+    }
+    console.column = column;
+    console.row = row;
+}
+
+void SetForeground(int colour) {
+    int current = console.attribute == DEFAULT_ATTRIBUTE ? 0x07 : console.attribute;
+    console.attribute = static_cast<uint16_t>((current & 0x70) | (colour & 0x8F));
+}
+
+void SetBackground(int colour) {
+    int current = console.attribute == DEFAULT_ATTRIBUTE ? 0x07 : console.attribute;
+    console.attribute = static_cast<uint16_t>((current & 0x8F) | ((colour & 7) * 16));
+}
+
+void WriteColoured(std::string_view text) { WriteText(text, true); }
+
+void WritePlain(std::string_view text) { WriteText(text, false); }
+
+void ClearToLineEnd() {
+    for (int column = console.column; column <= SCREEN_COLUMNS; column++) {
+        SetCell(console.cells[console.row - 1][column - 1], " ", console.attribute);
+    }
+    SendCursor(console.column, console.row);
+    SendAttribute(console.attribute);
+    Append("\x1b[K");
+}
+
+void SetCursorShape(int shape) {
+    console.cursorHidden = shape == 0;
+    Append(console.cursorHidden ? "\x1b[?25l" : "\x1b[?25h");
+}
+
+void SetScreen80x25() {
+    // A terminal window belongs to its user; the layer draws within 80x25 of any larger one.
+    console.attribute = DEFAULT_ATTRIBUTE;
+}
+
+void NoteEchoedLine(std::string_view line) {
+    while (!line.empty()) {
+        size_t length = 1;
+        if (line[0] == '\n') {
+            console.column = 1;
+            LineDown(DEFAULT_ATTRIBUTE, false);
+        } else if (static_cast<unsigned char>(line[0]) >= 0x20) {
+            SetCell(console.cells[console.row - 1][console.column - 1], NextGlyph(line, length),
+                    DEFAULT_ATTRIBUTE);
+            AdvanceColumn(DEFAULT_ATTRIBUTE, false);
+        }
+        line.remove_prefix(length);
+    }
+    console.termColumn = console.column;
+    console.termRow = console.row;
+}
+
+std::string FitToWidth(std::string_view text, int width, bool pad) {
+    std::string fitted;
+    int used = 0;
+    while (!text.empty() && used < width) {
+        size_t length = 1;
+        NextGlyph(text, length);
+        fitted.append(text.substr(0, length));
+        text.remove_prefix(length);
+        used++;
+    }
+    if (pad && used < width) {
+        fitted.append(static_cast<size_t>(width - used), ' ');
+    }
+    return fitted;
+}
+
+const ScreenCell& CellAt(int column, int row) { return console.cells[row - 1][column - 1]; }
+
+int CursorColumn() { return console.column; }
+
+int CursorRow() { return console.row; }

@@ -1,0 +1,88 @@
+// The text console both programs draw and read through: an 80 by 25 window at the top left of
+// a POSIX terminal, addressed in 1-based (column, row) coordinates, with the 16-colour PC
+// palette. The layer keeps its own copy of the window's cells, tracks the one cursor that
+// coloured writes, plain writes and echoed input share, and sends the terminal only what
+// changed, collected in one buffer that is written out whenever the screen must be current.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int SCREEN_COLUMNS = 80;
+constexpr int SCREEN_ROWS = 25;
+
+// PC palette indices used by the programs.
+constexpr int COLOUR_BLACK = 0;
+constexpr int COLOUR_LIGHT_GREY = 7;
+constexpr int COLOUR_WHITE = 15;
+
+// An attribute is the PC attribute byte (bits 0-3 foreground, 4-6 background, 7 blink), or
+// DEFAULT_ATTRIBUTE: whatever colours the terminal itself uses for plain text.
+constexpr uint16_t DEFAULT_ATTRIBUTE = 0x100;
+
+// The byte of the PC character set that draws a wall (light shade, U+2591).
+constexpr char WALL_BYTE = static_cast<char>(0xB0);
+
+// Codes ReadKey returns besides plain characters.
+constexpr int KEY_EXTENDED = 0;
+constexpr int KEY_FAILED = -1;
+
+// One cell of the window as the console holds it.
+struct ScreenCell {
+    char glyph[5];  // UTF-8 of what the terminal shows, NUL-terminated
+    uint16_t attribute;
+};
+
+struct ConsoleOptions {
+    const char* programName = "";  // prefix of error messages
+    bool alternateScreen = false;  // keep the user's shell screen aside while running
+    int outputFd = 1;              // where the screen goes; a non-terminal gets no size check
+};
+
+// Takes over the terminal on standard output. When standard output is a terminal smaller than
+// the window, says so on standard error and returns false; the caller exits with status 1.
+bool OpenConsole(const ConsoleOptions& options);
+// Gives the terminal back as it was found: cursor shown, colours reset, modes restored.
+void CloseConsole();
+// True when standard output is a terminal (and not a file or pipe).
+bool ConsoleIsTerminal();
+
+void ClearScreen();
+void MoveCursor(int column, int row);
+void SetForeground(int colour);
+void SetBackground(int colour);
+void WriteColoured(std::string_view text);
+void WritePlain(std::string_view text);
+void ClearToLineEnd();
+void SetCursorShape(int shape);
+void SetScreen80x25();
+
+// Waits for one key without echo; returns its code, 0 then the second code at the next call
+// for an extended key, or KEY_FAILED once input has ended or cannot be read.
+int ReadKey();
+// Reads one white-space-delimited word from standard input with the terminal's own echo and
+// line editing. Returns false at end of input. A word longer than maxLength is still read
+// whole but reported through tooLong, so the caller can refuse it rather than truncate it.
+bool ReadWord(std::string& word, size_t maxLength, bool& tooLong);
+
+// The text cut to at most width screen columns, as the console would show it, and with pad
+// filled up with spaces to exactly width.
+std::string FitToWidth(std::string_view text, int width, bool pad = true);
+
+// Writes out everything collected so far.
+void FlushConsole();
+
+// Hands the terminal back in its normal state while another program uses it, and takes it
+// again afterwards. The caller redraws after ResumeConsole.
+void SuspendConsole();
+void ResumeConsole();
+
+// Called, from a signal handler, when the process ends on SIGHUP or SIGTERM, before the
+// terminal is restored. It may use only async-signal-safe calls.
+void SetEmergencyHook(void (*hook)(int signal));
+
+// The window as the console holds it (for tests and benchmarks).
+const ScreenCell& CellAt(int column, int row);
+int CursorColumn();
+int CursorRow();

@@ -1,0 +1,181 @@
+// Keys and words from standard input.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+
+#include "console/keys.h"
+#include "console/terminal.h"
+
+namespace {
+
+// A lone ESC is the Esc key once this much silence follows it; a sequence already begun gets
+// longer, since a slow link may deliver it in pieces.
+constexpr int ESC_WAIT_MS = 50;
+constexpr int SEQUENCE_WAIT_MS = 500;
+constexpr int INPUT_END = -1;
+constexpr int INPUT_TIMEOUT = -2;
+constexpr int WAIT_FOREVER = -1;
+
+void EnterRawMode() {
+    if (console.ttyFd < 0) {
+        return;
+    }
+    termios raw = console.quiet;
+    raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(console.ttyFd, TCSANOW, &raw);
+}
+
+void EnterLineMode() {
+    if (console.ttyFd < 0) {
+        return;
+    }
+    termios line = console.original;
+    line.c_lflag |= ICANON | ECHO;
+    tcsetattr(console.ttyFd, TCSANOW, &line);
+}
+
+int TakePending() {
+    unsigned char c = static_cast<unsigned char>(console.pending.front());
+    console.pending.erase(0, 1);
+    return c;
+}
+
+// One byte of a key, read alone so that nothing after the key is taken from standard input.
+int ReadKeyByte(int timeoutMs) {
+    if (!console.pending.empty()) {
+        return TakePending();
+    }
+    for (;;) {
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {console.signalPipe[0], POLLIN, 0}};
+        int ready = poll(fds, console.signalPipe[0] >= 0 ? 2 : 1, timeoutMs);
+        if (ready < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return INPUT_END;
+        }
+        if (ready == 0) {
+            return INPUT_TIMEOUT;
+        }
+        if (fds[1].revents) {
+            if (HandleScreenEvents()) {
+                FlushConsole();
+                EnterRawMode();
+            }
+            continue;
+        }
+        unsigned char byte;
+        ssize_t count = read(STDIN_FILENO, &byte, 1);
+        if (count == 1) {
+            return byte;
+        }
+        if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;
+        }
+        return INPUT_END;
+    }
+}
+
+int DecodeNextKey() {
+    std::string bytes;
+    for (;;) {
+        int timeout = bytes.empty() ? WAIT_FOREVER
+                      : bytes.size() == 1 ? ESC_WAIT_MS
+                                          : SEQUENCE_WAIT_MS;
+        int byte = ReadKeyByte(timeout);
+        if (byte == INPUT_END && bytes.empty()) {
+            return KEY_FAILED;
+        }
+        bool atEnd = byte < 0;
+        if (!atEnd) {
+            bytes += static_cast<char>(byte);
+        }
+        DecodedKey key = DecodeKey(bytes, atEnd);
+        if (key.status == KeyStatus::INCOMPLETE) {
+            continue;
+        }
+        console.pending.insert(0, bytes, key.length);
+        bytes.clear();
+        if (key.status == KeyStatus::COMPLETE) {
+            if (key.code == KEY_EXTENDED) {
+                console.pendingScan = key.scan;
+            }
+            return key.code;
+        }
+    }
+}
+
+// The next byte for a word. From a terminal a whole line arrives at once, after its echo.
+int ReadWordByte() {
+    if (!console.pending.empty()) {
+        return TakePending();
+    }
+    char line[4096];
+    size_t want = console.ttyFd >= 0 ? sizeof line : 1;
+    ssize_t count;
+    do {
+        count = read(STDIN_FILENO, line, want);
+    } while (count < 0 && errno == EINTR);
+    if (count <= 0) {
+        return INPUT_END;
+    }
+    if (console.ttyFd >= 0) {
+        NoteEchoedLine(std::string_view(line, static_cast<size_t>(count)));
+    }
+    console.pending.append(line, static_cast<size_t>(count));
+    return TakePending();
+}
+
+}  // namespace
+
+void ApplyQuietMode() {
+    if (console.ttyFd >= 0) {
+        tcsetattr(console.ttyFd, TCSANOW, &console.quiet);
+    }
+}
+
+int ReadKey() {
+    if (console.pendingScan >= 0) {
+        int scan = console.pendingScan;
+        console.pendingScan = -1;
+        return scan;
+    }
+    FlushConsole();
+    EnterRawMode();
+    int code = DecodeNextKey();
+    ApplyQuietMode();
+    return code;
+}
+
+bool ReadWord(std::string& word, size_t maxLength, bool& tooLong) {
+    FlushConsole();
+    EnterLineMode();
+    word.clear();
+    tooLong = false;
+    size_t length = 0;
+    for (;;) {
+        int c = ReadWordByte();
+        if (c == INPUT_END) {
+            break;
+        }
+        if (isspace(c)) {
+            if (length == 0) {
+                continue;
+            }
+            console.pending.insert(0, 1, static_cast<char>(c));
+            break;
+        }
+        if (length++ < maxLength) {
+            word += static_cast<char>(c);
+        } else {
+            tooLong = true;
+        }
+    }
+    ApplyQuietMode();
+    return length > 0;
+}

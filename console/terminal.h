@@ -1,0 +1,49 @@
+// State shared by the console's screen and keyboard halves. Not for the programs.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <string>
+
+#include "console/console.h"
+
+struct Console {
+    ScreenCell cells[SCREEN_ROWS][SCREEN_COLUMNS];
+    int column = 1;  // the cursor as the programs see it
+    int row = 1;
+    uint16_t attribute = DEFAULT_ATTRIBUTE;
+    bool cursorHidden = false;
+
+    std::string out;  // bytes for the terminal not yet written
+    int outputFd = 1;
+    const char* programName = "";
+    bool open = false;
+    bool isTerminal = false;  // outputFd is a terminal we draw on
+    bool utf8 = true;
+    bool alternateScreen = false;
+
+    // What the terminal is known to show; 0 or -1 when unknown and to be sent afresh.
+    int termColumn = 0;
+    int termRow = 0;
+    int termAttribute = -1;
+
+    // Keyboard: terminal modes and bytes read but not yet used.
+    int ttyFd = -1;  // standard input when it is a terminal
+    termios original{};
+    termios quiet{};  // as found, without echo: between reads
+    std::string pending;
+    int pendingScan = -1;
+
+    int signalPipe[2] = {-1, -1};  // written by the resize and continue handlers
+};
+
+extern Console console;
+
+// Brings the screen up to date after a resize or a return from the background, if one
+// happened; waits while the terminal is too small. Returns true when it repainted.
+bool HandleScreenEvents();
+// Sets the terminal modes used between key and word reads.
+void ApplyQuietMode();
+// Takes the bytes the terminal echoed for one input line into the window copy.
+void NoteEchoedLine(std::string_view line);

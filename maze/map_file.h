@@ -1,0 +1,93 @@
+// The maze map file: 23 lines of 26 cell bytes, one byte a cell, read as text.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "maze/grid.h"
+
+enum class CellKind { FREE, START, TARGET, WALL };
+
+constexpr unsigned char FREE_BYTE = ' ';
+constexpr unsigned char START_BYTE = 'M';
+constexpr unsigned char TARGET_BYTE = 'X';
+constexpr unsigned char WALL_FILE_BYTE = 0xB0;  // what the editor writes; any other byte reads so
+
+CellKind KindOfByte(unsigned char byte);
+
+// The reading rule. next() gives the file's bytes one by one and -1 at its end; set(column, row,
+// byte) is called for each cell the file reaches, and cells it does not reach are left alone.
+// Carriage returns are dropped wherever they stand and a byte 0x1A ends the data, as text files
+// of the PC read; over-long lines are cut, rows past the last are never read.
+template <typename NextByte, typename SetCell>
+void ReadMap(NextByte next, SetCell set) {
+    constexpr int LINE_FEED = '\n';
+    constexpr int CARRIAGE_RETURN = '\r';
+    constexpr int END_OF_TEXT = 0x1A;
+    auto nextText = [&next]() {
+        for (;;) {
+            int byte = next();
+            if (byte == END_OF_TEXT) {
+                return -1;
+            }
+            if (byte != CARRIAGE_RETURN) {
+                return byte;
+            }
+        }
+    };
+    int column = 0;
+    int row = 0;
+    for (int byte = nextText(); byte >= 0; byte = nextText()) {
+        if (byte == LINE_FEED) {
+            if (++row > LAST_ROW) {
+                return;
+            }
+            column = 0;
+            continue;
+        }
+        set(column, row, static_cast<unsigned char>(byte));
+        if (++column <= LAST_COLUMN) {
+            continue;
+        }
+        column = 0;
+        if (++row > LAST_ROW) {
+            return;
+        }
+        do {  // the rest of an over-long line
+            byte = nextText();
+        } while (byte >= 0 && byte != LINE_FEED);
+        if (byte < 0) {
+            return;
+        }
+    }
+}
+
+template <typename SetCell>
+void ReadMapText(std::string_view text, SetCell set) {
+    size_t at = 0;
+    ReadMap([&] { return at < text.size() ? static_cast<unsigned char>(text[at++]) : -1; }, set);
+}
+
+template <typename SetCell>
+void ReadMapFile(std::FILE* file, SetCell set) {
+    ReadMap([file] { return getc_unlocked(file); }, set);
+}
+
+// True when path names a plain file: not a directory, a device or a pipe.
+bool IsMapFile(const char* path);
+
+// The file's bytes for a grid, given the byte of each cell: rows top to bottom, each line the
+// 26 cells of columns 0 to 25 and a line feed.
+template <typename CellByte>
+std::string FormatMap(CellByte cellByte) {
+    std::string text;
+    text.reserve(ROWS * (COLUMNS + 1));
+    for (int row = 0; row < ROWS; row++) {
+        for (int column = 0; column < COLUMNS; column++) {
+            text += static_cast<char>(cellByte(column, row));
+        }
+        text += '\n';
+    }
+    return text;
+}

@@ -1,0 +1,41 @@
+// The solver: a maze map loaded into a grid of distances, drawn on the console.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "maze/grid.h"
+
+constexpr int32_t CELL_FREE = 0;
+constexpr int32_t CELL_WALL = -1;
+constexpr int32_t CELL_TARGET = -2;
+constexpr int32_t CELL_PATH = -3;
+
+constexpr char DEFAULT_MAP_NAME[] = "maps/stdmap.txt";
+constexpr size_t MAP_NAME_MAX = 255;
+constexpr int DEFAULT_DELAY_MS = 50;
+constexpr char SOLVER_TITLE[] = " Mazeworth Scanner v2";
+constexpr char MAP_PROMPT[] = "please specify a valid mapfile > ";
+
+struct Solver {
+    Grid<int32_t> grid;  // a distance from 1 up once the search reaches a cell
+    int startColumn = 0;
+    int startRow = 0;
+    int targetColumn = 0;
+    int targetRow = 0;
+    int delay = DEFAULT_DELAY_MS;
+    std::string mapName = DEFAULT_MAP_NAME;
+};
+
+// Every cell a wall, as before a map is read.
+void FillWalls(Solver& solver);
+// Takes the arguments after the program name in pairs: "-m" name, "-d" milliseconds.
+void ReadOptions(Solver& solver, int argc, const char* const* argv);
+// The delay as "-d" gives it: leading blanks, a sign and digits; anything else reads as 0.
+int ParseDelay(const char* text);
+// Reads the map file mapName into the grid; false when it cannot be opened.
+bool LoadMap(Solver& solver);
+// Settles on a map, asking for another name while mapName names no readable map file, and loads
+// it. False when standard input ends first.
+bool SettleMap(Solver& solver);
+void DrawSolverScreen(const Solver& solver);
