@@ -64,15 +64,11 @@ bool LoadMap(Solver& solver) {
     return true;
 }
 
-namespace {
-
 // A longer name is never cut short, since the shortened name could be another file.
 bool MapReady(Solver& solver) {
     return solver.mapName.size() <= MAP_NAME_MAX && IsMapFile(solver.mapName.c_str()) &&
            LoadMap(solver);
 }
-
-}  // namespace
 
 bool SettleMap(Solver& solver) {
     bool ready = MapReady(solver);
