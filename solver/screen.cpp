@@ -1,4 +1,5 @@
 // The solver's screen: title bar, maze, map name; and the same maze as plain text.
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -91,18 +92,13 @@ std::string FormatSolvedRows(const Solver& solver) {
     return text;
 }
 
-// Path cells were all reached, so they count among the reached cells; there is one step from
-// each of them to the next and from the last to the target.
+// There is one step from each path cell to the next and from the last to the target.
 std::string ResultText(const Solver& solver) {
     int steps = 0;
-    int reached = 0;
     for (const auto& column : solver.grid) {
-        for (int32_t cell : column) {
-            steps += cell == CELL_PATH;
-            reached += cell == CELL_PATH || cell > 0;
-        }
+        steps += static_cast<int>(std::count(column, column + ROWS, CELL_PATH));
     }
-    std::string cells = Counted(reached, " cell reached", " cells reached");
+    std::string cells = Counted(solver.reached, " cell reached", " cells reached");
     if (steps == 0) {
         return "no path, " + cells;
     }

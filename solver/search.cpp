@@ -75,6 +75,7 @@ void FloodFill(Solver& solver, int startColumn, int startRow) {
         Add(queue, x, y - 1, next);
         Add(queue, x, y + 1, next);
         solver.grid[x][y] = item.distance;
+        solver.reached++;
         if (solver.drawing) {
             DrawDistance(x, y, item.distance);
             DelayMs(solver.delay);

@@ -28,6 +28,7 @@ struct Solver {
     int delay = DEFAULT_DELAY_MS;
     std::string mapName = DEFAULT_MAP_NAME;
     bool drawing = true;  // the flood writes each distance on the console and pauses after it
+    int reached = 0;      // cells the flood numbered
     bool solved = false;  // the path is traced, so the title tells the result
 };
 
@@ -37,6 +38,8 @@ void FillWalls(Solver& solver);
 void ReadOptions(Solver& solver, int argc, const char* const* argv);
 // The delay as "-d" gives it: leading blanks, a sign and digits; anything else reads as 0.
 int ParseDelay(const char* text);
+// One cell of a map file into the grid: a start or target marker also moves that position.
+void PlaceMapByte(Solver& solver, int column, int row, unsigned char byte);
 // Reads the map file mapName into the grid; false when it cannot be opened.
 bool LoadMap(Solver& solver);
 // True when mapName names a map file, not over-long, and it loaded.
