@@ -255,14 +255,23 @@ void AdvanceColumn(uint16_t blank, bool send) {
     }
 }
 
+bool SameCell(const ScreenCell& cell, std::string_view glyph, uint16_t attribute) {
+    size_t length = glyph.size() < sizeof cell.glyph ? glyph.size() : sizeof cell.glyph - 1;
+    return cell.attribute == attribute && glyph.substr(0, length) == cell.glyph;
+}
+
 void PutGlyph(std::string_view glyph, uint16_t attribute) {
     ScreenCell& cell = console.cells[console.row - 1][console.column - 1];
-    SetCell(cell, glyph, attribute);
-    SendCursor(console.column, console.row);
-    SendAttribute(attribute);
-    SendGlyph(cell);
-    // At the right edge a terminal either waits to wrap or, when wider, does not wrap at all.
-    console.termColumn = console.column < SCREEN_COLUMNS ? console.column + 1 : 0;
+    // A cell the terminal already shows so costs nothing, as when a drawing after a clear
+    // writes blanks in the colours the clear left.
+    if (!console.screenKnown || !SameCell(cell, glyph, attribute)) {
+        SetCell(cell, glyph, attribute);
+        SendCursor(console.column, console.row);
+        SendAttribute(attribute);
+        SendGlyph(cell);
+        // At the right edge a terminal either waits to wrap or, when wider, does not wrap at all.
+        console.termColumn = console.column < SCREEN_COLUMNS ? console.column + 1 : 0;
+    }
     AdvanceColumn(attribute, true);
 }
 
@@ -350,6 +359,7 @@ void RepaintAll() {
     Append(console.cursorHidden ? "\x1b[?25l" : "\x1b[?25h");
     ForgetTerminalState();
     console.termAttribute = DEFAULT_ATTRIBUTE;
+    console.screenKnown = true;
     for (int row = 1; row <= SCREEN_ROWS; row++) {
         for (int column = 1; column <= SCREEN_COLUMNS; column++) {
             const ScreenCell& cell = console.cells[row - 1][column - 1];
@@ -451,6 +461,7 @@ bool OpenConsole(const ConsoleOptions& options) {
         Append("\x1b[0m\x1b[1;25r\x1b[2J");
         console.termAttribute = DEFAULT_ATTRIBUTE;
     }
+    console.screenKnown = console.isTerminal;
     return true;
 }
 
@@ -482,6 +493,7 @@ void SuspendConsole() {
 void ResumeConsole() {
     ApplyQuietMode();
     ForgetTerminalState();
+    console.screenKnown = false;  // another program has drawn meanwhile
     Append("\x1b[1;25r");
     Append(console.cursorHidden ? "\x1b[?25l" : "\x1b[?25h");
 }
@@ -504,6 +516,7 @@ void ClearScreen() {
     }
     SendAttribute(console.attribute);
     Append("\x1b[2J");
+    console.screenKnown = true;
     console.column = 1;
     console.row = 1;
 }
