@@ -190,8 +190,53 @@ void SendAttribute(uint16_t attribute) {
     Append("m");
 }
 
+// Screen coordinates have at most two digits.
+int Digits(int number) { return number >= 10 ? 2 : 1; }
+
+// True when the cells of row from first up to before last show one ASCII character each in the
+// attribute the terminal now writes in, so sending them again moves the cursor past them.
+bool CanResend(int row, int first, int last) {
+    for (int column = first; column < last; column++) {
+        const ScreenCell& cell = console.cells[row - 1][column - 1];
+        unsigned char c = static_cast<unsigned char>(cell.glyph[0]);
+        if (cell.attribute != console.termAttribute || c < 0x20 || c >= 0x7F ||
+            cell.glyph[1] != '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A short step right along the row the terminal's cursor is on, sent as the cells in between or
+// as a relative move when either is shorter than an absolute move. False when neither is.
+bool StepRight(int column, int row) {
+    if (!console.screenKnown || console.termRow != row || console.termColumn < 1 ||
+        column <= console.termColumn) {
+        return false;
+    }
+    int gap = column - console.termColumn;
+    int absolute = 3 + (row != 1 || column != 1 ? Digits(row) : 0) +
+                   (column != 1 ? 1 + Digits(column) : 0);
+    int relative = 3 + (gap > 1 ? Digits(gap) : 0);
+    if (gap < relative && gap < absolute && CanResend(row, console.termColumn, column)) {
+        for (int at = console.termColumn; at < column; at++) {
+            Append(console.cells[row - 1][at - 1].glyph);
+        }
+    } else if (relative < absolute) {
+        Append("\x1b[");
+        if (gap > 1) {
+            AppendNumber(gap);
+        }
+        Append("C");
+    } else {
+        return false;
+    }
+    console.termColumn = column;
+    return true;
+}
+
 void SendCursor(int column, int row) {
-    if (console.termColumn == column && console.termRow == row) {
+    if ((console.termColumn == column && console.termRow == row) || StepRight(column, row)) {
         return;
     }
     Append("\x1b[");
