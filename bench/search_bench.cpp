@@ -40,7 +40,19 @@ void LoadFloodTrace(benchmark::State& state, const std::string& map, bool drawin
     close(sink);
 }
 
+// The pause after each cell: the CPU column against the time column is what waiting costs.
+void Delay(benchmark::State& state) {
+    for (auto _ : state) {
+        DelayMs(static_cast<int>(state.range(0)));
+    }
+}
+
 void RegisterAll() {
+    benchmark::RegisterBenchmark("DelayMs", Delay)
+        ->Arg(1)
+        ->Arg(50)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     for (const char* name : {"stdmap", "open", "spiral", "nopath"}) {
         std::string map = std::string(MAPS_DIR) + "/" + name + ".txt";
         benchmark::RegisterBenchmark((std::string("Drawn/") + name).c_str(), LoadFloodTrace, map,
