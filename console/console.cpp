@@ -219,8 +219,8 @@ bool StepRight(int column, int row) {
         return false;
     }
     int gap = column - console.termColumn;
-    int absolute = 3 + (row != 1 || column != 1 ? Digits(row) : 0) +
-                   (column != 1 ? 1 + Digits(column) : 0);
+    int absolute =
+        3 + (row != 1 || column != 1 ? Digits(row) : 0) + (column != 1 ? 1 + Digits(column) : 0);
     int relative = 3 + (gap > 1 ? Digits(gap) : 0);
     if (gap < relative && gap < absolute && CanResend(row, console.termColumn, column)) {
         for (int at = console.termColumn; at < column; at++) {

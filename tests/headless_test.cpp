@@ -76,7 +76,8 @@ TEST(Headless, PrintsTheSolvedGridRowsAndTheResult) {
 }
 
 TEST(Headless, NoPathIsAResultToo) {
-    SolverRun run = RunSolver({"-d", "50", "-m", std::string(FIXTURE_DIR) + "/headless_nopath.map"});
+    SolverRun run =
+        RunSolver({"-d", "50", "-m", std::string(FIXTURE_DIR) + "/headless_nopath.map"});
     EXPECT_TRUE(run.out.ends_with("\nno path, 1 cell reached\n")) << run.out;
     EXPECT_EQ(run.status, 0);
 }
