@@ -636,9 +636,10 @@ void NoteEchoedLine(std::string_view line) {
         }
         line.remove_prefix(length);
     }
-    // Keys typed before echo was on were never shown, so where the terminal's cursor is now
-    // is not certain: place the next output afresh.
+    // Keys typed before echo was on were never shown, so what the terminal shows and where its
+    // cursor is are not certain: send the next output in full, placed afresh.
     ForgetTerminalState();
+    console.screenKnown = false;
 }
 
 std::string FitToWidth(std::string_view text, int width, bool pad) {
