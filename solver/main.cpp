@@ -3,9 +3,22 @@
 #include <cstdio>
 
 #include "console/console.h"
+#include "console/info.h"
 #include "solver/solver.h"
 
 namespace {
+
+constexpr char USAGE[] =
+    "usage: mazerun [-m MAPFILE] [-d MILLISECONDS]\n"
+    "Floods a maze breadth-first from its start, showing each cell's distance as it is\n"
+    "reached, then marks a shortest path back from the target and waits for a key.\n"
+    "\n"
+    "  -m MAPFILE       the map file to solve (default maps/stdmap.txt)\n"
+    "  -d MILLISECONDS  pause after each cell (default 50; 0 for none)\n"
+    "  --help           show this help and exit\n"
+    "  --version        show the version and exit\n"
+    "\n"
+    "With standard output not a terminal, prints the solved maze as text instead.\n";
 
 // Output to a file or a pipe gets the solved maze as text: no escape sequences, no pauses and
 // no key to wait for, and no prompt, since nobody may be there to answer it.
@@ -25,6 +38,9 @@ int RunHeadless(Solver& solver) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (AnswerInfoOption(argc, argv, "mazerun", USAGE)) {
+        return 0;
+    }
     Solver solver;
     FillWalls(solver);
     ReadOptions(solver, argc, argv);

@@ -91,4 +91,17 @@ TEST(Headless, AnInvalidMapNameIsAnErrorNotAPrompt) {
     }
 }
 
+TEST(InfoOptions, AnswerOnlyWhenAlone) {
+    SolverRun help = RunSolver({"--help"});
+    EXPECT_TRUE(help.out.starts_with("usage: mazerun [-m MAPFILE] [-d MILLISECONDS]\n"))
+        << help.out;
+    EXPECT_EQ(help.status, 0);
+    SolverRun version = RunSolver({"--version"});
+    EXPECT_EQ(version.out, "mazerun 1.0\n");
+    EXPECT_EQ(version.status, 0);
+    // Among other arguments, --help is just an unknown option with its value.
+    SolverRun paired = RunSolver({"--help", "x", "-m", std::string(FIXTURE_DIR) + "/headless.map"});
+    EXPECT_EQ(paired.out, Fixture("headless.out"));
+}
+
 }  // namespace
