@@ -124,8 +124,8 @@ void RemoveSignalHandlers() {
 
 void BuildRestoreSequence() {
     const char* ending = console.alternateScreen ? "\x1b[?1049l" : "\x1b[25;1H\r\n";
-    int length = snprintf(restoreSequence, sizeof restoreSequence, "\x1b[0m\x1b[?25h\x1b[r%s",
-                          ending);
+    int length =
+        snprintf(restoreSequence, sizeof restoreSequence, "\x1b[0m\x1b[?25h\x1b[r%s", ending);
     restoreLength = static_cast<size_t>(length);
 }
 
@@ -159,9 +159,13 @@ std::string SizeMessage(int columns, int rows) {
     return text;
 }
 
-void Append(std::string_view text) { console.out.append(text); }
+void Append(std::string_view text) {
+    console.out.append(text);
+}
 
-void AppendNumber(int number) { console.out += std::to_string(number); }
+void AppendNumber(int number) {
+    console.out += std::to_string(number);
+}
 
 void ForgetTerminalState() {
     console.termColumn = 0;
@@ -235,7 +239,9 @@ void ScrollWindow(uint16_t blank, bool send) {
         // The scrolling region keeps this to the window's rows on a taller terminal.
         SendCursor(1, SCREEN_ROWS);
         SendAttribute(blank);
-        Append("\x1b" "D");
+        Append(
+            "\x1b"
+            "D");
     }
 }
 
@@ -268,7 +274,9 @@ void PutGlyph(std::string_view glyph, uint16_t attribute) {
 
 // Length of the valid UTF-8 sequence at the start of text, or 0.
 size_t Utf8Length(std::string_view text) {
-    auto byte = [&](size_t i) -> unsigned { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
+    auto byte = [&](size_t i) -> unsigned {
+        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+    };
     auto follows = [&](size_t i, unsigned low, unsigned high) {
         return byte(i) >= low && byte(i) <= high;
     };
@@ -486,9 +494,13 @@ void ResumeConsole() {
     Append(console.cursorHidden ? "\x1b[?25l" : "\x1b[?25h");
 }
 
-bool ConsoleIsTerminal() { return console.isTerminal; }
+bool ConsoleIsTerminal() {
+    return console.isTerminal;
+}
 
-void SetEmergencyHook(void (*hook)(int)) { emergencyHook = hook; }
+void SetEmergencyHook(void (*hook)(int)) {
+    emergencyHook = hook;
+}
 
 void FlushConsole() {
     HandleScreenEvents();
@@ -526,9 +538,13 @@ void SetBackground(int colour) {
     console.attribute = static_cast<uint16_t>((current & 0x8F) | ((colour & 7) * 16));
 }
 
-void WriteColoured(std::string_view text) { WriteText(text, true); }
+void WriteColoured(std::string_view text) {
+    WriteText(text, true);
+}
 
-void WritePlain(std::string_view text) { WriteText(text, false); }
+void WritePlain(std::string_view text) {
+    WriteText(text, false);
+}
 
 void ClearToLineEnd() {
     for (int column = console.column; column <= SCREEN_COLUMNS; column++) {
@@ -584,8 +600,14 @@ std::string FitToWidth(std::string_view text, int width, bool pad) {
     return fitted;
 }
 
-const ScreenCell& CellAt(int column, int row) { return console.cells[row - 1][column - 1]; }
+const ScreenCell& CellAt(int column, int row) {
+    return console.cells[row - 1][column - 1];
+}
 
-int CursorColumn() { return console.column; }
+int CursorColumn() {
+    return console.column;
+}
 
-int CursorRow() { return console.row; }
+int CursorRow() {
+    return console.row;
+}
