@@ -368,6 +368,8 @@ std::optional<ExitStatus> WaitForExit(PtyRun& run, int timeoutMs) {
     return ExitStatus{WEXITSTATUS(status), 0};
 }
 
+pid_t ChildPid(const PtyRun& run) { return run.pid; }
+
 void SendKeys(PtyRun& run, std::string_view bytes) {
     WriteAll(run.masterFd, bytes);
 }
