@@ -647,8 +647,9 @@ std::string FitToWidth(std::string_view text, int width, bool pad) {
     int used = 0;
     while (!text.empty() && used < width) {
         size_t length = 1;
-        NextGlyph(text, length);
-        fitted.append(text.substr(0, length));
+        // A control byte would move the cursor instead of taking its column, so it is shown.
+        std::string_view glyph = NextGlyph(text, length);
+        fitted.append(glyph == "?" ? glyph : text.substr(0, length));
         text.remove_prefix(length);
         used++;
     }

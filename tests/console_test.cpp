@@ -114,6 +114,22 @@ TEST_F(ConsoleModel, WallBytesBecomeShadesAndControlBytesBecomeQuestionMarks) {
     EXPECT_EQ(CursorColumn(), 8);
 }
 
+// A name holding a line feed once scrolled the whole solver screen up from its bottom row.
+TEST_F(ConsoleModel, FittedTextWithControlBytesTakesExactlyItsWidth) {
+    struct Case {
+        std::string_view text;
+        std::string shown;
+    };
+    for (const Case& c : {Case{"a\nb", "a?b"}, Case{"a\rb", "a?b"}, Case{"a\bb", "a?b"},
+                          Case{"\ab", "?b"}, Case{"a\tb\x1b", "a?b?"}}) {
+        MoveCursor(1, 25);
+        WritePlain(FitToWidth(c.text, 10));
+        EXPECT_EQ(CursorRow(), 25) << c.shown;
+        EXPECT_EQ(CursorColumn(), 11) << c.shown;
+        EXPECT_EQ(Row(25).substr(0, 10), c.shown + std::string(10 - c.shown.size(), ' '));
+    }
+}
+
 TEST(FitToWidth, CountsScreenColumnsNotBytes) {
     EXPECT_EQ(FitToWidth("abc", 5), "abc  ");
     EXPECT_EQ(FitToWidth("abcdef", 4), "abcd");

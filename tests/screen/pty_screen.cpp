@@ -33,6 +33,7 @@ struct PtyRun {
     int cursorShape = VTERM_PROP_CURSORSHAPE_BLOCK;
     bool altScreen = false;
     std::string output;
+    std::string heldBack;  // the start of a UTF-8 character whose rest has not arrived yet
     size_t readCount = 0;
     termios initialModes{};
 };
@@ -99,6 +100,21 @@ const VTermScreenCallbacks SCREEN_CALLBACKS = {
     .sb_popline = nullptr,
 };
 
+// How many bytes at the end of text begin a UTF-8 character that is not complete yet. The
+// terminal model takes each write as whole characters and would show a character cut between
+// two reads as two replacement marks.
+size_t IncompleteUtf8Tail(std::string_view text) {
+    for (size_t back = 1; back <= 3 && back <= text.size(); back++) {
+        unsigned char c = static_cast<unsigned char>(text[text.size() - back]);
+        if ((c & 0xC0) == 0x80) {
+            continue;  // a continuation byte: look further back for the lead
+        }
+        size_t needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return needed > back ? back : 0;
+    }
+    return 0;
+}
+
 // Waits up to ms for output and feeds one read of it to the screen model. Returns the bytes
 // read: 0 when nothing came, and also once the child side is closed for good.
 size_t ReadOnce(PtyRun& run, int ms) {
@@ -122,7 +138,10 @@ size_t ReadOnce(PtyRun& run, int ms) {
     }
     run.output.append(buffer, static_cast<size_t>(n));
     run.readCount++;
-    vterm_input_write(run.vt, buffer, static_cast<size_t>(n));
+    std::string text = run.heldBack + std::string(buffer, static_cast<size_t>(n));
+    size_t held = IncompleteUtf8Tail(text);
+    run.heldBack = text.substr(text.size() - held);
+    vterm_input_write(run.vt, text.data(), text.size() - held);
     return static_cast<size_t>(n);
 }
 
@@ -348,6 +367,8 @@ std::optional<ExitStatus> WaitForExit(PtyRun& run, int timeoutMs) {
     }
     return ExitStatus{WEXITSTATUS(status), 0};
 }
+
+pid_t ChildPid(const PtyRun& run) { return run.pid; }
 
 void SendKeys(PtyRun& run, std::string_view bytes) {
     WriteAll(run.masterFd, bytes);

@@ -3,6 +3,7 @@
 // modes the program leaves behind. All coordinates are 1-based (column, row), like the console.
 #pragma once
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <memory>
@@ -68,6 +69,9 @@ bool WaitForRowText(PtyRun& run, int row, std::string_view text, int timeoutMs);
 bool WaitForQuiet(PtyRun& run, int quietMs, int timeoutMs);
 // Waits for the child to end, reading its output meanwhile so the final screen is complete.
 std::optional<ExitStatus> WaitForExit(PtyRun& run, int timeoutMs);
+
+// The child's process id, for sending it signals; it leads its own process group.
+pid_t ChildPid(const PtyRun& run);
 
 // Types bytes as a terminal sends them, e.g. "\x1b[A" for Up.
 void SendKeys(PtyRun& run, std::string_view bytes);

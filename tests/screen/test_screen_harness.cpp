@@ -108,6 +108,15 @@ TEST(PtyScreen, ReadsColoursBackInThePcPalette) {
     }
 }
 
+// The pty hands over whatever is ready, so a character can arrive in two reads.
+TEST(PtyScreen, JoinsACharacterSplitBetweenTwoReads) {
+    PtyHandle run = StartShell("printf 'a\\342\\226'; sleep 0.3; printf '\\221b'");
+    ASSERT_TRUE(run);
+    ASSERT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    EXPECT_GE(ReadCount(*run), 2u);
+    EXPECT_EQ(RowText(*run, 1).substr(0, 5), "a\u2591b");
+}
+
 TEST(PtyScreen, ReportsHowTheChildEndedWithItsLastOutput) {
     struct Case {
         std::vector<std::string> argv;

@@ -1,0 +1,236 @@
+// The real mazerun given map files and names that are wrong in every way a user or a disk can
+// make them. Each has one clear outcome: the maze as the file's bytes give it, or the prompt
+// for another name, which then still works. Never a crash, never a garbled screen.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "maze/map_file.h"
+#include "pty_screen.h"
+#include "solver_run.h"
+
+using namespace screentest;
+using namespace solverrun;
+
+namespace {
+
+constexpr off_t HUGE_LINE = 100 << 20;
+
+// The three screen columns of grid cell (column, row).
+std::string CellText(const PtyRun& run, int column, int row) {
+    std::string text;
+    for (int i = 0; i < 3; i++) {
+        text += CellAt(run, ScreenColumn(column) + i, ScreenRow(row)).text;
+    }
+    return text;
+}
+
+std::string Walls(int cells) {
+    std::string text;
+    for (int i = 0; i < cells; i++) {
+        text += SHADE;
+    }
+    return text;
+}
+
+// Ends the run with a key, as a user would, and expects a clean end.
+void EndWithKey(PtyRun& run) {
+    SendKeys(run, " ");
+    EXPECT_EQ(WaitForExit(run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    EXPECT_EQ(ModeDifferences(InitialModes(run), TerminalModes(run)), "");
+}
+
+std::string RandomBytes(size_t count) {
+    std::mt19937 generator(20240613);
+    std::string bytes;
+    for (size_t i = 0; i < count; i++) {
+        bytes += static_cast<char>(generator() & 0xFF);
+    }
+    return bytes;
+}
+
+struct ContentCase {
+    const char* name;
+    std::string head;
+    off_t size;  // the file is head, then NUL bytes up to this size, made without writing them
+};
+
+class BadMapContent : public SolverRun, public testing::WithParamInterface<ContentCase> {};
+
+TEST_P(BadMapContent, DrawsTheMazeItsBytesGive) {
+    const ContentCase& c = GetParam();
+    WriteFile(dir / "bad.map", c.head);
+    ASSERT_EQ(truncate((dir / "bad.map").c_str(), c.size), 0);
+    CellKind kinds[COLUMNS][ROWS];
+    for (auto& column : kinds) {
+        std::fill(std::begin(column), std::end(column), CellKind::WALL);
+    }
+    // The NULs after the head read as walls, as every cell not read is, so the head decides.
+    ReadMapText(c.head, [&](int column, int row, unsigned char byte) {
+        kinds[column][row] = KindOfByte(byte);
+    });
+
+    PtyHandle run = Start({"-d", "0", "-m", "bad.map"});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForMaze(*run, "bad.map")) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 1).substr(0, 21), " Mazeworth Scanner v2");
+    for (int row = 0; row < ROWS; row++) {
+        for (int column = 0; column < COLUMNS; column++) {
+            SCOPED_TRACE("cell " + std::to_string(column) + "," + std::to_string(row));
+            std::string shown = CellText(*run, column, row);
+            switch (kinds[column][row]) {
+                case CellKind::WALL:
+                    EXPECT_EQ(shown, Walls(3));
+                    break;
+                case CellKind::TARGET:
+                    EXPECT_EQ(shown, " X ");
+                    break;
+                default:  // a free cell, or one on the path the search marked
+                    EXPECT_TRUE(shown == "   " || shown == " o ") << shown;
+                    break;
+            }
+        }
+    }
+    EndWithKey(*run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadMapContent,
+    testing::Values(ContentCase{"Empty", "", 0},
+                    ContentCase{"BinaryGarbage", RandomBytes(4096), 4096},
+                    ContentCase{"HundredMegabyteLineWithoutEnd", "X  M", HUGE_LINE}),
+    [](const testing::TestParamInfo<ContentCase>& info) { return info.param.name; });
+
+enum class NotAMap { MISSING, DIRECTORY, FIFO, DEVICE, UNREADABLE };
+
+struct PathCase {
+    const char* name;
+    NotAMap kind;
+};
+
+class NoMapFile : public SolverRun, public testing::WithParamInterface<PathCase> {
+protected:
+    // The path to give the solver, or "" when this case cannot be made here.
+    std::string MakePath(NotAMap kind) {
+        switch (kind) {
+            case NotAMap::MISSING:
+                return "nosuch.map";
+            case NotAMap::DIRECTORY:
+                fs::create_directory(dir / "folder");
+                return "folder";
+            case NotAMap::FIFO:
+                // Opening it would wait for a writer for ever.
+                return mkfifo((dir / "pipe").c_str(), 0600) == 0 ? "pipe" : "";
+            case NotAMap::DEVICE:
+                return "/dev/null";
+            case NotAMap::UNREADABLE:
+                return UnreadableFile();
+        }
+        return "";
+    }
+    // A plain file this process may not read. Root reads any file by its mode, but the kernel's
+    // write-only settings refuse even root.
+    std::string UnreadableFile() {
+        std::string path = (dir / "locked.map").string();
+        if (geteuid() == 0) {
+            path = "/proc/sys/vm/drop_caches";
+        } else {
+            WriteFile(path, CorridorMap());
+            chmod(path.c_str(), 0);
+        }
+        struct stat status;
+        int fd = open(path.c_str(), O_RDONLY);
+        if (fd >= 0) {
+            close(fd);
+            return "";
+        }
+        return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? path : "";
+    }
+};
+
+TEST_P(NoMapFile, PromptsAndThenTakesAGoodName) {
+    std::string path = MakePath(GetParam().kind);
+    if (path.empty()) {
+        GTEST_SKIP() << "no such file can be made here";
+    }
+    PtyHandle run = Start({"-d", "0", "-m", path});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, "maze.txt\r");
+    ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
+    EXPECT_EQ(CellText(*run, 8, 1), " X ");
+    EndWithKey(*run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, NoMapFile,
+                         testing::Values(PathCase{"Missing", NotAMap::MISSING},
+                                         PathCase{"Directory", NotAMap::DIRECTORY},
+                                         PathCase{"Fifo", NotAMap::FIFO},
+                                         PathCase{"Device", NotAMap::DEVICE},
+                                         PathCase{"Unreadable", NotAMap::UNREADABLE}),
+                         [](const testing::TestParamInfo<PathCase>& info) {
+                             return info.param.name;
+                         });
+
+struct NameCase {
+    const char* label;
+    std::string name;
+    bool exists;        // the file is made, the name can work
+    bool accepted;      // the maze is drawn; otherwise the prompt asks again
+    std::string shown;  // the name as the name row shows it
+};
+
+class OddName : public SolverRun, public testing::WithParamInterface<NameCase> {};
+
+// The name row: centred on 84 columns, or from column 2 and cut at column 79 when too long.
+std::string NameRow(const NameCase& c) {
+    int column = (84 - static_cast<int>(c.name.size())) / 2;
+    std::string row =
+        column >= 1 ? std::string(column - 1, ' ') + c.shown : " " + c.shown.substr(0, 78);
+    return row + std::string(80 - row.size(), ' ');
+}
+
+TEST_P(OddName, IsShownSafelyOrRefused) {
+    const NameCase& c = GetParam();
+    if (c.exists) {
+        fs::path path = dir / c.name;
+        fs::create_directories(path.parent_path());
+        WriteFile(path, CorridorMap());
+        ASSERT_TRUE(fs::exists(path));
+    }
+    PtyHandle run = Start({"-d", "0", "-m", c.name});
+    ASSERT_TRUE(run);
+    if (!c.accepted) {
+        ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
+        SendKeys(*run, "maze.txt\r");
+        ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
+        EndWithKey(*run);
+        return;
+    }
+    ASSERT_TRUE(WaitForQuiet(*run, 300, TIMEOUT_MS));
+    std::string title = " Mazeworth Scanner v2  " + c.shown;
+    title.resize(80, ' ');
+    EXPECT_EQ(RowText(*run, 1), title);
+    EXPECT_EQ(RowText(*run, 2), " " + Walls(78) + " ");  // nothing scrolled the maze
+    EXPECT_EQ(RowText(*run, 25), NameRow(c));
+    EndWithKey(*run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OddName,
+    testing::Values(NameCase{"Of255Characters", std::string(255, 'n'), true, true,
+                             std::string(255, 'n')},
+                    NameCase{"Of256Characters", "d/" + std::string(254, 'n'), true, false, ""},
+                    NameCase{"Of4096Characters", std::string(4096, 'n'), false, false, ""},
+                    NameCase{"WithControlCharacters", "tab\there\x01\x1b[31m.map", true, true,
+                             "tab?here??[31m.map"},
+                    NameCase{"WithLineFeed", "line\nfeed.map", true, true, "line?feed.map"},
+                    NameCase{"NotUtf8", "caf\xe9\xff.map", true, true, "caf??.map"}),
+    [](const testing::TestParamInfo<NameCase>& info) { return info.param.label; });
+
+}  // namespace

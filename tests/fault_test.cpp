@@ -1,0 +1,142 @@
+// The real mazerun hit by what a terminal user can do to it: signals that end it, Ctrl+Z and
+// fg, a window made too small and then large again. Whatever happens, the terminal must be
+// left usable and the screen must come back as it was.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "pty_screen.h"
+#include "solver_run.h"
+
+using namespace screentest;
+using namespace solverrun;
+
+namespace {
+
+// True when the last colour setting the program sent leaves the terminal's own colours.
+bool ColoursLeftReset(const std::string& output) {
+    static const std::regex SGR("\x1b\\[([0-9;]*)m");
+    std::string last = "0";
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), SGR);
+         it != std::sregex_iterator(); ++it) {
+        last = (*it)[1];
+    }
+    return last.empty() || last == "0";
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    int delayMs;  // a long pause per cell keeps the solver mid-flood when the signal comes
+};
+
+class FatalSignal : public SolverRun, public testing::WithParamInterface<SignalCase> {
+protected:
+    void SetUp() override {
+        SolverRun::SetUp();
+        // SIGQUIT would leave a core file behind in the scratch directory.
+        rlimit noCore = {0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+    }
+};
+
+TEST_P(FatalSignal, LeavesTheTerminalAsItWasFound) {
+    const SignalCase& c = GetParam();
+    PtyHandle run = Start({"-d", std::to_string(c.delayMs), "-m", "maze.txt"});
+    ASSERT_TRUE(run);
+    if (c.delayMs == 0) {
+        ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
+    } else {
+        ASSERT_TRUE(WaitForText(*run, "Mazeworth Scanner v2", TIMEOUT_MS)) << ScreenText(*run);
+        Pump(*run, 300);
+    }
+    ASSERT_FALSE(CursorVisible(*run));
+
+    kill(ChildPid(*run), c.signal);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, c.signal}));
+    EXPECT_TRUE(CursorVisible(*run));
+    EXPECT_TRUE(ColoursLeftReset(Output(*run)));
+    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,
+                         testing::Values(SignalCase{"InterruptAtKeyWait", SIGINT, 0},
+                                         SignalCase{"TerminateAtKeyWait", SIGTERM, 0},
+                                         SignalCase{"HangUpAtKeyWait", SIGHUP, 0},
+                                         SignalCase{"QuitAtKeyWait", SIGQUIT, 0},
+                                         SignalCase{"InterruptMidFlood", SIGINT, 1000},
+                                         SignalCase{"TerminateMidFlood", SIGTERM, 1000},
+                                         SignalCase{"HangUpMidFlood", SIGHUP, 1000},
+                                         SignalCase{"QuitMidFlood", SIGQUIT, 1000}),
+                         [](const testing::TestParamInfo<SignalCase>& info) {
+                             return info.param.name;
+                         });
+
+// Reads output until the screen shows what is expected or time is up, so that a slow repaint
+// is not mistaken for a wrong one.
+void WaitForScreen(PtyRun& run, const std::vector<std::string>& expected) {
+    for (int waited = 0; waited < TIMEOUT_MS && Snapshot(run) != expected; waited += 50) {
+        Pump(run, 50);
+    }
+}
+
+using SolverFaults = SolverRun;
+
+// Job control needs a shell that owns the terminal, as a user's does.
+TEST_F(SolverFaults, CtrlZThenFgBringsTheScreenBack) {
+    PtyHandle run =
+        StartOnPty({"/bin/bash", "--norc", "--noprofile", "-i"}, 80, 25, dir.string(), {"PS1=$ "});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForText(*run, "$ ", TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, std::string(MAZERUN_PATH) + " -d 0 -m maze.txt\r");
+    ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
+    std::vector<std::string> before = Snapshot(*run);
+    ASSERT_FALSE(CursorVisible(*run));
+
+    SendKeys(*run, "\x1a");
+    ASSERT_TRUE(WaitForText(*run, "Stopped", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_TRUE(CursorVisible(*run));
+    EXPECT_TRUE(ColoursLeftReset(Output(*run)));
+
+    SendKeys(*run, "fg\r");
+    WaitForScreen(*run, before);
+    EXPECT_EQ(Snapshot(*run), before);
+    EXPECT_FALSE(CursorVisible(*run));
+
+    // Still alive and reading keys: one ends it and the shell is back.
+    SendKeys(*run, " ");
+    EXPECT_TRUE(WaitForText(*run, "$ ", TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, "exit\r");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+}
+
+TEST_F(SolverFaults, TooSmallAWindowShowsTheMessageThenTheScreenAsItWas) {
+    PtyHandle run = Start({"-d", "0", "-m", "maze.txt"});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
+    std::vector<std::string> before = Snapshot(*run);
+
+    Resize(*run, 60, 20);
+    const std::string message = "mazerun: the terminal is 60x20; it needs at least 80x25";
+    ASSERT_TRUE(WaitForText(*run, message, TIMEOUT_MS)) << ScreenText(*run);
+    WaitForQuiet(*run, 100, TIMEOUT_MS);
+    EXPECT_EQ(RowText(*run, 1), message + std::string(60 - message.size(), ' '));
+    for (int row = 2; row <= 20; row++) {
+        EXPECT_EQ(RowText(*run, row), std::string(60, ' ')) << "row " << row;
+    }
+
+    Resize(*run, 80, 25);
+    WaitForScreen(*run, before);
+    EXPECT_EQ(Snapshot(*run), before);
+
+    SendKeys(*run, " ");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Runs everything that tries to break the programs and writes what was tried, with the figures
+# of this run, as a Markdown table to docs/RELIABILITY.md (and standard output): the fault and
+# bad-input tests and the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# each fuzz target for the given time. Fails when anything failed; the table is written anyway.
+#
+#   tests/reliability_report.sh [fuzz seconds per target, default 60]
+set -uo pipefail
+seconds=${1:-60}
+root=$(cd "$(dirname "$0")/.." && pwd)
+report=$root/docs/RELIABILITY.md
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+"$root/tests/run_sanitized.sh" >"$work/suite.log" 2>&1 || failed=1
+suite=$(grep -E '^[0-9]+% tests passed' "$work/suite.log" || echo "the build failed")
+
+# The fault tests once more, from the sanitized build, for their case-by-case results.
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+"$root/build-asan/bin/fault_tests" >"$work/faults.log" 2>&1 || failed=1
+
+"$root/fuzz/run.sh" "$seconds" >"$work/fuzz.log" 2>&1 || failed=1
+
+# One row per test suite: the cases tried and how many passed.
+FaultRow() {
+    local suite=$1 what=$2
+    awk -v suite="$suite" -v what="$what" '
+        /^\[ +(OK|FAILED|SKIPPED) +\] .*\([0-9]+ ms\)$/ {
+            name = $0; sub(/^\[[^]]*\] /, "", name); sub(/ \(.*$/, "", name)
+            if (index(name, suite ".") != 1) next
+            n = split(name, parts, "/"); label = parts[n]; sub(/^.*\./, "", label)
+            total++; cases = cases (cases ? ", " : "") label
+            if ($0 ~ /^\[ +OK/) passed++
+            if ($0 ~ /SKIPPED/) { skipped++; cases = cases " (skipped)" }
+        }
+        END {
+            result = (passed + 0) "/" (total + 0) " passed" (skipped ? ", " skipped " skipped" : "")
+            printf "| %s | %s | %s |\n", what, cases, result
+        }' "$work/faults.log"
+}
+
+{
+    echo "# Reliability"
+    echo
+    echo "Produced by \`tests/reliability_report.sh $seconds\` on $(date -u +%Y-%m-%d)."
+    echo "Every program run below is the real \`mazerun\` on an 80x25 pseudo-terminal, built"
+    echo "with AddressSanitizer and UndefinedBehaviorSanitizer, any report fatal."
+    echo
+    echo "| What is tried | Cases | Result |"
+    echo "|---|---|---|"
+    FaultRow "Signals/FatalSignal" \
+        "Fatal signals at the key wait and mid-flood: cursor shown, colours reset, terminal modes as found"
+    FaultRow "SolverFaults" \
+        "Ctrl+Z then fg under a shell; a resize to 60x20 and back: the screen as it was"
+    FaultRow "Files/BadMapContent" "Bad map contents: the maze its bytes give"
+    FaultRow "Paths/NoMapFile" "Names of no readable map file: the prompt, then a good name works"
+    FaultRow "Names/OddName" "Odd map names: shown with \"?\" for what cannot be shown, or refused"
+    echo "| Whole test suite under ASan and UBSan (g++) | every test | $suite |"
+    echo
+    echo "| Fuzz target (libFuzzer, ASan, UBSan) | Seconds | Executions | Corpus | Result |"
+    echo "|---|---|---|---|---|"
+    awk 'NR > 1 && NF >= 5 { r = $5; for (i = 6; i <= NF; i++) r = r " " $i
+                             printf "| %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, r }' \
+        <(grep -A3 '^target ' "$work/fuzz.log")
+} | tee "$report"
+
+if [ $failed != 0 ]; then
+    echo "Something failed; the logs:" >&2
+    cat "$work/suite.log" "$work/faults.log" "$work/fuzz.log" | grep -E 'FAILED|ERROR|error' >&2
+fi
+exit $failed

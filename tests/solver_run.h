@@ -1,0 +1,86 @@
+// The real mazerun on an 80x25 pseudo-terminal, started in a scratch directory of its own, and
+// what a person sees of it: text and colours cell by cell.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pty_screen.h"
+
+namespace solverrun {
+
+namespace fs = std::filesystem;
+
+constexpr int TIMEOUT_MS = 10000;
+constexpr char SHADE[] = "\u2591";
+constexpr char PROMPT[] = "please specify a valid mapfile > ";
+
+// A corridor from M along row 1 to the X at its end, every other cell a wall.
+inline std::string CorridorMap() {
+    std::string text;
+    for (int row = 0; row < 23; row++) {
+        std::string line(26, '\xB0');
+        if (row == 1) {
+            line.replace(1, 8, "M      X");
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
+inline void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every test gets a fresh directory, so files with odd names never meet.
+class SolverRun : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/mazerun-faults-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        WriteFile(dir / "maze.txt", CorridorMap());
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    screentest::PtyHandle Start(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), MAZERUN_PATH);
+        return screentest::StartOnPty(arguments, 80, 25, dir.string());
+    }
+
+    fs::path dir;
+};
+
+// The finished screen: the name row is the last thing drawn before the key wait.
+inline bool WaitForMaze(screentest::PtyRun& run, const std::string& name) {
+    bool shown = screentest::WaitForRowText(run, 25, name, TIMEOUT_MS);
+    screentest::WaitForQuiet(run, 200, TIMEOUT_MS);
+    return shown;
+}
+
+// Each row's text, then each row's colours as foreground/background pairs, so that a failed
+// comparison shows where the screens differ.
+inline std::vector<std::string> Snapshot(const screentest::PtyRun& run) {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 25; row++) {
+        rows.push_back(screentest::RowText(run, row));
+    }
+    for (int row = 1; row <= 25; row++) {
+        std::string colours;
+        for (int column = 1; column <= 80; column++) {
+            screentest::ScreenCell cell = screentest::CellAt(run, column, row);
+            colours += std::to_string(cell.fg) + "/" + std::to_string(cell.bg) + " ";
+        }
+        rows.push_back(colours);
+    }
+    return rows;
+}
+
+}  // namespace solverrun
