@@ -71,9 +71,17 @@ TEST_P(BadMapContent, DrawsTheMazeItsBytesGive) {
         std::fill(std::begin(column), std::end(column), CellKind::WALL);
     }
     // The NULs after the head read as walls, as every cell not read is, so the head decides.
+    // Without an X the trace starts from the top left cell, which the final drawing shows so.
+    int targetColumn = 0;
+    int targetRow = 0;
     ReadMapText(c.head, [&](int column, int row, unsigned char byte) {
         kinds[column][row] = KindOfByte(byte);
+        if (kinds[column][row] == CellKind::TARGET) {
+            targetColumn = column;
+            targetRow = row;
+        }
     });
+    kinds[targetColumn][targetRow] = CellKind::TARGET;
 
     PtyHandle run = Start({"-d", "0", "-m", "bad.map"});
     ASSERT_TRUE(run);
@@ -213,7 +221,8 @@ TEST_P(OddName, IsShownSafelyOrRefused) {
         return;
     }
     ASSERT_TRUE(WaitForQuiet(*run, 300, TIMEOUT_MS));
-    std::string title = " Mazeworth Scanner v2  " + c.shown;
+    // The finished title tells the result of the corridor map; the name row shows the name.
+    std::string title = " Mazeworth Scanner v2  shortest path 7 steps, 7 cells reached";
     title.resize(80, ' ');
     EXPECT_EQ(RowText(*run, 1), title);
     EXPECT_EQ(RowText(*run, 2), " " + Walls(78) + " ");  // nothing scrolled the maze
