@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+
+namespace {
+
+struct Codes {
+    int code;
+    int scan;
+};
+
+// Decodes a whole burst of bytes as a reader would, settling any tail as if input went quiet.
+std::vector<Codes> DecodeAll(std::string_view bytes) {
+    std::vector<Codes> keys;
+    while (!bytes.empty()) {
+        DecodedKey key = DecodeKey(bytes, false);
+        if (key.status == KeyStatus::INCOMPLETE) {
+            key = DecodeKey(bytes, true);
+        }
+        EXPECT_GT(key.length, 0u);
+        if (key.length == 0) {
+            break;
+        }
+        if (key.status == KeyStatus::COMPLETE) {
+            keys.push_back({key.code, key.scan});
+        }
+        bytes.remove_prefix(key.length);
+    }
+    return keys;
+}
+
+struct KeyCase {
+    const char* name;
+    std::string bytes;
+    int code;
+    int scan;
+};
+
+class TerminalKeys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(TerminalKeys, DecodeToTheirPcCodes) {
+    const KeyCase& c = GetParam();
+    DecodedKey key = DecodeKey(c.bytes, false);
+    ASSERT_EQ(key.status, KeyStatus::COMPLETE);
+    EXPECT_EQ(key.code, c.code);
+    EXPECT_EQ(key.scan, c.scan);
+    EXPECT_EQ(key.length, c.bytes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, TerminalKeys,
+    testing::Values(
+        KeyCase{"Space", " ", 32, 0}, KeyCase{"FullStop", ".", 46, 0},
+        KeyCase{"LetterM", "M", 77, 0}, KeyCase{"Letterx", "x", 120, 0},
+        KeyCase{"CtrlN", "\x0e", 14, 0}, KeyCase{"CtrlX", "\x18", 24, 0},
+        KeyCase{"CtrlY", "\x19", 25, 0}, KeyCase{"AltY", "\x1by", 0, SCAN_ALT_Y},
+        KeyCase{"AltShiftY", "\x1bY", 0, SCAN_ALT_Y}, KeyCase{"AltX", "\x1bx", 0, SCAN_ALT_X},
+        KeyCase{"XtermUp", "\x1b[A", 0, SCAN_UP}, KeyCase{"XtermAppUp", "\x1bOA", 0, SCAN_UP},
+        KeyCase{"XtermDown", "\x1b[B", 0, SCAN_DOWN},
+        KeyCase{"XtermRight", "\x1b[C", 0, SCAN_RIGHT},
+        KeyCase{"XtermLeft", "\x1b[D", 0, SCAN_LEFT},
+        KeyCase{"CtrlLeftModifier", "\x1b[1;5D", 0, SCAN_LEFT},
+        KeyCase{"XtermHome", "\x1b[H", 0, SCAN_HOME}, KeyCase{"XtermEnd", "\x1b[F", 0, SCAN_END},
+        KeyCase{"AppHome", "\x1bOH", 0, SCAN_HOME}, KeyCase{"AppEnd", "\x1bOF", 0, SCAN_END},
+        KeyCase{"Vt220Home", "\x1b[1~", 0, SCAN_HOME}, KeyCase{"Vt220End", "\x1b[4~", 0, SCAN_END},
+        KeyCase{"RxvtHome", "\x1b[7~", 0, SCAN_HOME}, KeyCase{"RxvtEnd", "\x1b[8~", 0, SCAN_END},
+        KeyCase{"Insert", "\x1b[2~", 0, SCAN_INSERT}, KeyCase{"Delete", "\x1b[3~", 0, SCAN_DELETE},
+        KeyCase{"PageUp", "\x1b[5~", 0, SCAN_PAGE_UP},
+        KeyCase{"PageDown", "\x1b[6~", 0, SCAN_PAGE_DOWN},
+        KeyCase{"ShiftPageDown", "\x1b[6;2~", 0, SCAN_PAGE_DOWN},
+        KeyCase{"RxvtShiftInsert", "\x1b[2$", 0, SCAN_INSERT},
+        KeyCase{"RxvtCtrlInsert", "\x1b[2^", 0, SCAN_INSERT},
+        KeyCase{"XtermF2", "\x1bOQ", 0, SCAN_F2}, KeyCase{"XtermF3", "\x1bOR", 0, SCAN_F3},
+        KeyCase{"XtermF4", "\x1bOS", 0, SCAN_F4}, KeyCase{"XtermF5", "\x1b[15~", 0, SCAN_F5},
+        KeyCase{"ShiftF2", "\x1b[1;2Q", 0, SCAN_F2}, KeyCase{"RxvtF2", "\x1b[12~", 0, SCAN_F2},
+        KeyCase{"RxvtF3", "\x1b[13~", 0, SCAN_F3}, KeyCase{"RxvtF4", "\x1b[14~", 0, SCAN_F4},
+        KeyCase{"LinuxF2", "\x1b[[B", 0, SCAN_F2}, KeyCase{"LinuxF3", "\x1b[[C", 0, SCAN_F3},
+        KeyCase{"LinuxF4", "\x1b[[D", 0, SCAN_F4}, KeyCase{"LinuxF5", "\x1b[[E", 0, SCAN_F5}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
+TEST(EscapeKey, IsEscOnlyOnceInputGoesQuiet) {
+    EXPECT_EQ(DecodeKey("\x1b", false).status, KeyStatus::INCOMPLETE);
+    DecodedKey key = DecodeKey("\x1b", true);
+    EXPECT_EQ(key.status, KeyStatus::COMPLETE);
+    EXPECT_EQ(key.code, 27);
+}
+
+TEST(EscapeKey, TwoEscapesAreTwoKeys) {
+    std::vector<Codes> keys = DecodeAll("\x1b\x1b");
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].code, 27);
+    EXPECT_EQ(keys[1].code, 27);
+}
+
+TEST(SplitSequences, WaitForTheirRestAtEveryByte) {
+    for (std::string sequence : {"\x1b[15~", "\x1b[1;5D", "\x1bOQ", "\x1b[[E"}) {
+        for (size_t cut = 1; cut < sequence.size(); cut++) {
+            EXPECT_EQ(DecodeKey(sequence.substr(0, cut), false).status, KeyStatus::INCOMPLETE)
+                << sequence.substr(1) << " cut at " << cut;
+        }
+    }
+}
+
+TEST(SeveralKeys, InOneReadAreDecodedInOrder) {
+    std::vector<Codes> keys = DecodeAll("a\x1b[A\x1bOQ \x1b[3~x");
+    std::vector<std::pair<int, int>> got;
+    for (Codes key : keys) {
+        got.push_back({key.code, key.scan});
+    }
+    std::vector<std::pair<int, int>> want = {
+        {'a', 0}, {0, SCAN_UP}, {0, SCAN_F2}, {' ', 0}, {0, SCAN_DELETE}, {'x', 0}};
+    EXPECT_EQ(got, want);
+}
+
+TEST(UnknownSequences, AreSwallowedWholeWithoutStrayKeys) {
+    struct Case {
+        std::string bytes;
+        size_t length;
+    };
+    for (const Case& c : {Case{"\x1b[99~", 5}, Case{"\x1b[1;5Z", 6}, Case{"\x1b[?1;2c", 7},
+                          Case{"\x1bOZ", 3}, Case{"\x1b[[Z", 4}, Case{"\x1b\x01", 2},
+                          Case{"\x1b" "5", 2}}) {
+        DecodedKey key = DecodeKey(c.bytes + "m", false);
+        EXPECT_EQ(key.status, KeyStatus::SKIPPED) << c.bytes.substr(1);
+        EXPECT_EQ(key.length, c.length) << c.bytes.substr(1);
+    }
+}
+
+TEST(UnknownSequences, ThatNeverEndAreDroppedAtTheirLimit) {
+    std::string endless = "\x1b[" + std::string(64, '1');
+    DecodedKey key = DecodeKey(endless, false);
+    EXPECT_EQ(key.status, KeyStatus::SKIPPED);
+    EXPECT_GT(key.length, 2u);
+}
+
+TEST(UnknownSequences, BrokenByAControlByteLeaveThatByteForTheNextKey) {
+    std::vector<Codes> keys = DecodeAll("\x1b[1\x0e");
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].code, 14);
+}
+
+TEST(PlainBytes, NulIsNoKey) {
+    DecodedKey key = DecodeKey(std::string(1, '\0'), false);
+    EXPECT_EQ(key.status, KeyStatus::SKIPPED);
+    EXPECT_EQ(key.length, 1u);
+}
+
+}  // namespace
