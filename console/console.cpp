@@ -563,8 +563,9 @@ void NoteEchoedLine(std::string_view line) {
         }
         line.remove_prefix(length);
     }
-    console.termColumn = console.column;
-    console.termRow = console.row;
+    // Keys typed before echo was on were never shown, so where the terminal's cursor is now
+    // is not certain: place the next output afresh.
+    ForgetTerminalState();
 }
 
 std::string FitToWidth(std::string_view text, int width, bool pad) {

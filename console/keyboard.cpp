@@ -22,8 +22,13 @@ void EnterRawMode() {
     if (console.ttyFd < 0) {
         return;
     }
+    // Ctrl+C and Ctrl+\ arrive as keys while a key is awaited; Ctrl+Z still suspends, as
+    // users of a terminal expect.
     termios raw = console.quiet;
-    raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_lflag &= ~(ICANON | ECHO | IEXTEN);
+    raw.c_lflag |= ISIG;
+    raw.c_cc[VINTR] = _POSIX_VDISABLE;
+    raw.c_cc[VQUIT] = _POSIX_VDISABLE;
     raw.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
@@ -39,16 +44,16 @@ void EnterLineMode() {
     tcsetattr(console.ttyFd, TCSANOW, &line);
 }
 
-int TakePending() {
-    unsigned char c = static_cast<unsigned char>(console.pending.front());
-    console.pending.erase(0, 1);
+int TakeFirst(std::string& bytes) {
+    unsigned char c = static_cast<unsigned char>(bytes.front());
+    bytes.erase(0, 1);
     return c;
 }
 
 // One byte of a key, read alone so that nothing after the key is taken from standard input.
 int ReadKeyByte(int timeoutMs) {
-    if (!console.pending.empty()) {
-        return TakePending();
+    if (!console.pendingKeys.empty()) {
+        return TakeFirst(console.pendingKeys);
     }
     for (;;) {
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {console.signalPipe[0], POLLIN, 0}};
@@ -99,7 +104,7 @@ int DecodeNextKey() {
         if (key.status == KeyStatus::INCOMPLETE) {
             continue;
         }
-        console.pending.insert(0, bytes, key.length);
+        console.pendingKeys.insert(0, bytes, key.length);
         bytes.clear();
         if (key.status == KeyStatus::COMPLETE) {
             if (key.code == KEY_EXTENDED) {
@@ -112,8 +117,8 @@ int DecodeNextKey() {
 
 // The next byte for a word. From a terminal a whole line arrives at once, after its echo.
 int ReadWordByte() {
-    if (!console.pending.empty()) {
-        return TakePending();
+    if (!console.pendingLine.empty()) {
+        return TakeFirst(console.pendingLine);
     }
     char line[4096];
     size_t want = console.ttyFd >= 0 ? sizeof line : 1;
@@ -127,8 +132,8 @@ int ReadWordByte() {
     if (console.ttyFd >= 0) {
         NoteEchoedLine(std::string_view(line, static_cast<size_t>(count)));
     }
-    console.pending.append(line, static_cast<size_t>(count));
-    return TakePending();
+    console.pendingLine.append(line, static_cast<size_t>(count));
+    return TakeFirst(console.pendingLine);
 }
 
 }  // namespace
@@ -153,8 +158,9 @@ int ReadKey() {
 }
 
 bool ReadWord(std::string& word, size_t maxLength, bool& tooLong) {
-    FlushConsole();
+    // Echo is on before the prompt shows, so that whatever the user types is seen.
     EnterLineMode();
+    FlushConsole();
     word.clear();
     tooLong = false;
     size_t length = 0;
@@ -167,7 +173,7 @@ bool ReadWord(std::string& word, size_t maxLength, bool& tooLong) {
             if (length == 0) {
                 continue;
             }
-            console.pending.insert(0, 1, static_cast<char>(c));
+            console.pendingLine.insert(0, 1, static_cast<char>(c));
             break;
         }
         if (length++ < maxLength) {

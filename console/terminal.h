@@ -32,8 +32,12 @@ struct Console {
     int ttyFd = -1;  // standard input when it is a terminal
     termios original{};
     termios quiet{};  // as found, without echo: between reads
-    std::string pending;
+    // Bytes that followed a key in one burst, for the next key.
+    std::string pendingKeys;
     int pendingScan = -1;
+    // The rest of the line a word came from, for the next word only: as on a PC, where a word
+    // is read through a line buffer that key presses never see.
+    std::string pendingLine;
 
     int signalPipe[2] = {-1, -1};  // written by the resize and continue handlers
 };
