@@ -34,6 +34,10 @@ constexpr TitleCase TITLES[] = {
      " Mazeworth Editor 1.0  a?[2Jb       F2 save F3 save as F4 load F5 solve Esc quit"},
 };
 
+void PrintTo(const TitleCase& c, std::ostream* out) {
+    *out << c.fileName;
+}
+
 class TitleTest : public EditorTest, public ::testing::WithParamInterface<TitleCase> {};
 
 TEST_P(TitleTest, FillsTheTopRowInBlackOnGrey) {

@@ -71,6 +71,13 @@ struct Place {
 // The first, a middle and the last column and row.
 constexpr Place PLACES[] = {{"First", 0, 0}, {"Middle", 12, 11}, {"Last", LAST_COLUMN, LAST_ROW}};
 
+void PrintTo(const ShiftCase& c, std::ostream* out) {
+    *out << c.name;
+}
+void PrintTo(const Place& p, std::ostream* out) {
+    *out << p.name;
+}
+
 class ShiftTest : public EditorTest,
                   public ::testing::WithParamInterface<std::tuple<ShiftCase, Place>> {
 protected:
@@ -139,6 +146,10 @@ constexpr RoundTrip ROUND_TRIPS[] = {
      [](int x, int y) { return x == LAST_COLUMN && y == 6; }},
 };
 
+void PrintTo(const RoundTrip& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class RoundTripTest : public EditorTest, public ::testing::WithParamInterface<RoundTrip> {};
 
 TEST_P(RoundTripTest, GivesTheOldGridWithOneLineOfWalls) {
@@ -177,6 +188,10 @@ constexpr MarkCase MARKS[] = {
     {"PlaceTargetOnStart", PlaceTarget, START_CODE, TARGET_CODE, true},
     {"PlaceTargetOnEmpty", PlaceTarget, EMPTY_CODE, TARGET_CODE, true},
 };
+
+void PrintTo(const MarkCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MarkTest : public EditorTest, public ::testing::WithParamInterface<MarkCase> {};
 
