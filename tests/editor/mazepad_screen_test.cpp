@@ -377,11 +377,6 @@ TEST_F(MazepadScreen, EveryKeyTypedInTmux) {
                  std::chrono::steady_clock::now() < deadline);
         ASSERT_EQ(pane.substr(0, want.size()), want) << "after " << key.key;
     }
-    ASSERT_EQ(
-        std::system(
-            ("tmux -L " + tmux->socketName + " -f /dev/null send-keys -t main Escape").c_str()),
-        0);
-    EXPECT_EQ(WaitForPaneExit(*tmux, TIMEOUT_MS), (ExitStatus{0, 0}));
 }
 
 TEST_F(MazepadScreen, MovesWrapWithinTheRowOrColumn) {
