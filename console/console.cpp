@@ -125,8 +125,8 @@ void RemoveSignalHandlers() {
 
 void BuildRestoreSequence() {
     const char* ending = console.alternateScreen ? "\x1b[?1049l" : "\x1b[25;1H\r\n";
-    int length = snprintf(restoreSequence, sizeof restoreSequence, "\x1b[0m\x1b[?25h\x1b[r%s",
-                          ending);
+    int length =
+        snprintf(restoreSequence, sizeof restoreSequence, "\x1b[0m\x1b[?25h\x1b[r%s", ending);
     restoreLength = static_cast<size_t>(length);
 }
 
@@ -160,9 +160,13 @@ std::string SizeMessage(int columns, int rows) {
     return text;
 }
 
-void Append(std::string_view text) { console.out.append(text); }
+void Append(std::string_view text) {
+    console.out.append(text);
+}
 
-void AppendNumber(int number) { console.out += std::to_string(number); }
+void AppendNumber(int number) {
+    console.out += std::to_string(number);
+}
 
 void ForgetTerminalState() {
     console.termColumn = 0;
@@ -191,8 +195,53 @@ void SendAttribute(uint16_t attribute) {
     Append("m");
 }
 
+// Screen coordinates have at most two digits.
+int Digits(int number) { return number >= 10 ? 2 : 1; }
+
+// True when the cells of row from first up to before last show one ASCII character each in the
+// attribute the terminal now writes in, so sending them again moves the cursor past them.
+bool CanResend(int row, int first, int last) {
+    for (int column = first; column < last; column++) {
+        const ScreenCell& cell = console.cells[row - 1][column - 1];
+        unsigned char c = static_cast<unsigned char>(cell.glyph[0]);
+        if (cell.attribute != console.termAttribute || c < 0x20 || c >= 0x7F ||
+            cell.glyph[1] != '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A short step right along the row the terminal's cursor is on, sent as the cells in between or
+// as a relative move when either is shorter than an absolute move. False when neither is.
+bool StepRight(int column, int row) {
+    if (!console.screenKnown || console.termRow != row || console.termColumn < 1 ||
+        column <= console.termColumn) {
+        return false;
+    }
+    int gap = column - console.termColumn;
+    int absolute =
+        3 + (row != 1 || column != 1 ? Digits(row) : 0) + (column != 1 ? 1 + Digits(column) : 0);
+    int relative = 3 + (gap > 1 ? Digits(gap) : 0);
+    if (gap < relative && gap < absolute && CanResend(row, console.termColumn, column)) {
+        for (int at = console.termColumn; at < column; at++) {
+            Append(console.cells[row - 1][at - 1].glyph);
+        }
+    } else if (relative < absolute) {
+        Append("\x1b[");
+        if (gap > 1) {
+            AppendNumber(gap);
+        }
+        Append("C");
+    } else {
+        return false;
+    }
+    console.termColumn = column;
+    return true;
+}
+
 void SendCursor(int column, int row) {
-    if (console.termColumn == column && console.termRow == row) {
+    if ((console.termColumn == column && console.termRow == row) || StepRight(column, row)) {
         return;
     }
     Append("\x1b[");
@@ -236,7 +285,9 @@ void ScrollWindow(uint16_t blank, bool send) {
         // The scrolling region keeps this to the window's rows on a taller terminal.
         SendCursor(1, SCREEN_ROWS);
         SendAttribute(blank);
-        Append("\x1b" "D");
+        Append(
+            "\x1b"
+            "D");
     }
 }
 
@@ -256,20 +307,31 @@ void AdvanceColumn(uint16_t blank, bool send) {
     }
 }
 
+bool SameCell(const ScreenCell& cell, std::string_view glyph, uint16_t attribute) {
+    size_t length = glyph.size() < sizeof cell.glyph ? glyph.size() : sizeof cell.glyph - 1;
+    return cell.attribute == attribute && glyph.substr(0, length) == cell.glyph;
+}
+
 void PutGlyph(std::string_view glyph, uint16_t attribute) {
     ScreenCell& cell = console.cells[console.row - 1][console.column - 1];
-    SetCell(cell, glyph, attribute);
-    SendCursor(console.column, console.row);
-    SendAttribute(attribute);
-    SendGlyph(cell);
-    // At the right edge a terminal either waits to wrap or, when wider, does not wrap at all.
-    console.termColumn = console.column < SCREEN_COLUMNS ? console.column + 1 : 0;
+    // A cell the terminal already shows so costs nothing, as when a drawing after a clear
+    // writes blanks in the colours the clear left.
+    if (!console.screenKnown || !SameCell(cell, glyph, attribute)) {
+        SetCell(cell, glyph, attribute);
+        SendCursor(console.column, console.row);
+        SendAttribute(attribute);
+        SendGlyph(cell);
+        // At the right edge a terminal either waits to wrap or, when wider, does not wrap at all.
+        console.termColumn = console.column < SCREEN_COLUMNS ? console.column + 1 : 0;
+    }
     AdvanceColumn(attribute, true);
 }
 
 // Length of the valid UTF-8 sequence at the start of text, or 0.
 size_t Utf8Length(std::string_view text) {
-    auto byte = [&](size_t i) -> unsigned { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
+    auto byte = [&](size_t i) -> unsigned {
+        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+    };
     auto follows = [&](size_t i, unsigned low, unsigned high) {
         return byte(i) >= low && byte(i) <= high;
     };
@@ -351,6 +413,7 @@ void RepaintAll() {
     Append(console.cursorHidden ? "\x1b[?25l" : "\x1b[?25h");
     ForgetTerminalState();
     console.termAttribute = DEFAULT_ATTRIBUTE;
+    console.screenKnown = true;
     for (int row = 1; row <= SCREEN_ROWS; row++) {
         for (int column = 1; column <= SCREEN_COLUMNS; column++) {
             const ScreenCell& cell = console.cells[row - 1][column - 1];
@@ -452,6 +515,7 @@ bool OpenConsole(const ConsoleOptions& options) {
         Append("\x1b[0m\x1b[1;25r\x1b[2J");
         console.termAttribute = DEFAULT_ATTRIBUTE;
     }
+    console.screenKnown = console.isTerminal;
     return true;
 }
 
@@ -483,13 +547,18 @@ void SuspendConsole() {
 void ResumeConsole() {
     ApplyQuietMode();
     ForgetTerminalState();
+    console.screenKnown = false;  // another program has drawn meanwhile
     Append("\x1b[1;25r");
     Append(console.cursorHidden ? "\x1b[?25l" : "\x1b[?25h");
 }
 
-bool ConsoleIsTerminal() { return console.isTerminal; }
+bool ConsoleIsTerminal() {
+    return console.isTerminal;
+}
 
-void SetEmergencyHook(void (*hook)(int)) { emergencyHook = hook; }
+void SetEmergencyHook(void (*hook)(int)) {
+    emergencyHook = hook;
+}
 
 void FlushConsole() {
     HandleScreenEvents();
@@ -505,6 +574,7 @@ void ClearScreen() {
     }
     SendAttribute(console.attribute);
     Append("\x1b[2J");
+    console.screenKnown = true;
     console.column = 1;
     console.row = 1;
 }
@@ -527,9 +597,13 @@ void SetBackground(int colour) {
     console.attribute = static_cast<uint16_t>((current & 0x8F) | ((colour & 7) * 16));
 }
 
-void WriteColoured(std::string_view text) { WriteText(text, true); }
+void WriteColoured(std::string_view text) {
+    WriteText(text, true);
+}
 
-void WritePlain(std::string_view text) { WriteText(text, false); }
+void WritePlain(std::string_view text) {
+    WriteText(text, false);
+}
 
 void ClearToLineEnd() {
     for (int column = console.column; column <= SCREEN_COLUMNS; column++) {
@@ -584,8 +658,14 @@ std::string FitToWidth(std::string_view text, int width, bool pad) {
     return fitted;
 }
 
-const ScreenCell& CellAt(int column, int row) { return console.cells[row - 1][column - 1]; }
+const ScreenCell& CellAt(int column, int row) {
+    return console.cells[row - 1][column - 1];
+}
 
-int CursorColumn() { return console.column; }
+int CursorColumn() {
+    return console.column;
+}
 
-int CursorRow() { return console.row; }
+int CursorRow() {
+    return console.row;
+}

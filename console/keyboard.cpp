@@ -89,7 +89,7 @@ int ReadKeyByte(int timeoutMs) {
 int DecodeNextKey() {
     std::string bytes;
     for (;;) {
-        int timeout = bytes.empty() ? WAIT_FOREVER
+        int timeout = bytes.empty()       ? WAIT_FOREVER
                       : bytes.size() == 1 ? ESC_WAIT_MS
                                           : SEQUENCE_WAIT_MS;
         int byte = ReadKeyByte(timeout);

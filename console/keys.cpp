@@ -16,10 +16,10 @@ struct NumberKey {
 // CSI number ~ (and rxvt's $ ^ @ for Shift, Ctrl, Ctrl+Shift): VT220, xterm, rxvt, tmux, the
 // Linux console.
 constexpr NumberKey NUMBER_KEYS[] = {
-    {1, SCAN_HOME},   {2, SCAN_INSERT}, {3, SCAN_DELETE}, {4, SCAN_END},   {5, SCAN_PAGE_UP},
-    {6, SCAN_PAGE_DOWN}, {7, SCAN_HOME}, {8, SCAN_END},   {11, SCAN_F1},   {12, SCAN_F2},
-    {13, SCAN_F3},    {14, SCAN_F4},    {15, SCAN_F5},    {17, SCAN_F6},   {18, SCAN_F7},
-    {19, SCAN_F8},    {20, SCAN_F9},    {21, SCAN_F10},   {23, SCAN_F11},  {24, SCAN_F12},
+    {1, SCAN_HOME},      {2, SCAN_INSERT}, {3, SCAN_DELETE}, {4, SCAN_END},  {5, SCAN_PAGE_UP},
+    {6, SCAN_PAGE_DOWN}, {7, SCAN_HOME},   {8, SCAN_END},    {11, SCAN_F1},  {12, SCAN_F2},
+    {13, SCAN_F3},       {14, SCAN_F4},    {15, SCAN_F5},    {17, SCAN_F6},  {18, SCAN_F7},
+    {19, SCAN_F8},       {20, SCAN_F9},    {21, SCAN_F10},   {23, SCAN_F11}, {24, SCAN_F12},
 };
 
 struct LetterKey {
@@ -49,8 +49,12 @@ constexpr LetterRow ALT_LETTER_ROWS[] = {{"qwertyuiop", 16}, {"asdfghjkl", 30}, 
 DecodedKey Key(int code, int scan, size_t length) {
     return {KeyStatus::COMPLETE, code, scan, length};
 }
-DecodedKey Skipped(size_t length) { return {KeyStatus::SKIPPED, 0, 0, length}; }
-DecodedKey Incomplete() { return {KeyStatus::INCOMPLETE, 0, 0, 0}; }
+DecodedKey Skipped(size_t length) {
+    return {KeyStatus::SKIPPED, 0, 0, length};
+}
+DecodedKey Incomplete() {
+    return {KeyStatus::INCOMPLETE, 0, 0, 0};
+}
 
 // A sequence that has not ended yet: wait for more unless nothing more can come.
 DecodedKey Unfinished(std::string_view bytes, bool atEnd) {

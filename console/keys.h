@@ -37,8 +37,8 @@ enum class KeyStatus {
 
 struct DecodedKey {
     KeyStatus status;
-    int code;    // plain character, or 0 for an extended key
-    int scan;    // second code of an extended key
+    int code;  // plain character, or 0 for an extended key
+    int scan;  // second code of an extended key
     size_t length;
 };
 

@@ -27,6 +27,8 @@ struct Console {
     int termColumn = 0;
     int termRow = 0;
     int termAttribute = -1;
+    // The terminal shows exactly the cells above, so a write that changes none needs no bytes.
+    bool screenKnown = false;
 
     // Keyboard: terminal modes and bytes read but not yet used.
     int ttyFd = -1;  // standard input when it is a terminal

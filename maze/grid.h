@@ -8,8 +8,12 @@ constexpr int LAST_ROW = ROWS - 1;
 
 // Where grid cell (column, row) starts on the 80x25 screen: three screen columns a cell, the
 // title bar above.
-constexpr int ScreenColumn(int column) { return 3 * column + 2; }
-constexpr int ScreenRow(int row) { return row + 2; }
+constexpr int ScreenColumn(int column) {
+    return 3 * column + 2;
+}
+constexpr int ScreenRow(int row) {
+    return row + 2;
+}
 
 // A grid of cells addressed (column, row), stored column by column.
 template <typename Cell>

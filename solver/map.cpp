@@ -34,45 +34,45 @@ void ReadOptions(Solver& solver, int argc, const char* const* argv) {
     }
 }
 
+void PlaceMapByte(Solver& solver, int column, int row, unsigned char byte) {
+    int32_t& cell = solver.grid[column][row];
+    switch (KindOfByte(byte)) {
+        case CellKind::FREE:
+            cell = CELL_FREE;
+            break;
+        case CellKind::START:
+            cell = CELL_FREE;
+            solver.startColumn = column;
+            solver.startRow = row;
+            break;
+        case CellKind::TARGET:
+            cell = CELL_TARGET;
+            solver.targetColumn = column;
+            solver.targetRow = row;
+            break;
+        case CellKind::WALL:
+            cell = CELL_WALL;
+            break;
+    }
+}
+
 bool LoadMap(Solver& solver) {
     std::FILE* file = std::fopen(solver.mapName.c_str(), "rb");
     if (!file) {
         return false;
     }
     ReadMapFile(file, [&solver](int column, int row, unsigned char byte) {
-        int32_t& cell = solver.grid[column][row];
-        switch (KindOfByte(byte)) {
-            case CellKind::FREE:
-                cell = CELL_FREE;
-                break;
-            case CellKind::START:
-                cell = CELL_FREE;
-                solver.startColumn = column;
-                solver.startRow = row;
-                break;
-            case CellKind::TARGET:
-                cell = CELL_TARGET;
-                solver.targetColumn = column;
-                solver.targetRow = row;
-                break;
-            case CellKind::WALL:
-                cell = CELL_WALL;
-                break;
-        }
+        PlaceMapByte(solver, column, row, byte);
     });
     std::fclose(file);
     return true;
 }
-
-namespace {
 
 // A longer name is never cut short, since the shortened name could be another file.
 bool MapReady(Solver& solver) {
     return solver.mapName.size() <= MAP_NAME_MAX && IsMapFile(solver.mapName.c_str()) &&
            LoadMap(solver);
 }
-
-}  // namespace
 
 bool SettleMap(Solver& solver) {
     bool ready = MapReady(solver);

@@ -1,10 +1,14 @@
-// The solver's screen: title bar, maze, map name.
+// The solver's screen: title bar, maze, map name; and the same maze as plain text.
+#include <algorithm>
+#include <string>
+
 #include "console/console.h"
 #include "solver/solver.h"
 
 namespace {
 
 constexpr char WALL_GLYPHS[] = "\xB0\xB0\xB0";
+constexpr char WALL_GLYPHS_UTF8[] = "\u2591\u2591\u2591";
 
 void DrawCell(int32_t cell) {
     switch (cell) {
@@ -31,6 +35,17 @@ void DrawMapName(const std::string& name) {
     WritePlain(FitToWidth(name, SCREEN_COLUMNS - CursorColumn(), false));
 }
 
+// While the flood runs the title names the map; afterwards it tells what the flood found.
+std::string TitleText(const Solver& solver) {
+    std::string text = std::string(SOLVER_TITLE) + "  ";
+    text += solver.solved ? ResultText(solver) : solver.mapName;
+    return FitToWidth(text, SCREEN_COLUMNS);
+}
+
+std::string Counted(int count, const char* one, const char* many) {
+    return std::to_string(count) + (count == 1 ? one : many);
+}
+
 }  // namespace
 
 void DrawSolverScreen(const Solver& solver) {
@@ -39,7 +54,7 @@ void DrawSolverScreen(const Solver& solver) {
     SetForeground(COLOUR_BLACK);
     SetBackground(COLOUR_LIGHT_GREY);
     MoveCursor(1, 1);
-    WriteColoured(FitToWidth(std::string(SOLVER_TITLE) + "  " + solver.mapName, SCREEN_COLUMNS));
+    WriteColoured(TitleText(solver));
     SetBackground(COLOUR_BLACK);
     SetForeground(COLOUR_WHITE);
     WriteColoured(" ");
@@ -50,4 +65,42 @@ void DrawSolverScreen(const Solver& solver) {
         WritePlain("\n ");
     }
     DrawMapName(solver.mapName);
+}
+
+std::string FormatSolvedRows(const Solver& solver) {
+    std::string text;
+    for (int row = 0; row < ROWS; row++) {
+        text += ' ';
+        for (int column = 0; column < COLUMNS; column++) {
+            switch (solver.grid[column][row]) {
+                case CELL_PATH:
+                    text += " o ";
+                    break;
+                case CELL_TARGET:
+                    text += " X ";
+                    break;
+                case CELL_WALL:
+                    text += WALL_GLYPHS_UTF8;
+                    break;
+                default:
+                    text += "   ";
+                    break;
+            }
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// There is one step from each path cell to the next and from the last to the target.
+std::string ResultText(const Solver& solver) {
+    int steps = 0;
+    for (const auto& column : solver.grid) {
+        steps += static_cast<int>(std::count(column, column + ROWS, CELL_PATH));
+    }
+    std::string cells = Counted(solver.reached, " cell reached", " cells reached");
+    if (steps == 0) {
+        return "no path, " + cells;
+    }
+    return "shortest path " + Counted(steps, " step, ", " steps, ") + cells;
 }

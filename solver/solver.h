@@ -14,6 +14,8 @@ constexpr int32_t CELL_PATH = -3;
 constexpr char DEFAULT_MAP_NAME[] = "maps/stdmap.txt";
 constexpr size_t MAP_NAME_MAX = 255;
 constexpr int DEFAULT_DELAY_MS = 50;
+// Where the walk back from the target starts: above any distance the flood can reach.
+constexpr int32_t UNREACHED_MARK = 0x10000;
 constexpr char SOLVER_TITLE[] = " Mazeworth Scanner v2";
 constexpr char MAP_PROMPT[] = "please specify a valid mapfile > ";
 
@@ -25,6 +27,9 @@ struct Solver {
     int targetRow = 0;
     int delay = DEFAULT_DELAY_MS;
     std::string mapName = DEFAULT_MAP_NAME;
+    bool drawing = true;  // the flood writes each distance on the console and pauses after it
+    int reached = 0;      // cells the flood numbered
+    bool solved = false;  // the path is traced, so the title tells the result
 };
 
 // Every cell a wall, as before a map is read.
@@ -33,9 +38,28 @@ void FillWalls(Solver& solver);
 void ReadOptions(Solver& solver, int argc, const char* const* argv);
 // The delay as "-d" gives it: leading blanks, a sign and digits; anything else reads as 0.
 int ParseDelay(const char* text);
+// One cell of a map file into the grid: a start or target marker also moves that position.
+void PlaceMapByte(Solver& solver, int column, int row, unsigned char byte);
 // Reads the map file mapName into the grid; false when it cannot be opened.
 bool LoadMap(Solver& solver);
+// True when mapName names a map file, not over-long, and it loaded.
+bool MapReady(Solver& solver);
 // Settles on a map, asking for another name while mapName names no readable map file, and loads
 // it. False when standard input ends first.
 bool SettleMap(Solver& solver);
 void DrawSolverScreen(const Solver& solver);
+// The solved maze as the final screen's grid rows show it (columns 1 to 79 of rows 2 to 24), in
+// UTF-8, a line each.
+std::string FormatSolvedRows(const Solver& solver);
+// What the search found: the shortest path's length in steps and the cells reached, or that
+// there is no path.
+std::string ResultText(const Solver& solver);
+
+// Numbers every free cell reachable from the start with its distance (the start is 1), in
+// breadth-first order; while drawing, writes each number at its cell and waits the delay.
+void FloodFill(Solver& solver, int startColumn, int startRow);
+// Marks one shortest path from the target back to the start as CELL_PATH, preferring the
+// neighbours left, right, up, down in that order; the target itself stays CELL_TARGET.
+void TracePath(Solver& solver);
+// Shows what has been drawn, then waits at least ms milliseconds; 0 or less returns at once.
+void DelayMs(int ms);

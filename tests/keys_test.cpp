@@ -1,9 +1,9 @@
+#include "console/keys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "console/keys.h"
 
 namespace {
 
@@ -110,8 +110,8 @@ TEST(SeveralKeys, InOneReadAreDecodedInOrder) {
     for (Codes key : keys) {
         got.push_back({key.code, key.scan});
     }
-    std::vector<std::pair<int, int>> want = {
-        {'a', 0}, {0, SCAN_UP}, {0, SCAN_F2}, {' ', 0}, {0, SCAN_DELETE}, {'x', 0}};
+    std::vector<std::pair<int, int>> want = {{'a', 0}, {0, SCAN_UP},     {0, SCAN_F2},
+                                             {' ', 0}, {0, SCAN_DELETE}, {'x', 0}};
     EXPECT_EQ(got, want);
 }
 
@@ -122,7 +122,9 @@ TEST(UnknownSequences, AreSwallowedWholeWithoutStrayKeys) {
     };
     for (const Case& c : {Case{"\x1b[99~", 5}, Case{"\x1b[1;5Z", 6}, Case{"\x1b[?1;2c", 7},
                           Case{"\x1bOZ", 3}, Case{"\x1b[[Z", 4}, Case{"\x1b\x01", 2},
-                          Case{"\x1b" "5", 2}}) {
+                          Case{"\x1b"
+                               "5",
+                               2}}) {
         DecodedKey key = DecodeKey(c.bytes + "m", false);
         EXPECT_EQ(key.status, KeyStatus::SKIPPED) << c.bytes.substr(1);
         EXPECT_EQ(key.length, c.length) << c.bytes.substr(1);

@@ -1,9 +1,9 @@
+#include "maze/map_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "maze/map_file.h"
 
 namespace {
 
@@ -60,18 +60,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EmptyLineLeavesItsRow", "\nab\n", 1, "ab" + std::string(24, '.'), 0},
         ReadCase{"OverLongLineIsCut", std::string(40, 'w') + "\nnext\n", 1,
                  "next" + std::string(22, '.'), -1},
-        ReadCase{"OverLongLineKeepsRow", std::string(40, 'w') + "\nnext\n", 0,
-                 std::string(26, 'w'), -1},
+        ReadCase{"OverLongLineKeepsRow", std::string(40, 'w') + "\nnext\n", 0, std::string(26, 'w'),
+                 -1},
         ReadCase{"FinalLineWithoutLineEnd", "a\nlast", 1, "last" + std::string(22, '.'), 2},
         ReadCase{"CarriageReturnLineEnds", FULL_LINE + "\r\n" + "ab\r\n", 1,
                  "ab" + std::string(24, '.'), 2},
         ReadCase{"CarriageReturnInsideALineIsDropped", "a\rbc\n", 0, "abc" + std::string(23, '.'),
                  1},
-        ReadCase{"EndOfTextByteEndsTheData", Repeat("x\n", 5) + "ab\x1A" "cd\nlater\n", 5,
-                 "ab" + std::string(24, '.'), 6},
-        ReadCase{"LinesPastTheLastRowAreIgnored", Repeat(FULL_LINE + "\n", 22) + "row22\n" +
-                                                      Repeat("extra\n", 7),
-                 22, "row22" + std::string(21, '.'), -1}),
+        ReadCase{"EndOfTextByteEndsTheData",
+                 Repeat("x\n", 5) + "ab\x1A"
+                                    "cd\nlater\n",
+                 5, "ab" + std::string(24, '.'), 6},
+        ReadCase{"LinesPastTheLastRowAreIgnored",
+                 Repeat(FULL_LINE + "\n", 22) + "row22\n" + Repeat("extra\n", 7), 22,
+                 "row22" + std::string(21, '.'), -1}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST(ReadingRule, ThirtyLineFileStopsAfterRow22) {

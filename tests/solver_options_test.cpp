@@ -52,8 +52,8 @@ TEST_P(DelayValues, ReadAsADecimalPrefix) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DelayValues,
                          testing::Values(DelayCase{"120", 120}, DelayCase{"  +15ms", 15},
-                                         DelayCase{"-3", -3}, DelayCase{"abc", 0},
-                                         DelayCase{"", 0}, DelayCase{"99999999999999", 2147483647},
+                                         DelayCase{"-3", -3}, DelayCase{"abc", 0}, DelayCase{"", 0},
+                                         DelayCase{"99999999999999", 2147483647},
                                          DelayCase{"-99999999999999", -2147483647 - 1}));
 
 }  // namespace

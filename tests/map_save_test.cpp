@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "maze/map_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SaveMap : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/mazesave-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    static std::string Read(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    static void Write(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static mode_t Mode(const std::string& path) {
+        struct stat status {};
+        stat(path.c_str(), &status);
+        return status.st_mode & 07777;
+    }
+    // Nothing but the named files: no temporary file is ever left behind.
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    fs::path dir;
+    const std::string MAP =
+        FormatMap([](int column, int row) { return (column + row) % 2 ? ' ' : 0xB0; });
+};
+
+TEST_F(SaveMap, CreatesANewFileWithTheUsualPermissions) {
+    std::string error;
+    ASSERT_TRUE(SaveMapFile(Path("new.mzw"), MAP, error)) << error;
+    EXPECT_EQ(Read(Path("new.mzw")), MAP);
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(Mode(Path("new.mzw")), 0666 & ~mask);
+    EXPECT_EQ(Names(), std::set<std::string>{"new.mzw"});
+}
+
+TEST_F(SaveMap, OverwritesAReadOnlyFileAndMakesItWritableByItsOwner) {
+    Write(Path("ro.txt"), "old");
+    chmod(Path("ro.txt").c_str(), 0444);
+    std::string error;
+    ASSERT_TRUE(SaveMapFile(Path("ro.txt"), MAP, error)) << error;
+    EXPECT_EQ(Read(Path("ro.txt")), MAP);
+    EXPECT_EQ(Mode(Path("ro.txt")), 0644u);
+}
+
+TEST_F(SaveMap, KeepsOtherPermissionBits) {
+    Write(Path("group.txt"), "old");
+    chmod(Path("group.txt").c_str(), 0660);
+    std::string error;
+    ASSERT_TRUE(SaveMapFile(Path("group.txt"), MAP, error)) << error;
+    EXPECT_EQ(Mode(Path("group.txt")), 0660u);
+}
+
+TEST_F(SaveMap, WritesThroughASymbolicLink) {
+    fs::create_directory(dir / "real");
+    Write(Path("real/maze.txt"), "old");
+    fs::create_symlink("real/maze.txt", dir / "link.txt");
+    std::string error;
+    ASSERT_TRUE(SaveMapFile(Path("link.txt"), MAP, error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(Read(Path("real/maze.txt")), MAP);
+}
+
+TEST_F(SaveMap, FailsWithAReasonAndChangesNothing) {
+    fs::create_directory(dir / "adir");
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    for (const Case& c : {Case{Path("missing/maze.txt"), "No such file or directory"},
+                          Case{Path("adir"), "Is a directory"}}) {
+        std::string error;
+        EXPECT_FALSE(SaveMapFile(c.path, MAP, error)) << c.path;
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_EQ(Names(), std::set<std::string>{"adir"});
+}
+
+TEST_F(SaveMap, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
+    Write(Path("maze.txt"), "the old maze");
+    // The file size limit makes the write fail partway, as a full disk would.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    bool saved = SaveMapFile(Path("maze.txt"), MAP, error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error, "File too large");
+    EXPECT_EQ(Read(Path("maze.txt")), "the old maze");
+    EXPECT_EQ(Names(), std::set<std::string>{"maze.txt"});
+}
+
+}  // namespace

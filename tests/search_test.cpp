@@ -1,0 +1,184 @@
+// The flood and the trace-back on small mazes built here, read back from the grid and from the
+// console's copy of the window.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "console/console.h"
+#include "maze/map_file.h"
+#include "solver/solver.h"
+
+namespace {
+
+// A map as a file would give it: cells the text does not reach stay walls.
+void Build(Solver& solver, std::string_view map) {
+    FillWalls(solver);
+    ReadMapText(map, [&solver](int column, int row, unsigned char byte) {
+        PlaceMapByte(solver, column, row, byte);
+    });
+}
+
+// The top-left columns x rows of the grid, a token a cell: the distance, "#" wall, "X" target,
+// "o" path, "." free and unreached.
+std::string Picture(const Solver& solver, int columns, int rows) {
+    std::string text;
+    for (int row = 0; row < rows; row++) {
+        for (int column = 0; column < columns; column++) {
+            int32_t cell = solver.grid[column][row];
+            text += column > 0 ? " " : "";
+            text += cell > 0              ? std::to_string(cell)
+                    : cell == CELL_WALL   ? "#"
+                    : cell == CELL_TARGET ? "X"
+                    : cell == CELL_PATH   ? "o"
+                                          : ".";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+struct SearchCase {
+    const char* name;
+    const char* map;  // the picture covers as many columns as the first line has
+    const char* flooded;
+    const char* traced;
+    const char* result;
+};
+
+void PrintTo(const SearchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Search : public testing::TestWithParam<SearchCase> {};
+
+TEST_P(Search, NumbersTheRegionThenMarksOneShortestPath) {
+    const SearchCase& c = GetParam();
+    std::string_view map = c.map;
+    int columns = static_cast<int>(map.find('\n'));
+    int rows = static_cast<int>(std::count(map.begin(), map.end(), '\n'));
+    Solver solver;
+    solver.drawing = false;
+    Build(solver, map);
+    FloodFill(solver, solver.startColumn, solver.startRow);
+    EXPECT_EQ(Picture(solver, columns, rows), c.flooded);
+    TracePath(solver);
+    EXPECT_EQ(Picture(solver, columns, rows), c.traced);
+    EXPECT_EQ(ResultText(solver), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Search,
+    testing::Values(
+        SearchCase{"Corridor", "M   X\n", "1 2 3 4 X\n", "o o o o X\n",
+                   "shortest path 4 steps, 4 cells reached"},
+        SearchCase{"OpenFieldDistancesFromTheStart", "   \n M \n  X\n", "3 2 3\n2 1 2\n3 2 X\n",
+                   "3 2 3\n2 o 2\n3 o X\n",  // left of the target rather than up
+                   "shortest path 2 steps, 8 cells reached"},
+        SearchCase{"EqualPathsLeftBeforeRight", " M \n # \n X \n", "2 1 2\n3 # 3\n4 X 4\n",
+                   "o o 2\no # 3\no X 4\n", "shortest path 4 steps, 7 cells reached"},
+        SearchCase{"EqualPathsLeftBeforeUp", "M  \n   \n  X\n", "1 2 3\n2 3 4\n3 4 X\n",
+                   "o 2 3\no 3 4\no o X\n", "shortest path 4 steps, 8 cells reached"},
+        SearchCase{"EqualPathsRightBeforeDown_TargetOnTheBorder", "   \nX  \n  M\n",
+                   "5 4 3\nX 3 2\n3 2 1\n", "5 4 3\nX o o\n3 2 o\n",
+                   "shortest path 3 steps, 8 cells reached"},
+        SearchCase{"EqualPathsUpBeforeDown", "   \nM#X\n   \n", "2 3 4\n1 # X\n2 3 4\n",
+                   "o o o\no # X\n2 3 4\n", "shortest path 4 steps, 7 cells reached"},
+        SearchCase{"NoPath", "M #X\n", "1 2 # X\n", "1 2 # X\n", "no path, 2 cells reached"},
+        SearchCase{"BoxedInStartBesideTheTarget", "#X#\n#M#\n###\n", "# X #\n# 1 #\n# # #\n",
+                   "# X #\n# o #\n# # #\n", "shortest path 1 step, 1 cell reached"},
+        SearchCase{"BoxedInStartAwayFromTheTarget", "#X  \n  # \n #M#\n  # \n",
+                   "# X . .\n. . # .\n. # 1 #\n. . # .\n", "# X . .\n. . # .\n. # 1 #\n. . # .\n",
+                   "no path, 1 cell reached"},
+        // The first M is a free cell, the X at (6, 1) is the target and every X blocks.
+        SearchCase{"LastStartAndLastTargetCount", "MX M  X \nX     X \n",
+                   ". X 2 1 2 3 X .\nX 4 3 2 3 4 X .\n", ". X 2 o 2 3 X .\nX 4 3 o o o X .\n",
+                   "shortest path 4 steps, 9 cells reached"},
+        SearchCase{"StartOnAWallNumbersNothing", "#  X\n", "# . . X\n", "# . . X\n",
+                   "no path, 0 cells reached"},
+        SearchCase{"NoTargetMarkerTracesFromTheTopLeftCell", "M  \n", "1 2 3\n", "X o 3\n",
+                   "shortest path 1 step, 3 cells reached"}),
+    [](const testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
+
+TEST(DelayMs, WaitsAtLeastAsLongAsAsked) {
+    for (int ms : {1, 7, 20}) {
+        auto start = std::chrono::steady_clock::now();
+        DelayMs(ms);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ms));
+    }
+}
+
+// Full rows joined at alternate ends, so the distances climb past 100 by row 6; the target
+// ends the walk, at the left end of the last row.
+std::string Serpentine() {
+    std::string map;
+    for (int row = 0; row < ROWS; row++) {
+        std::string line(COLUMNS, ' ');
+        if (row % 2 == 1) {
+            line.assign(COLUMNS, '#');
+            line[row % 4 == 1 ? LAST_COLUMN : 0] = ' ';
+        }
+        map += line + "\n";
+    }
+    map[0] = 'M';
+    map[LAST_ROW * (COLUMNS + 1)] = 'X';
+    return map;
+}
+
+class FloodOnScreen : public testing::Test {
+protected:
+    void SetUp() override {
+        sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        ASSERT_TRUE(OpenConsole({.programName = "test", .outputFd = sink}));
+    }
+    void TearDown() override {
+        CloseConsole();
+        close(sink);
+    }
+    // The three screen columns of grid cell (column, row).
+    static std::string CellText(int column, int row) {
+        std::string text;
+        for (int i = 0; i < 3; i++) {
+            text += CellAt(ScreenColumn(column) + i, ScreenRow(row)).glyph;
+        }
+        return text;
+    }
+    int sink = -1;
+};
+
+TEST_F(FloodOnScreen, WritesEachDistanceRightAlignedAtItsCell) {
+    Solver solver;
+    solver.delay = 0;
+    Build(solver, Serpentine());
+    DrawSolverScreen(solver);
+    FloodFill(solver, solver.startColumn, solver.startRow);
+
+    EXPECT_EQ(CellText(6, 0), " 7 ");
+    EXPECT_EQ(CellText(25, 0), "26 ");
+    EXPECT_EQ(CellText(8, 6), "99 ");  // the third column as the first drawing left it
+    EXPECT_EQ(CellText(7, 6), "100");
+    EXPECT_EQ(CellText(0, 20), "271");
+    EXPECT_EQ(CellText(1, 22), "322");
+    for (int row = 0; row < ROWS; row++) {
+        for (int column = 0; column < COLUMNS; column++) {
+            int32_t cell = solver.grid[column][row];
+            std::string seen = CellText(column, row);
+            if (cell == CELL_WALL) {
+                EXPECT_EQ(seen, "\u2591\u2591\u2591") << column << "," << row;
+            } else if (cell == CELL_TARGET) {
+                EXPECT_EQ(seen, " X ") << column << "," << row;
+            } else {
+                std::string number = (cell < 10 ? " " : "") + std::to_string(cell);
+                number.resize(3, ' ');
+                EXPECT_EQ(seen, number) << column << "," << row;
+                EXPECT_EQ(CellAt(ScreenColumn(column) + 1, ScreenRow(row)).attribute,
+                          DEFAULT_ATTRIBUTE);
+            }
+        }
+    }
+}
+
+}  // namespace
