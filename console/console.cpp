@@ -72,10 +72,11 @@ void NotifyScreenEvent() {
 }
 
 void OnFatalSignal(int signal) {
+    // The hook runs on the user's own screen, so what it says on standard error stays visible.
+    RestoreTerminalNow();
     if (emergencyHook) {
         emergencyHook(signal);
     }
-    RestoreTerminalNow();
     ::signal(signal, SIG_DFL);
     raise(signal);
 }

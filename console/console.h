@@ -78,8 +78,8 @@ void FlushConsole();
 void SuspendConsole();
 void ResumeConsole();
 
-// Called, from a signal handler, when the process ends on SIGHUP or SIGTERM, before the
-// terminal is restored. It may use only async-signal-safe calls.
+// Called, from a signal handler, when the process ends on SIGHUP, SIGTERM, SIGINT or SIGQUIT,
+// after the terminal is restored. It may use only async-signal-safe calls.
 void SetEmergencyHook(void (*hook)(int signal));
 
 // The window as the console holds it (for tests and benchmarks).

@@ -1,0 +1,113 @@
+// The grid edits at the cursor. Each assigns cells and draws every cell it assigns right away,
+// in the order assigned; copies run away from the far end for deletions and towards it for
+// insertions, so each cell is read before it is overwritten.
+#include "console/console.h"
+#include "editor/editor.h"
+
+namespace {
+
+constexpr char WALL_GLYPHS[] = "\xB0\xB0\xB0";
+
+void Assign(Editor& editor, int column, int row, int32_t code) {
+    editor.grid[column][row] = code;
+    DrawCell(editor, column, row);
+}
+
+}  // namespace
+
+// The marker drawn next shows the new content, so the cell itself is not drawn here.
+void ToggleWall(Editor& editor) {
+    int32_t& cell = editor.grid[editor.cursorColumn][editor.cursorRow];
+    cell = cell == WALL_CODE ? EMPTY_CODE : WALL_CODE;
+    editor.dirty = 1;
+}
+
+void PlaceStart(Editor& editor) {
+    Assign(editor, editor.cursorColumn, editor.cursorRow, START_CODE);
+    editor.dirty = 1;
+}
+
+void PlaceTarget(Editor& editor) {
+    Assign(editor, editor.cursorColumn, editor.cursorRow, TARGET_CODE);
+    editor.dirty = 1;
+}
+
+// One stream of walls over the whole grid area, each row ended by a line feed and the space
+// that brings the next row's first cell to column 2.
+void ClearMaze(Editor& editor) {
+    MoveCursor(ScreenColumn(0), ScreenRow(0));
+    for (int row = 0; row < ROWS; row++) {
+        for (int column = 0; column < COLUMNS; column++) {
+            WritePlain(WALL_GLYPHS);
+            editor.grid[column][row] = WALL_CODE;
+        }
+        WritePlain("\n ");
+    }
+    editor.dirty = 1;
+}
+
+void DeleteCell(Editor& editor) {
+    int row = editor.cursorRow;
+    for (int column = editor.cursorColumn; column < LAST_COLUMN; column++) {
+        Assign(editor, column, row, editor.grid[column + 1][row]);
+    }
+    Assign(editor, LAST_COLUMN, row, WALL_CODE);
+    editor.dirty = 1;
+}
+
+void InsertCell(Editor& editor) {
+    int row = editor.cursorRow;
+    for (int column = LAST_COLUMN; column > editor.cursorColumn; column--) {
+        Assign(editor, column, row, editor.grid[column - 1][row]);
+    }
+    Assign(editor, editor.cursorColumn, row, WALL_CODE);
+    editor.dirty = 1;
+}
+
+void DeleteColumn(Editor& editor) {
+    for (int column = editor.cursorColumn; column < LAST_COLUMN; column++) {
+        for (int row = 0; row < ROWS; row++) {
+            Assign(editor, column, row, editor.grid[column + 1][row]);
+        }
+    }
+    for (int row = 0; row < ROWS; row++) {
+        Assign(editor, LAST_COLUMN, row, WALL_CODE);
+    }
+    editor.dirty = 1;
+}
+
+void InsertColumn(Editor& editor) {
+    for (int column = LAST_COLUMN; column > editor.cursorColumn; column--) {
+        for (int row = 0; row < ROWS; row++) {
+            Assign(editor, column, row, editor.grid[column - 1][row]);
+        }
+    }
+    for (int row = 0; row < ROWS; row++) {
+        Assign(editor, editor.cursorColumn, row, WALL_CODE);
+    }
+    editor.dirty = 1;
+}
+
+void DeleteRow(Editor& editor) {
+    for (int row = editor.cursorRow; row < LAST_ROW; row++) {
+        for (int column = 0; column < COLUMNS; column++) {
+            Assign(editor, column, row, editor.grid[column][row + 1]);
+        }
+    }
+    for (int column = 0; column < COLUMNS; column++) {
+        Assign(editor, column, LAST_ROW, WALL_CODE);
+    }
+    editor.dirty = 1;
+}
+
+void InsertRow(Editor& editor) {
+    for (int row = LAST_ROW; row > editor.cursorRow; row--) {
+        for (int column = 0; column < COLUMNS; column++) {
+            Assign(editor, column, row, editor.grid[column][row - 1]);
+        }
+    }
+    for (int column = 0; column < COLUMNS; column++) {
+        Assign(editor, column, editor.cursorRow, WALL_CODE);
+    }
+    editor.dirty = 1;
+}

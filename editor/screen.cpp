@@ -1,0 +1,63 @@
+// The editor's screen: title bar, grid cells and the bracket cursor marker.
+#include "console/console.h"
+#include "editor/editor.h"
+
+namespace {
+
+constexpr char KEY_HINTS[] = "F2 save F3 save as F4 load F5 solve Esc quit";
+
+std::string_view CellGlyphs(int32_t code) {
+    switch (code) {
+        case EMPTY_CODE:
+            return "   ";
+        case START_CODE:
+            return " M ";
+        case TARGET_CODE:
+            return " X ";
+        default:
+            return "\xB0\xB0\xB0";
+    }
+}
+
+}  // namespace
+
+void DrawCell(const Editor& editor, int column, int row) {
+    MoveCursor(ScreenColumn(column), ScreenRow(row));
+    WritePlain(CellGlyphs(editor.grid[column][row]));
+}
+
+void DrawMarker(const Editor& editor) {
+    int column = editor.cursorColumn;
+    int row = editor.cursorRow;
+    const char marker[] = {'[', static_cast<char>(editor.grid[column][row] & 0xFF), ']'};
+    MoveCursor(ScreenColumn(column), ScreenRow(row));
+    WritePlain(std::string_view(marker, sizeof marker));
+}
+
+// The file name after the title, and the main keys at the right end while there is room for
+// them beside the name.
+std::string TitleText(const Editor& editor) {
+    std::string named = std::string(EDITOR_TITLE) + "  " + editor.fileName;
+    constexpr int BEFORE_HINTS = SCREEN_COLUMNS - static_cast<int>(sizeof KEY_HINTS - 1);
+    constexpr int GAP = 2;
+    if (FitToWidth(named, BEFORE_HINTS - GAP, false).size() < named.size()) {
+        return FitToWidth(named, SCREEN_COLUMNS);
+    }
+    return FitToWidth(named, BEFORE_HINTS) + KEY_HINTS;
+}
+
+void RedrawEditor(const Editor& editor) {
+    ClearScreen();
+    SetCursorShape(0);
+    MoveCursor(1, 1);
+    SetForeground(COLOUR_BLACK);
+    SetBackground(COLOUR_LIGHT_GREY);
+    WriteColoured(TitleText(editor));
+    SetForeground(COLOUR_LIGHT_GREY);
+    SetBackground(COLOUR_BLACK);
+    for (int row = 0; row < ROWS; row++) {
+        for (int column = 0; column < COLUMNS; column++) {
+            DrawCell(editor, column, row);
+        }
+    }
+}

@@ -1,0 +1,102 @@
+// The title bar, the redrawn screen and when the screen output leaves the process.
+#include <poll.h>
+#include <unistd.h>
+
+#include "editor_fixture.h"
+
+namespace {
+
+std::string RowText(int row) {
+    std::string text;
+    for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+        text += CellAt(column, row).glyph;
+    }
+    return text;
+}
+
+struct TitleCase {
+    const char* fileName;
+    const char* shown;  // the whole title row
+};
+
+constexpr TitleCase TITLES[] = {
+    {"new.mzw", " Mazeworth Editor 1.0  new.mzw      F2 save F3 save as F4 load F5 solve Esc quit"},
+    {"maze1.mzw",
+     " Mazeworth Editor 1.0  maze1.mzw    F2 save F3 save as F4 load F5 solve Esc quit"},
+    {"maze123.mzw",
+     " Mazeworth Editor 1.0  maze123.mzw  F2 save F3 save as F4 load F5 solve Esc quit"},
+    {"maze1234.mzw",
+     " Mazeworth Editor 1.0  maze1234.mzw                                             "},
+    {"a/very/long/directory/name/that/does/not/fit/in/the/title/bar/at/all.mzw",
+     " Mazeworth Editor 1.0  a/very/long/directory/name/that/does/not/fit/in/the/title"},
+    // Bytes that could move the terminal's cursor show as question marks.
+    {"a\x1b[2Jb",
+     " Mazeworth Editor 1.0  a?[2Jb       F2 save F3 save as F4 load F5 solve Esc quit"},
+};
+
+void PrintTo(const TitleCase& c, std::ostream* out) {
+    *out << c.fileName;
+}
+
+class TitleTest : public EditorTest, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(TitleTest, FillsTheTopRowInBlackOnGrey) {
+    ASSERT_TRUE(SetFileName(editor, GetParam().fileName));
+    FillWalls(editor);
+    RedrawEditor(editor);
+    EXPECT_EQ(RowText(1), GetParam().shown);
+    for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+        ASSERT_EQ(CellAt(column, 1).attribute, COLOUR_LIGHT_GREY << 4 | COLOUR_BLACK)
+            << "column " << column;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, TitleTest, ::testing::ValuesIn(TITLES),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+TEST_F(EditorTest, RedrawShowsEveryCellPlainWithBlankEdges) {
+    FillPattern(9);
+    RedrawEditor(editor);
+    for (int y = 0; y < ROWS; y++) {
+        for (int x = 0; x < COLUMNS; x++) {
+            ASSERT_EQ(ShownAt(x, y), Look(editor.grid[x][y]));
+        }
+        for (int column = 2; column < SCREEN_COLUMNS; column++) {
+            ASSERT_EQ(CellAt(column, ScreenRow(y)).attribute, DEFAULT_ATTRIBUTE);
+        }
+        EXPECT_STREQ(CellAt(1, ScreenRow(y)).glyph, " ");
+        EXPECT_STREQ(CellAt(SCREEN_COLUMNS, ScreenRow(y)).glyph, " ");
+    }
+    EXPECT_EQ(RowText(SCREEN_ROWS), std::string(SCREEN_COLUMNS, ' '));
+}
+
+// Each key should reach the terminal in one write, made when the key loop next waits for a
+// key: an edit must only collect its output.
+TEST(EditorOutput, EditsWaitForTheFlush) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_TRUE(OpenConsole({.programName = "t", .outputFd = ends[1]}));
+    Editor editor;
+    FillWalls(editor);
+    RedrawEditor(editor);
+    FlushConsole();
+    char drain[65536];
+    ASSERT_GT(read(ends[0], drain, sizeof drain), 0);
+
+    editor.cursorColumn = 4;
+    editor.cursorRow = 4;
+    for (auto edit : {PlaceStart, InsertRow, DeleteColumn, ClearMaze}) {
+        edit(editor);
+    }
+    DrawMarker(editor);
+    pollfd ready = {ends[0], POLLIN, 0};
+    EXPECT_EQ(poll(&ready, 1, 0), 0) << "an edit wrote to the terminal";
+
+    FlushConsole();
+    EXPECT_EQ(poll(&ready, 1, 0), 1);
+    CloseConsole();
+    close(ends[0]);
+    close(ends[1]);
+}
+
+}  // namespace

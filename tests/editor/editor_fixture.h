@@ -1,0 +1,69 @@
+// The editor state with its console writing nowhere: the console's own copy of the screen
+// shows what the edits drew.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "console/console.h"
+#include "editor/editor.h"
+
+constexpr int32_t ALL_CODES[] = {WALL_CODE, EMPTY_CODE, START_CODE, TARGET_CODE};
+constexpr char SHADE[] = "\xE2\x96\x91";
+
+// The three screen cells of grid cell (column, row), as the console holds them.
+inline std::string ShownAt(int column, int row) {
+    std::string text;
+    for (int i = 0; i < 3; i++) {
+        text += CellAt(ScreenColumn(column) + i, ScreenRow(row)).glyph;
+    }
+    return text;
+}
+
+// What a cell with this code looks like on the screen.
+inline std::string Look(int32_t code) {
+    switch (code) {
+        case WALL_CODE:
+            return std::string(SHADE) + SHADE + SHADE;
+        case EMPTY_CODE:
+            return "   ";
+        case START_CODE:
+            return " M ";
+        case TARGET_CODE:
+            return " X ";
+    }
+    return "bad code " + std::to_string(code);
+}
+
+class EditorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(nowhere, 0);
+        ASSERT_TRUE(OpenConsole({.programName = "t", .outputFd = nowhere}));
+    }
+    static void TearDownTestSuite() {
+        CloseConsole();
+        close(nowhere);
+    }
+
+    // A grid where a shift by one cell in any direction changes many cells.
+    void FillPattern(unsigned seed) {
+        std::mt19937 random(seed);
+        for (auto& column : editor.grid) {
+            for (int32_t& cell : column) {
+                cell = ALL_CODES[random() % 4];
+            }
+        }
+        memcpy(before, editor.grid, sizeof before);
+    }
+
+    static inline int nowhere = -1;
+    Editor editor;
+    Grid<int32_t> before;
+};

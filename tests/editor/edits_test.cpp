@@ -1,0 +1,274 @@
+// The grid edits: what each leaves in the grid and which cells it draws.
+#include <string>
+
+#include "editor_fixture.h"
+
+namespace {
+
+constexpr char UNDRAWN[] = "???";
+
+// What becomes of cell (x, y) when an edit runs with the cursor at (c, r).
+struct Outcome {
+    enum { KEPT, MOVED, WALL } kind;
+    int column = 0;  // where a moved cell comes from
+    int row = 0;
+};
+
+using Rule = Outcome (*)(int c, int r, int x, int y);
+
+struct ShiftCase {
+    const char* name;
+    void (*edit)(Editor&);
+    Rule rule;
+};
+
+// Each edit's result as a picture of the grid afterwards, not as the steps that make it.
+constexpr ShiftCase SHIFTS[] = {
+    {"DeleteCell", DeleteCell,
+     [](int c, int r, int x, int y) -> Outcome {
+         if (y != r || x < c)
+             return {Outcome::KEPT};
+         return x < LAST_COLUMN ? Outcome{Outcome::MOVED, x + 1, y} : Outcome{Outcome::WALL};
+     }},
+    {"InsertCell", InsertCell,
+     [](int c, int r, int x, int y) -> Outcome {
+         if (y != r || x < c)
+             return {Outcome::KEPT};
+         return x > c ? Outcome{Outcome::MOVED, x - 1, y} : Outcome{Outcome::WALL};
+     }},
+    {"DeleteColumn", DeleteColumn,
+     [](int c, int, int x, int y) -> Outcome {
+         if (x < c)
+             return {Outcome::KEPT};
+         return x < LAST_COLUMN ? Outcome{Outcome::MOVED, x + 1, y} : Outcome{Outcome::WALL};
+     }},
+    {"InsertColumn", InsertColumn,
+     [](int c, int, int x, int y) -> Outcome {
+         if (x < c)
+             return {Outcome::KEPT};
+         return x > c ? Outcome{Outcome::MOVED, x - 1, y} : Outcome{Outcome::WALL};
+     }},
+    {"DeleteRow", DeleteRow,
+     [](int, int r, int x, int y) -> Outcome {
+         if (y < r)
+             return {Outcome::KEPT};
+         return y < LAST_ROW ? Outcome{Outcome::MOVED, x, y + 1} : Outcome{Outcome::WALL};
+     }},
+    {"InsertRow", InsertRow,
+     [](int, int r, int x, int y) -> Outcome {
+         if (y < r)
+             return {Outcome::KEPT};
+         return y > r ? Outcome{Outcome::MOVED, x, y - 1} : Outcome{Outcome::WALL};
+     }},
+};
+
+struct Place {
+    const char* name;
+    int column;
+    int row;
+};
+
+// The first, a middle and the last column and row.
+constexpr Place PLACES[] = {{"First", 0, 0}, {"Middle", 12, 11}, {"Last", LAST_COLUMN, LAST_ROW}};
+
+void PrintTo(const ShiftCase& c, std::ostream* out) {
+    *out << c.name;
+}
+void PrintTo(const Place& p, std::ostream* out) {
+    *out << p.name;
+}
+
+class ShiftTest : public EditorTest,
+                  public ::testing::WithParamInterface<std::tuple<ShiftCase, Place>> {
+protected:
+    // Marks every cell on the screen so that a cell the edit draws shows as drawn.
+    void MarkScreen() {
+        for (int row = 0; row < ROWS; row++) {
+            for (int column = 0; column < COLUMNS; column++) {
+                MoveCursor(ScreenColumn(column), ScreenRow(row));
+                WritePlain(UNDRAWN);
+            }
+        }
+    }
+};
+
+TEST_P(ShiftTest, MovesCellsAndDrawsExactlyThose) {
+    auto [shift, place] = GetParam();
+    FillPattern(7);
+    MarkScreen();
+    editor.cursorColumn = place.column;
+    editor.cursorRow = place.row;
+
+    shift.edit(editor);
+
+    for (int y = 0; y < ROWS; y++) {
+        for (int x = 0; x < COLUMNS; x++) {
+            SCOPED_TRACE("cell (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+            Outcome outcome = shift.rule(place.column, place.row, x, y);
+            int32_t expected = outcome.kind == Outcome::KEPT ? before[x][y]
+                               : outcome.kind == Outcome::MOVED
+                                   ? before[outcome.column][outcome.row]
+                                   : WALL_CODE;
+            ASSERT_EQ(editor.grid[x][y], expected);
+            ASSERT_EQ(ShownAt(x, y), outcome.kind == Outcome::KEPT ? UNDRAWN : Look(expected));
+        }
+    }
+    EXPECT_EQ(editor.cursorColumn, place.column);
+    EXPECT_EQ(editor.cursorRow, place.row);
+    EXPECT_TRUE(editor.dirty);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, ShiftTest, ::testing::Combine(::testing::ValuesIn(SHIFTS), ::testing::ValuesIn(PLACES)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
+
+struct RoundTrip {
+    const char* name;
+    void (*first)(Editor&);
+    void (*second)(Editor&);
+    int column;
+    int row;
+    bool (*becomesWall)(int x, int y);  // the rest of the grid comes back as it was
+};
+
+constexpr RoundTrip ROUND_TRIPS[] = {
+    {"DeleteThenInsertRow0", DeleteRow, InsertRow, 3, 0, [](int, int y) { return y == 0; }},
+    {"InsertThenDeleteRow0", InsertRow, DeleteRow, 3, 0, [](int, int y) { return y == LAST_ROW; }},
+    {"DeleteThenInsertColumn0", DeleteColumn, InsertColumn, 0, 4,
+     [](int x, int) { return x == 0; }},
+    {"InsertThenDeleteColumn25", InsertColumn, DeleteColumn, LAST_COLUMN, 4,
+     [](int x, int) { return x == LAST_COLUMN; }},
+    {"DeleteThenInsertCell", DeleteCell, InsertCell, 9, 6,
+     [](int x, int y) { return x == 9 && y == 6; }},
+    {"InsertThenDeleteCell", InsertCell, DeleteCell, 9, 6,
+     [](int x, int y) { return x == LAST_COLUMN && y == 6; }},
+};
+
+void PrintTo(const RoundTrip& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RoundTripTest : public EditorTest, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(RoundTripTest, GivesTheOldGridWithOneLineOfWalls) {
+    const RoundTrip& trip = GetParam();
+    FillPattern(11);
+    editor.cursorColumn = trip.column;
+    editor.cursorRow = trip.row;
+    trip.first(editor);
+    trip.second(editor);
+    for (int y = 0; y < ROWS; y++) {
+        for (int x = 0; x < COLUMNS; x++) {
+            ASSERT_EQ(editor.grid[x][y], trip.becomesWall(x, y) ? WALL_CODE : before[x][y])
+                << "cell (" << x << ", " << y << ")";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, RoundTripTest, ::testing::ValuesIn(ROUND_TRIPS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct MarkCase {
+    const char* name;
+    void (*edit)(Editor&);
+    int32_t from;
+    int32_t to;
+    bool drawn;  // ToggleWall leaves the drawing to the marker the key loop draws next
+};
+
+constexpr MarkCase MARKS[] = {
+    {"ToggleWallOnWall", ToggleWall, WALL_CODE, EMPTY_CODE, false},
+    {"ToggleWallOnEmpty", ToggleWall, EMPTY_CODE, WALL_CODE, false},
+    {"ToggleWallOnStart", ToggleWall, START_CODE, WALL_CODE, false},
+    {"ToggleWallOnTarget", ToggleWall, TARGET_CODE, WALL_CODE, false},
+    {"PlaceStartOnWall", PlaceStart, WALL_CODE, START_CODE, true},
+    {"PlaceStartOnTarget", PlaceStart, TARGET_CODE, START_CODE, true},
+    {"PlaceTargetOnStart", PlaceTarget, START_CODE, TARGET_CODE, true},
+    {"PlaceTargetOnEmpty", PlaceTarget, EMPTY_CODE, TARGET_CODE, true},
+};
+
+void PrintTo(const MarkCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MarkTest : public EditorTest, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(MarkTest, ChangesOnlyTheCursorCell) {
+    const MarkCase& mark = GetParam();
+    FillPattern(3);
+    editor.cursorColumn = 5;
+    editor.cursorRow = 17;
+    editor.grid[5][17] = mark.from;
+    memcpy(before, editor.grid, sizeof before);
+    RedrawEditor(editor);
+
+    mark.edit(editor);
+
+    for (int y = 0; y < ROWS; y++) {
+        for (int x = 0; x < COLUMNS; x++) {
+            bool cursor = x == 5 && y == 17;
+            ASSERT_EQ(editor.grid[x][y], cursor ? mark.to : before[x][y]);
+        }
+    }
+    EXPECT_EQ(ShownAt(5, 17), Look(mark.drawn ? mark.to : mark.from));
+    EXPECT_EQ(editor.cursorColumn, 5);
+    EXPECT_EQ(editor.cursorRow, 17);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, MarkTest, ::testing::ValuesIn(MARKS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, SpaceTwiceOnAnEmptyCellLeavesItEmpty) {
+    FillWalls(editor);
+    editor.grid[0][0] = EMPTY_CODE;
+    ToggleWall(editor);
+    ToggleWall(editor);
+    EXPECT_EQ(editor.grid[0][0], EMPTY_CODE);
+}
+
+TEST_F(EditorTest, StartsElsewhereStay) {
+    FillWalls(editor);
+    PlaceStart(editor);
+    editor.cursorColumn = 20;
+    PlaceStart(editor);
+    PlaceTarget(editor);
+    editor.cursorRow = 3;
+    PlaceTarget(editor);
+    EXPECT_EQ(editor.grid[0][0], START_CODE);
+    EXPECT_EQ(editor.grid[20][0], TARGET_CODE);
+    EXPECT_EQ(editor.grid[20][3], TARGET_CODE);
+}
+
+TEST_F(EditorTest, ClearMazeWallsEverythingInOneStream) {
+    FillPattern(5);
+    editor.cursorColumn = 14;
+    editor.cursorRow = 9;
+    RedrawEditor(editor);
+    std::string title;
+    for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+        title += CellAt(column, 1).glyph;
+    }
+
+    ClearMaze(editor);
+
+    for (int y = 0; y < ROWS; y++) {
+        for (int x = 0; x < COLUMNS; x++) {
+            ASSERT_EQ(editor.grid[x][y], WALL_CODE);
+            ASSERT_EQ(ShownAt(x, y), Look(WALL_CODE));
+        }
+    }
+    std::string titleAfter;
+    for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+        titleAfter += CellAt(column, 1).glyph;
+    }
+    EXPECT_EQ(titleAfter, title);
+    // The stream's last line feed and space leave the console cursor on the bottom row.
+    EXPECT_EQ(CursorColumn(), 2);
+    EXPECT_EQ(CursorRow(), SCREEN_ROWS);
+    EXPECT_EQ(editor.cursorColumn, 14);
+    EXPECT_EQ(editor.cursorRow, 9);
+}
+
+}  // namespace

@@ -1,0 +1,504 @@
+// The real mazepad on an 80x25 pseudo-terminal, its screen read back cell by cell: start-up,
+// every key of the table as the common terminals send it, the end, and the recovery file.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pty_screen.h"
+#include "tmux_session.h"
+
+using namespace screentest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int TIMEOUT_MS = 10000;
+constexpr char SHADE[] = "\u2591";
+constexpr int BLACK = 0;
+constexpr int LIGHT_GREY = 7;
+constexpr int COLUMNS = 26;
+constexpr int ROWS = 23;
+
+// The maze as a person reads it: '#' wall, ' ', 'M', 'X'; and where the marker is.
+struct Picture {
+    std::vector<std::string> rows;
+    int column = 0;
+    int row = 0;
+};
+
+// Every column and row differs from its neighbours, so any shift shows.
+Picture StartPicture() {
+    Picture picture;
+    for (int y = 0; y < ROWS; y++) {
+        std::string row;
+        for (int x = 0; x < COLUMNS; x++) {
+            int n = (x * 7 + y * 3 + x * y) % 9;
+            row += n < 3 ? '#' : n == 4 ? 'M' : n == 7 ? 'X' : ' ';
+        }
+        picture.rows.push_back(row);
+    }
+    return picture;
+}
+
+std::string MapFileText(const Picture& picture) {
+    std::string text;
+    for (const std::string& row : picture.rows) {
+        for (char c : row) {
+            text += c == '#' ? '\xB0' : c;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string Glyph(char c) {
+    return c == '#' ? SHADE : std::string(1, c);
+}
+
+// Screen row y + 2: blank column 1, three columns a cell, blank column 80.
+std::string RowLook(const Picture& picture, int y) {
+    std::string text = " ";
+    for (int x = 0; x < COLUMNS; x++) {
+        char c = picture.rows[y][x];
+        if (x == picture.column && y == picture.row) {
+            text += "[" + Glyph(c) + "]";
+        } else if (c == '#') {
+            text += std::string(SHADE) + SHADE + SHADE;
+        } else {
+            text += " " + std::string(1, c) + " ";
+        }
+    }
+    return text + " ";
+}
+
+class MazepadScreen : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/mazepad-screen-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream file(dir / name, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    PtyHandle Start(std::vector<std::string> arguments, const std::vector<std::string>& env = {}) {
+        arguments.insert(arguments.begin(), MAZEPAD_PATH);
+        return StartOnPty(arguments, 80, 25, dir.string(), env);
+    }
+    PtyHandle StartOnMap(const std::vector<std::string>& env = {}) {
+        Write("maze.mzw", MapFileText(StartPicture()));
+        return Start({"maze.mzw"}, env);
+    }
+
+    // Waits until the grid rows show the picture; on failure says which row differs.
+    static testing::AssertionResult ShowsPicture(PtyRun& run, const Picture& picture) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TIMEOUT_MS);
+        for (;;) {
+            int wrong = 0;
+            for (int y = 0; y < ROWS && !wrong; y++) {
+                if (RowText(run, y + 2) != RowLook(picture, y)) {
+                    wrong = y + 2;
+                }
+            }
+            if (!wrong) {
+                return testing::AssertionSuccess();
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                return testing::AssertionFailure()
+                       << "screen row " << wrong << "\n  is: " << RowText(run, wrong)
+                       << "\nwant: " << RowLook(picture, wrong - 2) << "\n"
+                       << ScreenText(run);
+            }
+            Pump(run, 20);
+        }
+    }
+
+    fs::path dir;
+};
+
+TEST_F(MazepadScreen, StartsWithoutAFileOnAllWallsWithTheMarkerTopLeft) {
+    PtyHandle run = Start({});
+    ASSERT_TRUE(run);
+    Picture walls{std::vector<std::string>(ROWS, std::string(COLUMNS, '#'))};
+    ASSERT_TRUE(ShowsPicture(*run, walls));
+
+    EXPECT_EQ(RowText(*run, 1),
+              " Mazeworth Editor 1.0  new.mzw      F2 save F3 save as F4 load F5 solve Esc quit");
+    for (int column = 1; column <= 80; column++) {
+        ASSERT_EQ(CellAt(*run, column, 1).fg, BLACK) << "title column " << column;
+        ASSERT_EQ(CellAt(*run, column, 1).bg, LIGHT_GREY) << "title column " << column;
+        ASSERT_EQ(CellAt(*run, column, 2).fg, DEFAULT_COLOUR) << "grid column " << column;
+    }
+    EXPECT_EQ(RowText(*run, 2).substr(0, 6), " [" + std::string(SHADE) + "]");
+    EXPECT_EQ(RowText(*run, 25), std::string(80, ' '));
+    EXPECT_FALSE(CursorVisible(*run));
+    EXPECT_TRUE(AltScreen(*run));
+    EXPECT_FALSE(fs::exists(dir / "new.mzw"));
+}
+
+TEST_F(MazepadScreen, LoadsTheFirstArgumentOverWallsAndIgnoresTheSecond) {
+    Write("short.mzw", "M X\n\n  \n");
+    PtyHandle run = Start({"short.mzw", "other.mzw"});
+    ASSERT_TRUE(run);
+    Picture picture{std::vector<std::string>(ROWS, std::string(COLUMNS, '#'))};
+    picture.rows[0].replace(0, 3, "M X");
+    picture.rows[2].replace(0, 2, "  ");
+    ASSERT_TRUE(ShowsPicture(*run, picture));
+    EXPECT_NE(RowText(*run, 1).find("short.mzw"), std::string::npos);
+}
+
+// What a key does to the picture, and the bytes each terminal sends for it.
+struct KeyCase {
+    const char* name;
+    void (*effect)(Picture&);
+    const char* xterm;
+    const char* linuxConsole;
+    const char* rxvt;
+    const char* tmux;
+};
+
+void ShiftLeft(std::string& row, int from) {
+    row.erase(from, 1);
+    row += '#';
+}
+void ShiftRight(std::string& row, int at) {
+    row.insert(at, 1, '#');
+    row.pop_back();
+}
+
+const KeyCase KEYS[] = {
+    {"Left", [](Picture& p) { p.column--; }, "\x1b[D", "\x1b[D", "\x1b[D", "\x1b[D"},
+    {"Right", [](Picture& p) { p.column++; }, "\x1b[C", "\x1b[C", "\x1b[C", "\x1b[C"},
+    {"Up", [](Picture& p) { p.row--; }, "\x1b[A", "\x1b[A", "\x1b[A", "\x1b[A"},
+    {"Down", [](Picture& p) { p.row++; }, "\x1b[B", "\x1b[B", "\x1b[B", "\x1b[B"},
+    // Cursor keys in the application mode some terminals start in.
+    {"LeftApplication", [](Picture& p) { p.column--; }, "\x1bOD", "\x1bOD", "\x1bOD", "\x1bOD"},
+    {"DownApplication", [](Picture& p) { p.row++; }, "\x1bOB", "\x1bOB", "\x1bOB", "\x1bOB"},
+    {"Home", [](Picture& p) { p.column = 0; }, "\x1b[H", "\x1b[1~", "\x1b[7~", "\x1b[1~"},
+    {"HomeApplication", [](Picture& p) { p.column = 0; }, "\x1bOH", "\x1b[1~", "\x1b[7~", "\x1bOH"},
+    {"End", [](Picture& p) { p.column = COLUMNS - 1; }, "\x1b[F", "\x1b[4~", "\x1b[8~", "\x1b[4~"},
+    {"PageUp", [](Picture& p) { p.row = 0; }, "\x1b[5~", "\x1b[5~", "\x1b[5~", "\x1b[5~"},
+    {"PageDown", [](Picture& p) { p.row = ROWS - 1; }, "\x1b[6~", "\x1b[6~", "\x1b[6~", "\x1b[6~"},
+    {"Space",
+     [](Picture& p) {
+         char& c = p.rows[p.row][p.column];
+         c = c == '#' ? ' ' : '#';
+     },
+     " ", " ", " ", " "},
+    {"LetterM", [](Picture& p) { p.rows[p.row][p.column] = 'M'; }, "m", "m", "m", "m"},
+    {"ShiftM", [](Picture& p) { p.rows[p.row][p.column] = 'M'; }, "M", "M", "M", "M"},
+    {"LetterX", [](Picture& p) { p.rows[p.row][p.column] = 'X'; }, "x", "x", "x", "x"},
+    {"ShiftX", [](Picture& p) { p.rows[p.row][p.column] = 'X'; }, "X", "X", "X", "X"},
+    {"CtrlN", [](Picture& p) { p.rows.assign(ROWS, std::string(COLUMNS, '#')); }, "\x0e", "\x0e",
+     "\x0e", "\x0e"},
+    {"CtrlX",
+     [](Picture& p) {
+         for (std::string& row : p.rows)
+             ShiftLeft(row, p.column);
+     },
+     "\x18", "\x18", "\x18", "\x18"},
+    {"CtrlY",
+     [](Picture& p) {
+         p.rows.erase(p.rows.begin() + p.row);
+         p.rows.push_back(std::string(COLUMNS, '#'));
+     },
+     "\x19", "\x19", "\x19", "\x19"},
+    {"FullStop", [](Picture& p) { ShiftLeft(p.rows[p.row], p.column); }, ".", ".", ".", "."},
+    {"AltY",
+     [](Picture& p) {
+         p.rows.insert(p.rows.begin() + p.row, std::string(COLUMNS, '#'));
+         p.rows.pop_back();
+     },
+     "\x1by", "\x1by", "\x1by", "\x1by"},
+    {"AltX",
+     [](Picture& p) {
+         for (std::string& row : p.rows)
+             ShiftRight(row, p.column);
+     },
+     "\x1bx", "\x1bx", "\x1bx", "\x1bx"},
+    {"Insert", [](Picture& p) { ShiftRight(p.rows[p.row], p.column); }, "\x1b[2~", "\x1b[2~",
+     "\x1b[2~", "\x1b[2~"},
+    // Delete without Num Lock, and plain codes that equal the second code of a table key.
+    {"DeleteDoesNothing", [](Picture&) {}, "\x1b[3~", "\x1b[3~", "\x1b[3~", "\x1b[3~"},
+    {"OtherKeysDoNothing", [](Picture&) {}, "\x15-GHIKOPQR\x03\x1b[1;5C", "\x15-GHIKOPQR\x03",
+     "\x15-GHIKOPQR\x03\x1bOc", "\x15-GHIKOPQR\x03"},
+};
+
+struct TerminalKey {
+    std::string name;
+    const KeyCase* key;
+    std::string bytes;
+    std::string term;
+};
+
+// Each key once for every distinct byte sequence a terminal sends for it.
+std::vector<TerminalKey> TerminalKeys() {
+    std::vector<TerminalKey> cases;
+    for (const KeyCase& key : KEYS) {
+        const std::pair<const char*, const char*> sent[] = {{"Xterm", key.xterm},
+                                                            {"Linux", key.linuxConsole},
+                                                            {"Rxvt", key.rxvt},
+                                                            {"Tmux", key.tmux}};
+        const char* terms[] = {"xterm-256color", "linux", "rxvt-unicode", "tmux-256color"};
+        for (size_t i = 0; i < std::size(sent); i++) {
+            bool seen = false;
+            for (size_t j = 0; j < i; j++) {
+                seen = seen || std::string(sent[j].second) == sent[i].second;
+            }
+            if (!seen) {
+                cases.push_back(
+                    {std::string(key.name) + sent[i].first, &key, sent[i].second, terms[i]});
+            }
+        }
+    }
+    return cases;
+}
+
+void PrintTo(const TerminalKey& key, std::ostream* out) {
+    *out << key.name;
+}
+
+class MazepadKey : public MazepadScreen, public testing::WithParamInterface<TerminalKey> {};
+
+TEST_P(MazepadKey, ActsOnThePictureAndTheMarker) {
+    const TerminalKey& key = GetParam();
+    PtyHandle run = StartOnMap({"TERM=" + key.term});
+    ASSERT_TRUE(run);
+    Picture picture = StartPicture();
+    ASSERT_TRUE(ShowsPicture(*run, picture));
+    SendKeys(*run, "\x1b[C\x1b[C\x1b[B\x1b[B\x1b[B");
+    picture.column = 2;
+    picture.row = 3;
+    ASSERT_TRUE(ShowsPicture(*run, picture));
+
+    SendKeys(*run, key.bytes);
+    key.key->effect(picture);
+    EXPECT_TRUE(ShowsPicture(*run, picture));
+    // The key is done, and the editor still answers: Esc ends it normally.
+    SendKeys(*run, "\x1b");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, MazepadKey, testing::ValuesIn(TerminalKeys()),
+                         [](const auto& info) { return info.param.name; });
+
+// tmux turns its own key names into what the program in the pane gets, so this is every key
+// of the table exactly as a person typing in tmux sends it.
+std::string PaneLook(const Picture& picture) {
+    std::string text;
+    for (int y = 0; y < ROWS; y++) {
+        std::string row = RowLook(picture, y);
+        text += row.substr(0, row.find_last_not_of(' ') + 1) + "\n";
+    }
+    return text;
+}
+
+TEST_F(MazepadScreen, EveryKeyTypedInTmux) {
+    Write("maze.mzw", MapFileText(StartPicture()));
+    TmuxHandle tmux = StartTmux("cd '" + dir.string() + "' && exec '" MAZEPAD_PATH "' maze.mzw");
+    ASSERT_TRUE(tmux);
+    ASSERT_TRUE(WaitForPaneText(*tmux, "Mazeworth Editor", TIMEOUT_MS));
+    struct Typed {
+        const char* key;  // tmux's name for it
+        void (*effect)(Picture&);
+    };
+    const Typed typed[] = {
+        {"Right", [](Picture& p) { p.column++; }},
+        {"Down", [](Picture& p) { p.row++; }},
+        {"End", [](Picture& p) { p.column = COLUMNS - 1; }},
+        {"Home", [](Picture& p) { p.column = 0; }},
+        {"NPage", [](Picture& p) { p.row = ROWS - 1; }},
+        {"PPage", [](Picture& p) { p.row = 0; }},
+        {"Left", [](Picture& p) { p.column = COLUMNS - 1; }},
+        {"Up", [](Picture& p) { p.row = ROWS - 1; }},
+        {"Space",
+         [](Picture& p) { p.rows[p.row][p.column] = p.rows[p.row][p.column] == '#' ? ' ' : '#'; }},
+        {"m", [](Picture& p) { p.rows[p.row][p.column] = 'M'; }},
+        {"Home", [](Picture& p) { p.column = 0; }},
+        {"X", [](Picture& p) { p.rows[p.row][p.column] = 'X'; }},
+        {"PPage", [](Picture& p) { p.row = 0; }},
+        {"IC", [](Picture& p) { ShiftRight(p.rows[p.row], p.column); }},
+        {".", [](Picture& p) { ShiftLeft(p.rows[p.row], p.column); }},
+        {"KPDel", [](Picture&) {}},
+        {"DC", [](Picture&) {}},
+        {"M-x",
+         [](Picture& p) {
+             for (std::string& row : p.rows)
+                 ShiftRight(row, p.column);
+         }},
+        {"C-x",
+         [](Picture& p) {
+             for (std::string& row : p.rows)
+                 ShiftLeft(row, p.column);
+         }},
+        {"M-y",
+         [](Picture& p) {
+             p.rows.insert(p.rows.begin() + p.row, std::string(COLUMNS, '#'));
+             p.rows.pop_back();
+         }},
+        {"C-y",
+         [](Picture& p) {
+             p.rows.erase(p.rows.begin() + p.row);
+             p.rows.push_back(std::string(COLUMNS, '#'));
+         }},
+        {"C-n", [](Picture& p) { p.rows.assign(ROWS, std::string(COLUMNS, '#')); }},
+    };
+    Picture picture = StartPicture();
+    for (const Typed& key : typed) {
+        std::string command =
+            "tmux -L " + tmux->socketName + " -f /dev/null send-keys -t main " + key.key;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        key.effect(picture);
+        std::string want = PaneLook(picture);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TIMEOUT_MS);
+        std::string pane;
+        do {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            pane = CapturePane(*tmux);
+            pane = pane.substr(pane.find('\n') + 1);  // below the title bar
+        } while (pane.substr(0, want.size()) != want &&
+                 std::chrono::steady_clock::now() < deadline);
+        ASSERT_EQ(pane.substr(0, want.size()), want) << "after " << key.key;
+    }
+}
+
+TEST_F(MazepadScreen, MovesWrapWithinTheRowOrColumn) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Picture picture = StartPicture();
+    ASSERT_TRUE(ShowsPicture(*run, picture));
+    struct Move {
+        const char* bytes;
+        int column;
+        int row;
+    };
+    for (Move move : {Move{"\x1b[D", 25, 0}, Move{"\x1b[C", 0, 0}, Move{"\x1b[A", 0, 22},
+                      Move{"\x1b[B", 0, 0}}) {
+        SendKeys(*run, move.bytes);
+        picture.column = move.column;
+        picture.row = move.row;
+        ASSERT_TRUE(ShowsPicture(*run, picture)) << "after " << move.bytes + 1;
+    }
+}
+
+// Each key reaches the terminal as one write: the cells it changed and the marker.
+TEST_F(MazepadScreen, EachKeyIsOneWrite) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(ShowsPicture(*run, StartPicture()));
+    ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
+    for (const char* key : {"\x1b[C", "\x1b[B", " ", "m", "x", ".", "\x1b[2~", "\x1b[F"}) {
+        size_t reads = ReadCount(*run);
+        size_t bytes = BytesRead(*run);
+        SendKeys(*run, key);
+        ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
+        EXPECT_EQ(ReadCount(*run) - reads, 1u) << "key " << key;
+        // A whole screen is some 6000 bytes; a key changes at most a row of cells here.
+        EXPECT_LT(BytesRead(*run) - bytes, 1000u) << "key " << key;
+    }
+}
+
+TEST_F(MazepadScreen, EscEndsWithStatusZeroAndTheShellScreenBack) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(ShowsPicture(*run, StartPicture()));
+    SendKeys(*run, "m \x0e");  // edits are not saved and not kept
+    SendKeys(*run, "\x1b");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    EXPECT_FALSE(AltScreen(*run));
+    EXPECT_TRUE(CursorVisible(*run));
+    EXPECT_EQ(ScreenText(*run).find_first_not_of(" \n"), std::string::npos) << ScreenText(*run);
+    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+    EXPECT_EQ(Read("maze.mzw"), MapFileText(StartPicture()));
+    EXPECT_FALSE(fs::exists(dir / "maze.mzw.save"));
+}
+
+struct Ending {
+    const char* name;
+    int signal;
+    bool edited;
+};
+
+constexpr Ending ENDINGS[] = {
+    {"HangUpWithEdits", SIGHUP, true},     {"TermWithEdits", SIGTERM, true},
+    {"InterruptWithEdits", SIGINT, true},  {"QuitWithEdits", SIGQUIT, true},
+    {"HangUpWithoutEdits", SIGHUP, false},
+};
+
+void PrintTo(const Ending& ending, std::ostream* out) {
+    *out << ending.name;
+}
+
+class MazepadEnding : public MazepadScreen, public testing::WithParamInterface<Ending> {};
+
+TEST_P(MazepadEnding, KeepsUnsavedEditsBesideTheMap) {
+    const Ending& ending = GetParam();
+    Write("maze.mzw", MapFileText(StartPicture()));
+    // The shell leaves its process id behind and becomes the editor.
+    PtyHandle run = StartOnPty(
+        {"/bin/sh", "-c", std::string("echo $$ > pid; exec '") + MAZEPAD_PATH + "' maze.mzw"}, 80,
+        25, dir.string());
+    ASSERT_TRUE(run);
+    Picture picture = StartPicture();
+    ASSERT_TRUE(ShowsPicture(*run, picture));
+    if (ending.edited) {
+        SendKeys(*run, "\x1b[B\x19x");  // delete row 1, then a target at (0, 1)
+        picture.rows.erase(picture.rows.begin() + 1);
+        picture.rows.push_back(std::string(COLUMNS, '#'));
+        picture.rows[1][0] = 'X';
+        picture.row = 1;
+        ASSERT_TRUE(ShowsPicture(*run, picture));
+    }
+    pid_t pid = std::stoi(Read("pid"));
+    ASSERT_EQ(kill(pid, ending.signal), 0);
+    std::optional<ExitStatus> status = WaitForExit(*run, TIMEOUT_MS);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->signal, ending.signal);
+    EXPECT_FALSE(AltScreen(*run));
+
+    EXPECT_EQ(Read("maze.mzw"), MapFileText(StartPicture()));
+    if (ending.edited) {
+        EXPECT_EQ(Read("maze.mzw.save"), MapFileText(picture));
+        EXPECT_TRUE(WaitForText(*run, "mazepad: unsaved maze written to maze.mzw.save", 2000))
+            << ScreenText(*run);
+    } else {
+        EXPECT_FALSE(fs::exists(dir / "maze.mzw.save"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, MazepadEnding, testing::ValuesIn(ENDINGS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Keys from a pipe that ends: the editor ends as when the terminal goes, keeping the edits.
+TEST_F(MazepadScreen, EndOfInputKeepsUnsavedEdits) {
+    Write("maze.mzw", MapFileText(StartPicture()));
+    PtyHandle run = StartOnPty(
+        {"/bin/sh", "-c", std::string("printf '\\016' | '") + MAZEPAD_PATH + "' maze.mzw"}, 80, 25,
+        dir.string());
+    ASSERT_TRUE(run);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    EXPECT_EQ(Read("maze.mzw.save"),
+              MapFileText(Picture{std::vector<std::string>(ROWS, std::string(COLUMNS, '#'))}));
+    EXPECT_TRUE(WaitForText(*run, "mazepad: unsaved maze written to maze.mzw.save", 2000))
+        << ScreenText(*run);
+    EXPECT_FALSE(AltScreen(*run));
+}
+
+}  // namespace
