@@ -1,4 +1,5 @@
-// mazerun with its output going to a pipe, as in `mazerun -m maze.txt > solved.txt`.
+// mazerun with its output going to a pipe, as in `mazerun -m maze.txt > solved.txt`; and the
+// --help and --version answers of both programs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -27,10 +28,10 @@ std::string ReadAll(int fd) {
     return text;
 }
 
-// Runs mazerun with standard output and standard error each into a pipe and standard input
-// from /dev/null, so a prompt would find nothing to read.
-SolverRun RunSolver(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), MAZERUN_PATH);
+// Runs mazerun (or another program) with standard output and standard error each into a pipe
+// and standard input from /dev/null, so a prompt would find nothing to read.
+SolverRun RunSolver(std::vector<std::string> arguments, const char* program = MAZERUN_PATH) {
+    arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
@@ -91,17 +92,49 @@ TEST(Headless, AnInvalidMapNameIsAnErrorNotAPrompt) {
     }
 }
 
-TEST(InfoOptions, AnswerOnlyWhenAlone) {
-    SolverRun help = RunSolver({"--help"});
-    EXPECT_TRUE(help.out.starts_with("usage: mazerun [-m MAPFILE] [-d MILLISECONDS]\n"))
-        << help.out;
-    EXPECT_EQ(help.status, 0);
-    SolverRun version = RunSolver({"--version"});
-    EXPECT_EQ(version.out, "mazerun 1.0\n");
-    EXPECT_EQ(version.status, 0);
-    // Among other arguments, --help is just an unknown option with its value.
+// --help and --version alone are answered on standard output before anything else happens.
+struct InfoCase {
+    const char* program;
+    const char* option;
+    const char* answer;  // the whole of a version line, the first line of a usage
+};
+
+class InfoOptions : public testing::TestWithParam<InfoCase> {};
+
+TEST_P(InfoOptions, AnswerAloneAndExitZero) {
+    const InfoCase& info = GetParam();
+    SolverRun run = RunSolver({info.option}, info.program);
+    if (std::string(info.option) == "--version") {
+        EXPECT_EQ(run.out, info.answer);
+    } else {
+        EXPECT_TRUE(run.out.starts_with(info.answer)) << run.out;
+        EXPECT_GT(run.out.size(), std::string(info.answer).size());
+    }
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothPrograms, InfoOptions,
+    testing::Values(InfoCase{MAZERUN_PATH, "--help",
+                             "usage: mazerun [-m MAPFILE] [-d MILLISECONDS]\n"},
+                    InfoCase{MAZERUN_PATH, "--version", "mazerun 1.0\n"},
+                    InfoCase{MAZEPAD_PATH, "--help", "usage: mazepad [FILE]\n"},
+                    InfoCase{MAZEPAD_PATH, "--version", "mazepad 1.0\n"}));
+
+// Among other arguments, --help is just an unknown option with its value.
+TEST(InfoOptionsAmongOthers, SolverReadsThemAsAPair) {
     SolverRun paired = RunSolver({"--help", "x", "-m", std::string(FIXTURE_DIR) + "/headless.map"});
     EXPECT_EQ(paired.out, Fixture("headless.out"));
+}
+
+// Followed by another argument, --version is the editor's file name, shown in its title; the
+// editor then ends at once, as its input is empty.
+TEST(InfoOptionsAmongOthers, EditorTakesTheFirstAsItsFile) {
+    SolverRun run = RunSolver({"--version", "x"}, MAZEPAD_PATH);
+    EXPECT_NE(run.out.find(" Mazeworth Editor 1.0  --version"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("mazepad 1.0"), std::string::npos);
+    EXPECT_EQ(run.status, 0);
 }
 
 }  // namespace
