@@ -1,0 +1,20 @@
+#!/bin/sh
+# Regenerates the README's pictures, docs/mazerun.svg and docs/mazepad.svg, from the real
+# programs' screens. Uses the build directory given as $1 (default build), configured already.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+cmake --build "$build" --target mazerun mazepad screenshot
+bin=$build/bin
+mkdir -p "$root/docs"
+
+# The solver's finished screen for the shipped maze, named as the README's commands name it.
+"$bin/screenshot" -C "$root" -o "$root/docs/mazerun.svg" -w "shortest path" \
+    -- "$bin/mazerun" -d 0 -m maps/stdmap.txt
+
+# The editor on the same maze, its marker moved two cells right, four down and two right.
+right=$(printf '\033[C')
+down=$(printf '\033[B')
+"$bin/screenshot" -C "$root" -o "$root/docs/mazepad.svg" -w "Mazeworth Editor" \
+    -k "$right$right$down$down$down$down$right$right" -- "$bin/mazepad" maps/stdmap.txt
+echo "wrote $root/docs/mazerun.svg and $root/docs/mazepad.svg"
