@@ -1,4 +1,5 @@
 // The editor's file: its name, and reading a map file into the grid.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -23,13 +24,23 @@ int32_t CodeOfByte(unsigned char byte) {
 
 }  // namespace
 
+// The signal handler that writes the recovery file reads recoveryPath, so the signals that run
+// it wait while the path is half rewritten.
 bool SetFileName(Editor& editor, std::string_view name) {
     if (name.size() > FILE_NAME_MAX) {
         return false;
     }
+    sigset_t fatal;
+    sigset_t previous;
+    sigemptyset(&fatal);
+    for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
+        sigaddset(&fatal, signal);
+    }
     editor.fileName = name;
+    sigprocmask(SIG_BLOCK, &fatal, &previous);
     memcpy(editor.recoveryPath, name.data(), name.size());
     memcpy(editor.recoveryPath + name.size(), RECOVERY_SUFFIX, sizeof RECOVERY_SUFFIX);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
     return true;
 }
 
