@@ -1,4 +1,7 @@
-// The editor's file: its name, and reading a map file into the grid.
+// The editor's file: its name, reading it into the grid and saving the grid to it.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -52,17 +55,47 @@ void FillWalls(Editor& editor) {
     }
 }
 
-// Only a plain file is read: a pipe or a device could keep the editor waiting for ever.
-void LoadMaze(Editor& editor) {
-    if (!IsMapFile(editor.fileName.c_str())) {
-        return;
+// Only a plain file is read: a pipe or a device could keep the editor waiting for ever. The file
+// is read into a copy first, so that one failing halfway leaves the grid as it was.
+std::string LoadMaze(Editor& editor) {
+    const char* path = editor.fileName.c_str();
+    struct stat status;
+    if (stat(path, &status) < 0) {
+        if (errno == ENOENT) {
+            return "new file: " + editor.fileName;
+        }
+        return "cannot load " + editor.fileName + ": " + strerror(errno);
     }
-    std::FILE* file = std::fopen(editor.fileName.c_str(), "rb");
+    if (!S_ISREG(status.st_mode)) {
+        return "cannot load " + editor.fileName + ": " +
+               (S_ISDIR(status.st_mode) ? strerror(EISDIR) : "not a plain file");
+    }
+    std::FILE* file = std::fopen(path, "rb");
     if (!file) {
-        return;
+        return "cannot load " + editor.fileName + ": " + strerror(errno);
     }
-    ReadMapFile(file, [&editor](int column, int row, unsigned char byte) {
-        editor.grid[column][row] = CodeOfByte(byte);
+    Grid<int32_t> grid;
+    memcpy(grid, editor.grid, sizeof grid);
+    ReadMapFile(file, [&grid](int column, int row, unsigned char byte) {
+        grid[column][row] = CodeOfByte(byte);
     });
+    int failure = std::ferror(file) ? errno : 0;
     std::fclose(file);
+    if (failure) {
+        return "cannot load " + editor.fileName + ": " + strerror(failure);
+    }
+    memcpy(editor.grid, grid, sizeof grid);
+    return "";
+}
+
+std::string SaveMaze(Editor& editor) {
+    std::string text = FormatMap([&editor](int column, int row) {
+        return static_cast<unsigned char>(editor.grid[column][row] & 0xFF);
+    });
+    std::string error;
+    if (!SaveMapFile(editor.fileName, text, error)) {
+        return "cannot save " + editor.fileName + ": " + error;
+    }
+    editor.dirty = 0;
+    return "";
 }

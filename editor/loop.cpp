@@ -73,6 +73,7 @@ constexpr KeyAction KEY_ACTIONS[] = {
 }  // namespace
 
 bool HandleKey(Editor& editor, int code, int scan) {
+    ClearMessage(editor);
     if (code == KEY_ESC) {
         return false;
     }
