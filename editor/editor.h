@@ -69,10 +69,11 @@ void DeleteColumn(Editor& editor);
 void InsertRow(Editor& editor);
 void DeleteRow(Editor& editor);
 
-// The file commands: F2, F3 and F4. Each redraws the screen when it is done.
+// The file commands: F2, F3, F4 and F5. Each redraws the screen when it is done.
 void SaveAndRedraw(Editor& editor);
 void SaveMazeAs(Editor& editor);
 void LoadMazeFrom(Editor& editor);
+void RunSolver(Editor& editor);
 
 // Acts on one key: code as ReadKey gives it and, when code is 0, the extended code in scan.
 // Keys without an action do nothing. False for Esc, which ends the editor.
