@@ -20,6 +20,8 @@ constexpr char RECOVERY_SUFFIX[] = ".save";
 constexpr char EDITOR_TITLE[] = " Mazeworth Editor 1.0";
 
 constexpr int KEY_ESC = 27;
+// Where the prompts and the messages of row 25 begin.
+constexpr int PROMPT_COLUMN = 5;
 
 struct Editor {
     Grid<int32_t> grid;
@@ -30,6 +32,8 @@ struct Editor {
     int cursorRow = 0;
     // Edits not yet in any file; read from the signal handler, hence the type.
     volatile std::sig_atomic_t dirty = 0;
+    // Row 25 holds a message until the next key.
+    bool messageShown = false;
 };
 
 // The file name, and the recovery path beside it. A longer name than FILE_NAME_MAX is refused
@@ -38,13 +42,20 @@ bool SetFileName(Editor& editor, std::string_view name);
 
 void FillWalls(Editor& editor);
 // Reads fileName into the grid by the map reading rule; cells the file does not reach keep their
-// codes. A file that cannot be read changes nothing.
-void LoadMaze(Editor& editor);
+// codes. A file that cannot be read changes nothing. Returns what row 25 may say about it:
+// nothing when the file was read, "new file" when there is none, else why it was not read.
+std::string LoadMaze(Editor& editor);
+// Writes the grid to fileName, the old file kept whole until the new one is; a save clears
+// dirty. Returns why the save failed, or nothing.
+std::string SaveMaze(Editor& editor);
 
 void DrawCell(const Editor& editor, int column, int row);
 void DrawMarker(const Editor& editor);
 void RedrawEditor(const Editor& editor);
 std::string TitleText(const Editor& editor);
+// A line on row 25 that stays until the next key; and taking it away again.
+void ShowMessage(Editor& editor, std::string_view text);
+void ClearMessage(Editor& editor);
 
 // The edits, all at the cursor; each draws the cells it assigns, none moves the cursor.
 void ToggleWall(Editor& editor);
@@ -57,6 +68,12 @@ void InsertColumn(Editor& editor);
 void DeleteColumn(Editor& editor);
 void InsertRow(Editor& editor);
 void DeleteRow(Editor& editor);
+
+// The file commands: F2, F3, F4 and F5. Each redraws the screen when it is done.
+void SaveAndRedraw(Editor& editor);
+void SaveMazeAs(Editor& editor);
+void LoadMazeFrom(Editor& editor);
+void RunSolver(Editor& editor);
 
 // Acts on one key: code as ReadKey gives it and, when code is 0, the extended code in scan.
 // Keys without an action do nothing. False for Esc, which ends the editor.

@@ -1,4 +1,8 @@
-// The editor's file: its name, and reading a map file into the grid.
+// The editor's file: its name, reading it into the grid and saving the grid to it.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -23,13 +27,23 @@ int32_t CodeOfByte(unsigned char byte) {
 
 }  // namespace
 
+// The signal handler that writes the recovery file reads recoveryPath, so the signals that run
+// it wait while the path is half rewritten.
 bool SetFileName(Editor& editor, std::string_view name) {
     if (name.size() > FILE_NAME_MAX) {
         return false;
     }
+    sigset_t fatal;
+    sigset_t previous;
+    sigemptyset(&fatal);
+    for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
+        sigaddset(&fatal, signal);
+    }
     editor.fileName = name;
+    sigprocmask(SIG_BLOCK, &fatal, &previous);
     memcpy(editor.recoveryPath, name.data(), name.size());
     memcpy(editor.recoveryPath + name.size(), RECOVERY_SUFFIX, sizeof RECOVERY_SUFFIX);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
     return true;
 }
 
@@ -41,17 +55,47 @@ void FillWalls(Editor& editor) {
     }
 }
 
-// Only a plain file is read: a pipe or a device could keep the editor waiting for ever.
-void LoadMaze(Editor& editor) {
-    if (!IsMapFile(editor.fileName.c_str())) {
-        return;
+// Only a plain file is read: a pipe or a device could keep the editor waiting for ever. The file
+// is read into a copy first, so that one failing halfway leaves the grid as it was.
+std::string LoadMaze(Editor& editor) {
+    const char* path = editor.fileName.c_str();
+    struct stat status;
+    if (stat(path, &status) < 0) {
+        if (errno == ENOENT) {
+            return "new file: " + editor.fileName;
+        }
+        return "cannot load " + editor.fileName + ": " + strerror(errno);
     }
-    std::FILE* file = std::fopen(editor.fileName.c_str(), "rb");
+    if (!S_ISREG(status.st_mode)) {
+        return "cannot load " + editor.fileName + ": " +
+               (S_ISDIR(status.st_mode) ? strerror(EISDIR) : "not a plain file");
+    }
+    std::FILE* file = std::fopen(path, "rb");
     if (!file) {
-        return;
+        return "cannot load " + editor.fileName + ": " + strerror(errno);
     }
-    ReadMapFile(file, [&editor](int column, int row, unsigned char byte) {
-        editor.grid[column][row] = CodeOfByte(byte);
+    Grid<int32_t> grid;
+    memcpy(grid, editor.grid, sizeof grid);
+    ReadMapFile(file, [&grid](int column, int row, unsigned char byte) {
+        grid[column][row] = CodeOfByte(byte);
     });
+    int failure = std::ferror(file) ? errno : 0;
     std::fclose(file);
+    if (failure) {
+        return "cannot load " + editor.fileName + ": " + strerror(failure);
+    }
+    memcpy(editor.grid, grid, sizeof grid);
+    return "";
+}
+
+std::string SaveMaze(Editor& editor) {
+    std::string text = FormatMap([&editor](int column, int row) {
+        return static_cast<unsigned char>(editor.grid[column][row] & 0xFF);
+    });
+    std::string error;
+    if (!SaveMapFile(editor.fileName, text, error)) {
+        return "cannot save " + editor.fileName + ": " + error;
+    }
+    editor.dirty = 0;
+    return "";
 }

@@ -58,8 +58,10 @@ constexpr KeyAction KEY_ACTIONS[] = {
     {KEY_EXTENDED, SCAN_ALT_Y, InsertRow},
     {KEY_EXTENDED, SCAN_ALT_X, InsertColumn},
     {KEY_EXTENDED, SCAN_INSERT, InsertCell},
-    // The file commands take SCAN_F2 (save, then redraw), SCAN_F3 (save as), SCAN_F4 (load)
-    // and SCAN_F5 (save and solve) here.
+    {KEY_EXTENDED, SCAN_F2, SaveAndRedraw},
+    {KEY_EXTENDED, SCAN_F3, SaveMazeAs},
+    {KEY_EXTENDED, SCAN_F4, LoadMazeFrom},
+    {KEY_EXTENDED, SCAN_F5, RunSolver},
     {KEY_EXTENDED, SCAN_HOME, MoveHome},
     {KEY_EXTENDED, SCAN_UP, MoveUp},
     {KEY_EXTENDED, SCAN_PAGE_UP, MovePageUp},
@@ -73,6 +75,7 @@ constexpr KeyAction KEY_ACTIONS[] = {
 }  // namespace
 
 bool HandleKey(Editor& editor, int code, int scan) {
+    ClearMessage(editor);
     if (code == KEY_ESC) {
         return false;
     }

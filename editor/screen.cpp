@@ -61,3 +61,21 @@ void RedrawEditor(const Editor& editor) {
         }
     }
 }
+
+// At the prompts' column. The last column stays unwritten: a character there would move the
+// cursor past the bottom right corner and scroll the screen. FitToWidth also shows control
+// characters of a file name as "?" rather than let them move the cursor.
+void ShowMessage(Editor& editor, std::string_view text) {
+    MoveCursor(PROMPT_COLUMN, SCREEN_ROWS);
+    WritePlain(FitToWidth(text, SCREEN_COLUMNS - PROMPT_COLUMN, false));
+    editor.messageShown = true;
+}
+
+void ClearMessage(Editor& editor) {
+    if (!editor.messageShown) {
+        return;
+    }
+    MoveCursor(1, SCREEN_ROWS);
+    ClearToLineEnd();
+    editor.messageShown = false;
+}

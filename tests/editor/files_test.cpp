@@ -1,4 +1,4 @@
-// Reading the map file into the grid, the file name, and the recovery file.
+// Reading the map file into the grid, saving the grid, the file name, and the recovery file.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -23,6 +23,12 @@ protected:
     void WriteFile(const char* name, const std::string& bytes) {
         std::ofstream(PathOf(name), std::ios::binary) << bytes;
     }
+    std::string ReadFile(const char* name) {
+        std::ifstream file(PathOf(name), std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }
 
     std::filesystem::path directory;
 };
@@ -44,15 +50,87 @@ TEST_F(FileTest, LoadKeepsCellsTheFileDoesNotReach) {
     EXPECT_FALSE(editor.dirty);
 }
 
-TEST_F(FileTest, LoadOfWhatCannotBeReadChangesNothing) {
+TEST_F(FileTest, LoadOfWhatCannotBeReadChangesNothingAndSaysWhy) {
     ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0);
-    for (const char* name : {"missing.mzw", "", "fifo"}) {
-        SCOPED_TRACE(name);
+    WriteFile("locked.mzw", "M X");
+    ASSERT_EQ(chmod(PathOf("locked.mzw").c_str(), 0), 0);
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {PathOf("missing.mzw"), "new file: " + PathOf("missing.mzw")},
+        {directory.string(), "cannot load " + directory.string() + ": Is a directory"},
+        {PathOf("fifo"), "cannot load " + PathOf("fifo") + ": not a plain file"},
+        // Opens, as a plain file, but fails at the first read.
+        {"/proc/self/mem", "cannot load /proc/self/mem: Input/output error"},
+        {PathOf("locked.mzw"), "cannot load " + PathOf("locked.mzw") + ": Permission denied"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.path);
+        if (test.path == PathOf("locked.mzw") && geteuid() == 0) {
+            continue;  // root reads it all the same
+        }
         FillPattern(2);
-        ASSERT_TRUE(SetFileName(editor, *name ? PathOf(name) : directory.string()));
-        LoadMaze(editor);
+        ASSERT_TRUE(SetFileName(editor, test.path));
+        EXPECT_EQ(LoadMaze(editor), test.message);
         EXPECT_EQ(memcmp(editor.grid, before, sizeof before), 0);
     }
+}
+
+// The bytes a map file holds for each cell code, written out by hand.
+std::string MapBytes(const Grid<int32_t>& grid) {
+    std::string text;
+    for (int y = 0; y < ROWS; y++) {
+        for (int x = 0; x < COLUMNS; x++) {
+            switch (grid[x][y]) {
+                case WALL_CODE:
+                    text += '\xB0';
+                    break;
+                case EMPTY_CODE:
+                    text += ' ';
+                    break;
+                case START_CODE:
+                    text += 'M';
+                    break;
+                case TARGET_CODE:
+                    text += 'X';
+                    break;
+            }
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+TEST_F(FileTest, SaveWritesTwentyThreeLinesOfTwentySixCellBytes) {
+    FillPattern(5);
+    editor.dirty = 1;
+    ASSERT_TRUE(SetFileName(editor, PathOf("saved.mzw")));
+    EXPECT_EQ(SaveMaze(editor), "");
+    std::string text = ReadFile("saved.mzw");
+    EXPECT_EQ(text.size(), 23u * 27u);
+    EXPECT_EQ(text, MapBytes(before));
+    EXPECT_FALSE(editor.dirty);
+
+    // Loaded back over a different grid, every cell is as it was saved.
+    Grid<int32_t> saved;
+    memcpy(saved, before, sizeof saved);
+    FillPattern(6);
+    EXPECT_EQ(LoadMaze(editor), "");
+    EXPECT_EQ(memcmp(editor.grid, saved, sizeof saved), 0);
+}
+
+TEST_F(FileTest, SaveOverwritesAReadOnlyFile) {
+    WriteFile("locked.mzw", "old");
+    ASSERT_EQ(chmod(PathOf("locked.mzw").c_str(), 0444), 0);
+    FillPattern(7);
+    ASSERT_TRUE(SetFileName(editor, PathOf("locked.mzw")));
+    EXPECT_EQ(SaveMaze(editor), "");
+    EXPECT_EQ(ReadFile("locked.mzw"), MapBytes(before));
+    struct stat status {};
+    ASSERT_EQ(stat(PathOf("locked.mzw").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
 }
 
 TEST_F(FileTest, RecoveryFileHoldsTheGridAsAMap) {

@@ -1,0 +1,213 @@
+// F2, F3 and F4 as the key loop hands them over, with the typed names coming from a pipe in
+// place of standard input, and row 25 read back from the console's own copy of the screen.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "console/keys.h"
+#include "editor_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CommandTest : public EditorTest {
+protected:
+    // In a directory of its own, so that names on row 25 are short and fit.
+    void SetUp() override {
+        char pattern[] = "/tmp/mazepad-commands-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory = pattern;
+        home = fs::current_path();
+        fs::current_path(directory);
+        keptInput = dup(STDIN_FILENO);
+        ASSERT_GE(keptInput, 0);
+    }
+    void TearDown() override {
+        dup2(keptInput, STDIN_FILENO);
+        close(keptInput);
+        fs::current_path(home);
+        fs::remove_all(directory);
+    }
+
+    // Standard input from now on: these bytes, then its end.
+    void Typed(const std::string& text) {
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        ASSERT_EQ(write(ends[1], text.data(), text.size()), ssize_t(text.size()));
+        close(ends[1]);
+        dup2(ends[0], STDIN_FILENO);
+        close(ends[0]);
+    }
+
+    void Press(int scan) { HandleKey(editor, KEY_EXTENDED, scan); }
+
+    static std::string Row25() {
+        std::string text;
+        for (int column = 1; column <= 80; column++) {
+            text += CellAt(column, 25).glyph;
+        }
+        return text;
+    }
+    // The message as row 25 shows it: from column 5, the rest blank.
+    static std::string Saying(const std::string& message) {
+        return "    " + message + std::string(76 - message.size(), ' ');
+    }
+
+    static std::string Read(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+            names.insert(fs::relative(entry.path(), directory).string());
+        }
+        return names;
+    }
+    void StartOn(const std::string& name) {
+        ASSERT_TRUE(SetFileName(editor, name));
+        FillPattern(11);
+        editor.dirty = 1;
+    }
+    bool GridUnchanged() const { return memcmp(editor.grid, before, sizeof before) == 0; }
+
+    fs::path directory;
+    fs::path home;
+    int keptInput = -1;
+};
+
+struct FailingSave {
+    const char* name;
+    const char* message;
+};
+
+class FailingSaveTest : public CommandTest, public testing::WithParamInterface<FailingSave> {};
+
+// A save that fails keeps the old file and the grid, says why until the next key, and the edits
+// still count as unsaved.
+TEST_P(FailingSaveTest, SaysWhyUntilTheNextKey) {
+    std::ofstream("old.mzw") << "old";
+    fs::create_directory("dir");
+    std::set<std::string> names = Names();
+    StartOn(GetParam().name);
+
+    Press(SCAN_F2);
+    EXPECT_EQ(Row25(), Saying(GetParam().message));
+    EXPECT_TRUE(GridUnchanged());
+    EXPECT_EQ(Read("old.mzw"), "old");
+    EXPECT_EQ(Names(), names);
+    EXPECT_TRUE(editor.dirty);
+
+    HandleKey(editor, KEY_EXTENDED, SCAN_RIGHT);
+    EXPECT_EQ(Row25(), std::string(80, ' '));
+}
+
+const FailingSave FAILING_SAVES[] = {
+    {"no/such/maze.mzw", "cannot save no/such/maze.mzw: No such file or directory"},
+    {"dir", "cannot save dir: Is a directory"},
+    {"old.mzw/maze.mzw", "cannot save old.mzw/maze.mzw: Not a directory"},
+    // A name's control characters show as "?" instead of moving the cursor.
+    {"no\x1b[2J\ndir/m", "cannot save no?[2J?dir/m: No such file or directory"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, FailingSaveTest, testing::ValuesIn(FAILING_SAVES));
+
+TEST_F(CommandTest, SaveLeavesRowTwentyFiveEmpty) {
+    StartOn("maze.mzw");
+    Press(SCAN_F2);
+    EXPECT_EQ(Row25(), std::string(80, ' '));
+    EXPECT_EQ(Read("maze.mzw").size(), 23u * 27u);
+    EXPECT_FALSE(editor.dirty);
+}
+
+// Leading white space and empty lines are skipped; the second word waits for the next prompt.
+TEST_F(CommandTest, SaveAsTakesOneWordAndLoadTheNext) {
+    StartOn("maze.mzw");
+    Typed("\n  \n  one.mzw two.mzw\n");
+    Press(SCAN_F3);
+    EXPECT_EQ(editor.fileName, "one.mzw");
+    EXPECT_STREQ(editor.recoveryPath, "one.mzw.save");
+    EXPECT_EQ(Read("one.mzw").size(), 23u * 27u);
+    EXPECT_EQ(Row25(), std::string(80, ' '));
+    EXPECT_FALSE(editor.dirty);
+
+    // No such file: the grid stays, the name is taken, and a save then creates it.
+    Press(SCAN_F4);
+    EXPECT_EQ(editor.fileName, "two.mzw");
+    EXPECT_EQ(Row25(), Saying("new file: two.mzw"));
+    EXPECT_TRUE(GridUnchanged());
+    Press(SCAN_F2);
+    EXPECT_EQ(Read("two.mzw"), Read("one.mzw"));
+}
+
+TEST_F(CommandTest, LoadChangesOnlyTheCellsTheFileReaches) {
+    std::ofstream("short.mzw") << "M\n\n X\n";
+    StartOn("maze.mzw");
+    Typed("short.mzw\n");
+    Press(SCAN_F4);
+    EXPECT_EQ(Row25(), std::string(80, ' '));
+    for (int y = 0; y < ROWS; y++) {
+        for (int x = 0; x < COLUMNS; x++) {
+            int32_t expected = x == 0 && y == 0   ? START_CODE
+                               : x == 0 && y == 2 ? EMPTY_CODE
+                               : x == 1 && y == 2 ? TARGET_CODE
+                                                  : before[x][y];
+            ASSERT_EQ(editor.grid[x][y], expected) << "cell (" << x << ", " << y << ")";
+        }
+    }
+}
+
+TEST_F(CommandTest, LoadOfADirectorySaysSo) {
+    fs::create_directory("maps");
+    StartOn("maze.mzw");
+    Typed("maps\n");
+    Press(SCAN_F4);
+    EXPECT_EQ(Row25(), Saying("cannot load maps: Is a directory"));
+    EXPECT_EQ(editor.fileName, "maps");
+    EXPECT_TRUE(GridUnchanged());
+}
+
+struct Answer {
+    const char* name;
+    std::string typed;
+    bool taken;
+    std::string row25;
+};
+
+class AnswerTest : public CommandTest, public testing::WithParamInterface<Answer> {};
+
+// An answer that gives no usable name leaves the name, the grid and the files as they were.
+TEST_P(AnswerTest, SaveAs) {
+    const Answer& answer = GetParam();
+    StartOn("maze.mzw");
+    Typed(answer.typed);
+    Press(SCAN_F3);
+    std::string word = answer.typed.substr(0, answer.typed.find('\n'));
+    EXPECT_EQ(editor.fileName, answer.taken ? word : "maze.mzw");
+    EXPECT_EQ(Names(), answer.taken ? std::set<std::string>{word} : std::set<std::string>{});
+    EXPECT_EQ(Row25(), answer.row25);
+    EXPECT_TRUE(GridUnchanged());
+}
+
+void PrintTo(const Answer& answer, std::ostream* out) {
+    *out << answer.name;
+}
+
+const Answer ANSWERS[] = {
+    {"Longest", std::string(255, 'n') + "\n", true, std::string(80, ' ')},
+    {"TooLong", std::string(256, 'n') + "\n", false,
+     "    a file name may be at most 255 characters long" + std::string(30, ' ')},
+    {"EndOfInput", "", false, std::string(80, ' ')},
+    {"EndOfInputAfterBlanks", " \n\n\t", false, std::string(80, ' ')},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, AnswerTest, testing::ValuesIn(ANSWERS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

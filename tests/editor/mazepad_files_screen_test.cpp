@@ -1,0 +1,390 @@
+// The file keys of the real mazepad on an 80x25 pseudo-terminal: the prompts and the typing at
+// them, loading, saving that fails, and F5 with the real solver drawing on the same screen.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mazepad_screen.h"
+
+using namespace mazepadscreen;
+
+namespace {
+
+// As xterm sends them.
+constexpr char F2[] = "\x1bOQ";
+constexpr char F3[] = "\x1bOR";
+constexpr char F4[] = "\x1bOS";
+constexpr char F5[] = "\x1b[15~";
+constexpr char RIGHT[] = "\x1b[C";
+
+const std::string BLANK_ROW(80, ' ');
+
+Picture Walls() {
+    return Picture{std::vector<std::string>(ROWS, std::string(COLUMNS, '#'))};
+}
+
+// Row 25 as the editor leaves it with this text from column 5.
+std::string Row25Saying(const std::string& text) {
+    return "    " + text + std::string(76 - text.size(), ' ');
+}
+
+// A corridor along row 5 from a start at column 2 to a target at column 20, closed by a wall
+// at column 10 until the test opens it.
+Picture Corridor() {
+    Picture picture = Walls();
+    picture.rows[5].replace(2, 19, "M                 X");
+    picture.rows[5][10] = '#';
+    return picture;
+}
+
+class FileKeys : public MazepadScreen {
+protected:
+    // The editor as the only program in a directory, to be found there or on PATH.
+    std::string CopyEditor() {
+        fs::create_directory(dir / "alone");
+        fs::copy_file(MAZEPAD_PATH, dir / "alone" / "mazepad");
+        return (dir / "alone" / "mazepad").string();
+    }
+    static std::string BuiltPrograms() { return fs::path(MAZEPAD_PATH).parent_path().string(); }
+
+    // The screen the solver leaves for the corridor opened at column 10: the path through it.
+    static testing::AssertionResult ShowsSolvedCorridor(PtyRun& run, const std::string& name) {
+        if (!WaitForRowText(run, 1, " Mazeworth Scanner v2", TIMEOUT_MS) ||
+            !WaitForRowText(run, 7, " o  X ", TIMEOUT_MS)) {
+            return testing::AssertionFailure() << "no solved corridor:\n" << ScreenText(run);
+        }
+        // The path runs from the start to the cell before the target, at the cells' places.
+        std::string want = " ";
+        for (int x = 0; x < COLUMNS; x++) {
+            want += x < 2 || x > 20 ? std::string(SHADE) + SHADE + SHADE : x < 20 ? " o " : " X ";
+        }
+        if (RowText(run, 7) != want + " ") {
+            return testing::AssertionFailure() << "path misplaced:\n" << ScreenText(run);
+        }
+        if (!WaitForRowText(run, 25, name, TIMEOUT_MS)) {
+            return testing::AssertionFailure() << "no name on row 25: " << RowText(run, 25);
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // Opens the corridor in the editor, so that only a save before the solver runs lets the
+    // solver find the path.
+    void OpenCorridor(PtyRun& run, Picture& picture) {
+        ASSERT_TRUE(ShowsPicture(run, picture));
+        SendKeys(run, "\x1b[6~\x1b[H");  // bottom row, first column
+        for (int i = 0; i < 10; i++) {
+            SendKeys(run, RIGHT);
+        }
+        for (int i = 0; i < 17; i++) {
+            SendKeys(run, "\x1b[A");
+        }
+        SendKeys(run, " ");
+        picture.rows[5][10] = ' ';
+        picture.column = 10;
+        picture.row = 5;
+        ASSERT_TRUE(ShowsPicture(run, picture));
+    }
+};
+
+struct Prompt {
+    const char* name;
+    const char* key;
+    const char* text;
+    const char* answer;
+};
+
+void PrintTo(const Prompt& prompt, std::ostream* out) {
+    *out << prompt.name;
+}
+
+class PromptTest : public FileKeys, public testing::WithParamInterface<Prompt> {};
+
+// The prompt at column 5 of row 25; the typing echoed after it; Enter on an empty line goes on
+// waiting; the word then taken, and the screen whole again.
+TEST_P(PromptTest, AsksOnRow25AndTakesTheTypedWord) {
+    const Prompt& prompt = GetParam();
+    Write("other.mzw", MapFileText(Corridor()));
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Picture picture = StartPicture();
+    ASSERT_TRUE(ShowsPicture(*run, picture));
+
+    SendKeys(*run, prompt.key);
+    ASSERT_TRUE(WaitForRowText(*run, 25, prompt.text, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying(prompt.text));
+    SendKeys(*run, "\r");
+    SendKeys(*run, "  \r");
+    ASSERT_TRUE(WaitForQuiet(*run, 300, TIMEOUT_MS));
+    // Each Enter scrolled the prompt up a row, and nothing else happened.
+    EXPECT_EQ(RowText(*run, 23), Row25Saying(prompt.text)) << ScreenText(*run);
+    EXPECT_FALSE(fs::exists(dir / "saved.mzw"));
+
+    SendKeys(*run, prompt.answer);
+    ASSERT_TRUE(WaitForRowText(*run, 25, prompt.answer, TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, "\r");
+    ASSERT_TRUE(WaitForRowText(*run, 1, prompt.answer, TIMEOUT_MS)) << ScreenText(*run);
+    if (std::string(prompt.name) == "SaveAs") {
+        EXPECT_TRUE(ShowsPicture(*run, picture));
+        EXPECT_EQ(Read("saved.mzw"), MapFileText(picture));
+    } else {
+        Picture loaded = Corridor();
+        EXPECT_TRUE(ShowsPicture(*run, loaded));
+        EXPECT_EQ(Read("maze.mzw"), MapFileText(StartPicture()));
+    }
+    EXPECT_EQ(RowText(*run, 25), BLANK_ROW);
+    EXPECT_FALSE(CursorVisible(*run));
+}
+
+const Prompt PROMPTS[] = {
+    {"SaveAs", F3, "Save As > ", "saved.mzw"},
+    {"Load", F4, "Load File > ", "other.mzw"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, PromptTest, testing::ValuesIn(PROMPTS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The second word of one answer is the next prompt's answer, without any typing.
+TEST_F(FileKeys, TwoWordsAtOnePromptAnswerTwoPrompts) {
+    Write("two.mzw", MapFileText(Corridor()));
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(ShowsPicture(*run, StartPicture()));
+    SendKeys(*run, F3);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS));
+    SendKeys(*run, "one.mzw two.mzw\r");
+    ASSERT_TRUE(WaitForRowText(*run, 1, "one.mzw", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(Read("one.mzw"), MapFileText(StartPicture()));
+
+    SendKeys(*run, F4);
+    EXPECT_TRUE(WaitForRowText(*run, 1, "two.mzw", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_TRUE(ShowsPicture(*run, Corridor()));
+    EXPECT_EQ(RowText(*run, 25), BLANK_ROW);
+}
+
+// A file of a few short lines sets the cells it reaches; every other cell keeps its content.
+TEST_F(FileKeys, LoadOfShortLinesChangesOnlyTheCellsTheyReach) {
+    Write("short.mzw", "X\n\n  M\nXX\xB0 \r\nM\n");
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Picture picture = StartPicture();
+    ASSERT_TRUE(ShowsPicture(*run, picture));
+    SendKeys(*run, F4);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Load File > ", TIMEOUT_MS));
+    SendKeys(*run, "short.mzw\r");
+    picture.rows[0].replace(0, 1, "X");
+    picture.rows[2].replace(0, 3, "  M");
+    picture.rows[3].replace(0, 4, "XX# ");
+    picture.rows[4].replace(0, 1, "M");
+    EXPECT_TRUE(ShowsPicture(*run, picture));
+    EXPECT_EQ(RowText(*run, 25), BLANK_ROW);
+}
+
+TEST_F(FileKeys, LoadOfANameWithoutAFileKeepsTheGridAndTakesTheName) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(ShowsPicture(*run, StartPicture()));
+    SendKeys(*run, F4);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Load File > ", TIMEOUT_MS));
+    SendKeys(*run, "fresh.mzw\r");
+    ASSERT_TRUE(WaitForRowText(*run, 25, "new file: fresh.mzw", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying("new file: fresh.mzw"));
+    EXPECT_TRUE(ShowsPicture(*run, StartPicture()));
+    SendKeys(*run, F2);
+    ASSERT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS));
+    ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
+    EXPECT_EQ(Read("fresh.mzw"), MapFileText(StartPicture()));
+}
+
+// The terminal's end-of-file key at a prompt: the name stays and the editor goes on.
+TEST_F(FileKeys, EndOfInputAtAPromptKeepsTheNameAndTheEditorGoesOn) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Picture picture = StartPicture();
+    ASSERT_TRUE(ShowsPicture(*run, picture));
+    SendKeys(*run, F3);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS));
+    SendKeys(*run, "\x04");
+    ASSERT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, RIGHT);
+    picture.column = 1;
+    EXPECT_TRUE(ShowsPicture(*run, picture));
+    EXPECT_NE(RowText(*run, 1).find("maze.mzw"), std::string::npos);
+    SendKeys(*run, "\x1b");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    EXPECT_EQ(Read("maze.mzw"), MapFileText(StartPicture()));
+}
+
+// The message names the file as the console shows it, control characters as "?", and goes at
+// the next key, whatever that key is.
+TEST_F(FileKeys, FailingSaveSaysWhyUntilTheNextKey) {
+    PtyHandle run = Start({"no\x1b[2Jsuch/maze.mzw"});
+    ASSERT_TRUE(run);
+    Picture picture = Walls();
+    ASSERT_TRUE(ShowsPicture(*run, picture));
+    SendKeys(*run, F2);
+    const std::string message = "cannot save no?[2Jsuch/maze.mzw: No such file or directory";
+    ASSERT_TRUE(WaitForRowText(*run, 25, message, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying(message));
+    EXPECT_TRUE(ShowsPicture(*run, picture));
+    SendKeys(*run, RIGHT);
+    picture.column = 1;
+    EXPECT_TRUE(ShowsPicture(*run, picture));
+    EXPECT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS)) << RowText(*run, 25);
+}
+
+// F5 saves first, the solver draws the solved maze on the editor's screen and waits, and a key
+// brings back the editor's screen with the same grid and marker.
+TEST_F(FileKeys, SolverShowsTheSavedMazeAndAKeyReturnsToTheEditor) {
+    Write("maze.mzw", MapFileText(Corridor()));
+    PtyHandle run = Start({"maze.mzw"});
+    ASSERT_TRUE(run);
+    Picture picture = Corridor();
+    OpenCorridor(*run, picture);
+
+    SendKeys(*run, F5);
+    EXPECT_TRUE(ShowsSolvedCorridor(*run, "maze.mzw"));
+    EXPECT_EQ(Read("maze.mzw"), MapFileText(picture));
+    EXPECT_TRUE(AltScreen(*run));
+
+    SendKeys(*run, "q");
+    EXPECT_TRUE(WaitForRowText(*run, 1, " Mazeworth Editor 1.0", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_TRUE(ShowsPicture(*run, picture));
+    EXPECT_EQ(RowText(*run, 25), BLANK_ROW);
+    EXPECT_FALSE(CursorVisible(*run));
+    SendKeys(*run, "\x1b");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+}
+
+// The name reaches the solver as one argument: no shell splits it or runs what it holds.
+TEST_F(FileKeys, SolverGetsANameWithShellCharactersWhole) {
+    const std::string name = "a b;touch pwned.txt";
+    Write(name, MapFileText(Corridor()));
+    PtyHandle run = Start({name});
+    ASSERT_TRUE(run);
+    Picture picture = Corridor();
+    OpenCorridor(*run, picture);
+    SendKeys(*run, F5);
+    EXPECT_TRUE(ShowsSolvedCorridor(*run, "     " + name + " "));
+    SendKeys(*run, "q");
+    EXPECT_TRUE(ShowsPicture(*run, picture));
+    EXPECT_FALSE(fs::exists(dir / "pwned.txt"));
+    EXPECT_FALSE(fs::exists(dir / "a"));
+    EXPECT_EQ(Read(name), MapFileText(picture));
+}
+
+struct Lookup {
+    const char* name;
+    bool copied;  // the editor alone in a directory of its own
+    bool onPath;  // the built programs' directory on PATH
+    bool found;
+};
+
+void PrintTo(const Lookup& lookup, std::ostream* out) {
+    *out << lookup.name;
+}
+
+class LookupTest : public FileKeys, public testing::WithParamInterface<Lookup> {};
+
+// The solver beside the editor first, then on PATH; if neither, row 25 says so.
+TEST_P(LookupTest, FindsTheSolver) {
+    const Lookup& lookup = GetParam();
+    Write("maze.mzw", MapFileText(Corridor()));
+    std::string program = lookup.copied ? CopyEditor() : MAZEPAD_PATH;
+    std::string path = lookup.onPath ? BuiltPrograms() + ":/nonexistent" : "/nonexistent";
+    PtyHandle run = StartOnPty({program, "maze.mzw"}, 80, 25, dir.string(), {"PATH=" + path});
+    ASSERT_TRUE(run);
+    Picture picture = Corridor();
+    OpenCorridor(*run, picture);
+    SendKeys(*run, F5);
+    if (lookup.found) {
+        EXPECT_TRUE(ShowsSolvedCorridor(*run, "maze.mzw"));
+        SendKeys(*run, "q");
+    } else {
+        const std::string message = "cannot start mazerun: No such file or directory";
+        EXPECT_TRUE(WaitForRowText(*run, 25, message, TIMEOUT_MS)) << ScreenText(*run);
+        EXPECT_EQ(RowText(*run, 25), Row25Saying(message));
+    }
+    EXPECT_TRUE(WaitForRowText(*run, 1, " Mazeworth Editor 1.0", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_TRUE(ShowsPicture(*run, picture));
+    EXPECT_EQ(Read("maze.mzw"), MapFileText(picture));
+}
+
+const Lookup LOOKUPS[] = {
+    {"BesideTheEditor", false, false, true},
+    {"OnPath", true, true, true},
+    {"Nowhere", true, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, LookupTest, testing::ValuesIn(LOOKUPS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SignalTest : public FileKeys, public testing::WithParamInterface<int> {};
+
+// Interrupt and quit sent to the whole job, as the terminal sends them, end the solver only;
+// the editor takes its screen back and still answers its keys.
+TEST_P(SignalTest, WhileTheSolverRunsEndsOnlyTheSolver) {
+    Write("maze.mzw", MapFileText(Corridor()));
+    PtyHandle run = Start({"maze.mzw"});
+    ASSERT_TRUE(run);
+    Picture picture = Corridor();
+    OpenCorridor(*run, picture);
+    SendKeys(*run, F5);
+    ASSERT_TRUE(ShowsSolvedCorridor(*run, "maze.mzw"));
+    ASSERT_EQ(kill(-ChildPid(*run), GetParam()), 0);
+    EXPECT_TRUE(WaitForRowText(*run, 1, " Mazeworth Editor 1.0", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_TRUE(ShowsPicture(*run, picture));
+    SendKeys(*run, RIGHT);
+    picture.column++;
+    EXPECT_TRUE(ShowsPicture(*run, picture));
+    // Back in the editor, the signals end it again, its edits kept beside the map.
+    SendKeys(*run, "m");
+    picture.rows[picture.row][picture.column] = 'M';
+    ASSERT_TRUE(ShowsPicture(*run, picture));
+    ASSERT_EQ(kill(ChildPid(*run), GetParam()), 0);
+    std::optional<ExitStatus> status = WaitForExit(*run, TIMEOUT_MS);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->signal, GetParam());
+    EXPECT_TRUE(fs::exists(dir / "maze.mzw.save"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, testing::Values(SIGINT, SIGQUIT),
+                         [](const auto& info) { return std::string(strsignal(info.param)); });
+
+// A stand-in solver beside the editor reports what it was started with: the arguments one by
+// one, and no signal blocked or ignored, though the editor ignores some while it waits and the
+// shell that started the editor ignored others.
+TEST_F(FileKeys, SolverStartsWithItsArgumentsAndCleanSignals) {
+    std::string program = CopyEditor();
+    Write("alone/mazerun",
+          "#!/bin/sh\n"
+          "printf '%s\\n' \"$@\" > args.txt\n"
+          "exec grep -E '^Sig(Blk|Ign)' /proc/self/status > signals.txt\n");
+    fs::permissions(dir / "alone" / "mazerun", fs::perms::owner_all);
+    const std::string name = "a b;c";
+    PtyHandle run =
+        StartOnPty({"/bin/sh", "-c", "trap '' USR1 PIPE; exec \"$0\" \"$1\"", program, name}, 80,
+                   25, dir.string());
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(ShowsPicture(*run, Walls()));
+    SendKeys(*run, F5);
+    ASSERT_TRUE(WaitForText(*run, " Mazeworth Editor 1.0", TIMEOUT_MS));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TIMEOUT_MS);
+    while (!fs::exists(dir / "signals.txt") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
+    EXPECT_EQ(Read("args.txt"), "-d\n0\n-m\na b;c\n");
+    // The C library's own signals past 31 are its business.
+    std::string signals = Read("signals.txt");
+    ASSERT_EQ(signals.substr(0, 8), "SigBlk:\t") << signals;
+    ASSERT_EQ(signals.substr(25, 8), "SigIgn:\t") << signals;
+    EXPECT_EQ(std::stoull(signals.substr(8, 16), nullptr, 16), 0u) << signals;
+    EXPECT_EQ(std::stoull(signals.substr(33, 16), nullptr, 16) & 0x7FFFFFFF, 0u) << signals;
+    EXPECT_EQ(RowText(*run, 25), BLANK_ROW);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The real mazepad on an 80x25 pseudo-terminal: the maze as a person reads it off the screen,
+// and a fixture that starts the editor in a directory of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pty_screen.h"
+
+namespace mazepadscreen {
+
+using namespace screentest;
+namespace fs = std::filesystem;
+
+constexpr int TIMEOUT_MS = 10000;
+constexpr char SHADE[] = "\u2591";
+constexpr int BLACK = 0;
+constexpr int LIGHT_GREY = 7;
+constexpr int COLUMNS = 26;
+constexpr int ROWS = 23;
+
+// The maze as a person reads it: '#' wall, ' ', 'M', 'X'; and where the marker is.
+struct Picture {
+    std::vector<std::string> rows;
+    int column = 0;
+    int row = 0;
+};
+
+// Every column and row differs from its neighbours, so any shift shows.
+inline Picture StartPicture() {
+    Picture picture;
+    for (int y = 0; y < ROWS; y++) {
+        std::string row;
+        for (int x = 0; x < COLUMNS; x++) {
+            int n = (x * 7 + y * 3 + x * y) % 9;
+            row += n < 3 ? '#' : n == 4 ? 'M' : n == 7 ? 'X' : ' ';
+        }
+        picture.rows.push_back(row);
+    }
+    return picture;
+}
+
+inline std::string MapFileText(const Picture& picture) {
+    std::string text;
+    for (const std::string& row : picture.rows) {
+        for (char c : row) {
+            text += c == '#' ? '\xB0' : c;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+inline std::string Glyph(char c) {
+    return c == '#' ? SHADE : std::string(1, c);
+}
+
+// Screen row y + 2: blank column 1, three columns a cell, blank column 80.
+inline std::string RowLook(const Picture& picture, int y) {
+    std::string text = " ";
+    for (int x = 0; x < COLUMNS; x++) {
+        char c = picture.rows[y][x];
+        if (x == picture.column && y == picture.row) {
+            text += "[" + Glyph(c) + "]";
+        } else if (c == '#') {
+            text += std::string(SHADE) + SHADE + SHADE;
+        } else {
+            text += " " + std::string(1, c) + " ";
+        }
+    }
+    return text + " ";
+}
+
+class MazepadScreen : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/mazepad-screen-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream file(dir / name, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    PtyHandle Start(std::vector<std::string> arguments, const std::vector<std::string>& env = {}) {
+        arguments.insert(arguments.begin(), MAZEPAD_PATH);
+        return StartOnPty(arguments, 80, 25, dir.string(), env);
+    }
+    PtyHandle StartOnMap(const std::vector<std::string>& env = {}) {
+        Write("maze.mzw", MapFileText(StartPicture()));
+        return Start({"maze.mzw"}, env);
+    }
+
+    // Waits until the grid rows show the picture; on failure says which row differs.
+    static testing::AssertionResult ShowsPicture(PtyRun& run, const Picture& picture) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TIMEOUT_MS);
+        for (;;) {
+            int wrong = 0;
+            for (int y = 0; y < ROWS && !wrong; y++) {
+                if (RowText(run, y + 2) != RowLook(picture, y)) {
+                    wrong = y + 2;
+                }
+            }
+            if (!wrong) {
+                return testing::AssertionSuccess();
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                return testing::AssertionFailure()
+                       << "screen row " << wrong << "\n  is: " << RowText(run, wrong)
+                       << "\nwant: " << RowLook(picture, wrong - 2) << "\n"
+                       << ScreenText(run);
+            }
+            Pump(run, 20);
+        }
+    }
+
+    fs::path dir;
+};
+
+}  // namespace mazepadscreen
