@@ -6,28 +6,18 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "pty_screen.h"
+#include "screen_checks.h"
 #include "solver_run.h"
 
 using namespace screentest;
+using namespace screenchecks;
 using namespace solverrun;
 
 namespace {
-
-// True when the last colour setting the program sent leaves the terminal's own colours.
-bool ColoursLeftReset(const std::string& output) {
-    static const std::regex SGR("\x1b\\[([0-9;]*)m");
-    std::string last = "0";
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), SGR);
-         it != std::sregex_iterator(); ++it) {
-        last = (*it)[1];
-    }
-    return last.empty() || last == "0";
-}
 
 struct SignalCase {
     const char* name;
@@ -77,14 +67,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,
                              return info.param.name;
                          });
 
-// Reads output until the screen shows what is expected or time is up, so that a slow repaint
-// is not mistaken for a wrong one.
-void WaitForScreen(PtyRun& run, const std::vector<std::string>& expected) {
-    for (int waited = 0; waited < TIMEOUT_MS && Snapshot(run) != expected; waited += 50) {
-        Pump(run, 50);
-    }
-}
-
 using SolverFaults = SolverRun;
 
 // Job control needs a shell that owns the terminal, as a user's does.
@@ -104,7 +86,7 @@ TEST_F(SolverFaults, CtrlZThenFgBringsTheScreenBack) {
     EXPECT_TRUE(ColoursLeftReset(Output(*run)));
 
     SendKeys(*run, "fg\r");
-    WaitForScreen(*run, before);
+    WaitForScreen(*run, before, TIMEOUT_MS);
     EXPECT_EQ(Snapshot(*run), before);
     EXPECT_FALSE(CursorVisible(*run));
 
@@ -131,7 +113,7 @@ TEST_F(SolverFaults, TooSmallAWindowShowsTheMessageThenTheScreenAsItWas) {
     }
 
     Resize(*run, 80, 25);
-    WaitForScreen(*run, before);
+    WaitForScreen(*run, before, TIMEOUT_MS);
     EXPECT_EQ(Snapshot(*run), before);
 
     SendKeys(*run, " ");
