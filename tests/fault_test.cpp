@@ -67,6 +67,33 @@ INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,
                              return info.param.name;
                          });
 
+// Keys typed while the solver is busy drawing wait for its key read exactly as typed: the
+// terminal's line editing must not erase them, nor its flow control stop the screen.
+struct TypedAheadCase {
+    const char* name;
+    const char* bytes;
+};
+
+class TypedAhead : public SolverRun, public testing::WithParamInterface<TypedAheadCase> {};
+
+TEST_P(TypedAhead, EndsTheSolverAtItsKeyWait) {
+    PtyHandle run = Start({"-d", "300", "-m", "maze.txt"});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForText(*run, "Mazeworth Scanner v2", TIMEOUT_MS)) << ScreenText(*run);
+    Pump(*run, 300);
+    SendKeys(*run, GetParam().bytes);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0})) << ScreenText(*run);
+    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TypedAhead,
+                         testing::Values(TypedAheadCase{"LetterThenBackspace", "x\x7f"},
+                                         TypedAheadCase{"LetterThenCtrlU", "x\x15"},
+                                         TypedAheadCase{"CtrlS", "\x13"}),
+                         [](const testing::TestParamInfo<TypedAheadCase>& info) {
+                             return info.param.name;
+                         });
+
 using SolverFaults = SolverRun;
 
 // Job control needs a shell that owns the terminal, as a user's does.
