@@ -21,6 +21,7 @@ constexpr int ROWS = 23;
 constexpr char WALL = '\xB0';  // the map file's wall byte
 constexpr char SHADE[] = "\u2591";
 constexpr int ESC = 27;
+constexpr int CTRL_N = 14;
 
 // The grid as map file bytes, row by row, and where the marker is.
 struct Maze {
@@ -74,6 +75,7 @@ struct TypedKey {
     int scan;
     size_t start;
     size_t length;
+    size_t looked;  // bytes the decoder needed to see to settle it, from start
 };
 
 // The keys the console makes of input that is all there at once and then ends, as from a file
@@ -98,7 +100,7 @@ inline std::vector<TypedKey> KeysOf(std::string_view input) {
                 return keys;
             }
             if (key.status == KeyStatus::COMPLETE) {
-                keys.push_back({key.code, key.scan, at, key.length});
+                keys.push_back({key.code, key.scan, at, key.length, taken});
             }
             at += key.length;
             break;
@@ -134,7 +136,7 @@ inline void ApplyKey(Maze& m, int code, int scan) {
             case 'x':
                 cell = 'X';
                 break;
-            case 14:  // Ctrl+N
+            case CTRL_N:
                 m.rows.assign(ROWS, std::string(COLUMNS, WALL));
                 break;
             case 24:  // Ctrl+X
