@@ -196,7 +196,9 @@ void SendAttribute(uint16_t attribute) {
 }
 
 // Screen coordinates have at most two digits.
-int Digits(int number) { return number >= 10 ? 2 : 1; }
+int Digits(int number) {
+    return number >= 10 ? 2 : 1;
+}
 
 // True when the cells of row from first up to before last show one ASCII character each in the
 // attribute the terminal now writes in, so sending them again moves the cursor past them.
@@ -563,6 +565,13 @@ bool ConsoleIsTerminal() {
 
 void SetEmergencyHook(void (*hook)(int)) {
     emergencyHook = hook;
+    // With no terminal to restore the signals were left to end the program at once, but the
+    // hook still has its work to do.
+    if (console.open && hook) {
+        for (int signal : HANDLED_SIGNALS) {
+            Install(signal, OnFatalSignal);
+        }
+    }
 }
 
 void FlushConsole() {

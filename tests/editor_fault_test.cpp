@@ -1,15 +1,20 @@
 // The real mazepad hit by what can happen to it while edits are unsaved: signals that end it,
 // Ctrl+Z and fg, a window made too small and then large again. The terminal must be left as it
 // was found, the edits must be kept in the recovery file, and the screen must come back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor_model.h"
@@ -207,5 +212,39 @@ INSTANTIATE_TEST_SUITE_P(Resizes, EditorTooSmall,
                          [](const testing::TestParamInfo<WindowSize>& info) {
                              return info.param.name;
                          });
+
+// With keys from a pipe and the screen going elsewhere there is no terminal to restore, but the
+// edits are still worth keeping when a signal ends the editor.
+TEST_F(EditorFaults, SignalWithoutATerminalStillKeepsTheEdits) {
+    ASSERT_EQ(mkfifo((dir / "keys").c_str(), 0600), 0);
+    // Opened for both reading and writing, so that it neither blocks nor ends the editor's input.
+    int keys = open((dir / "keys").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(keys, 0);
+    ASSERT_EQ(write(keys, "\x19x", 2), 2);
+    PtyHandle run = StartOnPty(
+        {"/bin/sh", "-c", std::string("exec '") + MAZEPAD_PATH + "' maze.mzw <keys >/dev/null"}, 80,
+        25, dir.string());
+    ASSERT_TRUE(run);
+    // The keys are taken once the pipe is empty and the editor waits for more.
+    std::string state = "/proc/" + std::to_string(ChildPid(*run)) + "/stat";
+    for (int waited = 0; waited < TIMEOUT_MS; waited += 10) {
+        int unread = -1;
+        ioctl(keys, FIONREAD, &unread);
+        std::ifstream stat(state);
+        std::string pid, command, runState;
+        stat >> pid >> command >> runState;
+        if (unread == 0 && command == "(mazepad)" && runState == "S") {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    kill(ChildPid(*run), SIGTERM);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, SIGTERM}));
+    close(keys);
+    Maze maze = VariedMaze();
+    ApplyKeys(maze, "\x19x");
+    EXPECT_EQ(Read("maze.mzw.save"), MapText(maze));
+}
 
 }  // namespace
