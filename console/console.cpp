@@ -196,7 +196,9 @@ void SendAttribute(uint16_t attribute) {
 }
 
 // Screen coordinates have at most two digits.
-int Digits(int number) { return number >= 10 ? 2 : 1; }
+int Digits(int number) {
+    return number >= 10 ? 2 : 1;
+}
 
 // True when the cells of row from first up to before last show one ASCII character each in the
 // attribute the terminal now writes in, so sending them again moves the cursor past them.
@@ -493,8 +495,13 @@ bool OpenConsole(const ConsoleOptions& options) {
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &console.original) == 0) {
         console.ttyFd = STDIN_FILENO;
         console.quiet = console.original;
-        // Keys typed ahead wait unseen until a read takes them, as on a PC console.
-        console.quiet.c_lflag &= ~(ECHO | ECHONL);
+        // Keys typed ahead wait unseen and unchanged until a read takes them, as on a PC
+        // console: no echo, no line editing (erase, kill and end-of-file would act on them), no
+        // flow control, no carriage return mapping. Only the signal keys act meanwhile.
+        console.quiet.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
+        console.quiet.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR);
+        console.quiet.c_cc[VMIN] = 1;
+        console.quiet.c_cc[VTIME] = 0;
     }
     if (pipe2(console.signalPipe, O_NONBLOCK | O_CLOEXEC) < 0) {
         console.signalPipe[0] = console.signalPipe[1] = -1;
@@ -558,6 +565,13 @@ bool ConsoleIsTerminal() {
 
 void SetEmergencyHook(void (*hook)(int)) {
     emergencyHook = hook;
+    // With no terminal to restore the signals were left to end the program at once, but the
+    // hook still has its work to do.
+    if (console.open && hook) {
+        for (int signal : HANDLED_SIGNALS) {
+            Install(signal, OnFatalSignal);
+        }
+    }
 }
 
 void FlushConsole() {

@@ -25,13 +25,9 @@ void EnterRawMode() {
     // Ctrl+C and Ctrl+\ arrive as keys while a key is awaited; Ctrl+Z still suspends, as
     // users of a terminal expect.
     termios raw = console.quiet;
-    raw.c_lflag &= ~(ICANON | ECHO | IEXTEN);
     raw.c_lflag |= ISIG;
     raw.c_cc[VINTR] = _POSIX_VDISABLE;
     raw.c_cc[VQUIT] = _POSIX_VDISABLE;
-    raw.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
     tcsetattr(console.ttyFd, TCSANOW, &raw);
 }
 

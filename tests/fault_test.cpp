@@ -6,28 +6,18 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "pty_screen.h"
+#include "screen_checks.h"
 #include "solver_run.h"
 
 using namespace screentest;
+using namespace screenchecks;
 using namespace solverrun;
 
 namespace {
-
-// True when the last colour setting the program sent leaves the terminal's own colours.
-bool ColoursLeftReset(const std::string& output) {
-    static const std::regex SGR("\x1b\\[([0-9;]*)m");
-    std::string last = "0";
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), SGR);
-         it != std::sregex_iterator(); ++it) {
-        last = (*it)[1];
-    }
-    return last.empty() || last == "0";
-}
 
 struct SignalCase {
     const char* name;
@@ -77,13 +67,32 @@ INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,
                              return info.param.name;
                          });
 
-// Reads output until the screen shows what is expected or time is up, so that a slow repaint
-// is not mistaken for a wrong one.
-void WaitForScreen(PtyRun& run, const std::vector<std::string>& expected) {
-    for (int waited = 0; waited < TIMEOUT_MS && Snapshot(run) != expected; waited += 50) {
-        Pump(run, 50);
-    }
+// Keys typed while the solver is busy drawing wait for its key read exactly as typed: the
+// terminal's line editing must not erase them, nor its flow control stop the screen.
+struct TypedAheadCase {
+    const char* name;
+    const char* bytes;
+};
+
+class TypedAhead : public SolverRun, public testing::WithParamInterface<TypedAheadCase> {};
+
+TEST_P(TypedAhead, EndsTheSolverAtItsKeyWait) {
+    PtyHandle run = Start({"-d", "300", "-m", "maze.txt"});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForText(*run, "Mazeworth Scanner v2", TIMEOUT_MS)) << ScreenText(*run);
+    Pump(*run, 300);
+    SendKeys(*run, GetParam().bytes);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0})) << ScreenText(*run);
+    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, TypedAhead,
+                         testing::Values(TypedAheadCase{"LetterThenBackspace", "x\x7f"},
+                                         TypedAheadCase{"LetterThenCtrlU", "x\x15"},
+                                         TypedAheadCase{"CtrlS", "\x13"}),
+                         [](const testing::TestParamInfo<TypedAheadCase>& info) {
+                             return info.param.name;
+                         });
 
 using SolverFaults = SolverRun;
 
@@ -104,7 +113,7 @@ TEST_F(SolverFaults, CtrlZThenFgBringsTheScreenBack) {
     EXPECT_TRUE(ColoursLeftReset(Output(*run)));
 
     SendKeys(*run, "fg\r");
-    WaitForScreen(*run, before);
+    WaitForScreen(*run, before, TIMEOUT_MS);
     EXPECT_EQ(Snapshot(*run), before);
     EXPECT_FALSE(CursorVisible(*run));
 
@@ -131,7 +140,7 @@ TEST_F(SolverFaults, TooSmallAWindowShowsTheMessageThenTheScreenAsItWas) {
     }
 
     Resize(*run, 80, 25);
-    WaitForScreen(*run, before);
+    WaitForScreen(*run, before, TIMEOUT_MS);
     EXPECT_EQ(Snapshot(*run), before);
 
     SendKeys(*run, " ");

@@ -45,15 +45,26 @@ FaultRow() {
     echo "# Reliability"
     echo
     echo "Produced by \`tests/reliability_report.sh $seconds\` on $(date -u +%Y-%m-%d)."
-    echo "Every program run below is the real \`mazerun\` on an 80x25 pseudo-terminal, built"
+    echo "Every program run below is the real \`mazerun\` or \`mazepad\` on an 80x25 pseudo-terminal, built"
     echo "with AddressSanitizer and UndefinedBehaviorSanitizer, any report fatal."
     echo
     echo "| What is tried | Cases | Result |"
     echo "|---|---|---|"
     FaultRow "Signals/FatalSignal" \
-        "Fatal signals at the key wait and mid-flood: cursor shown, colours reset, terminal modes as found"
+        "mazerun: fatal signals at the key wait and mid-flood: cursor shown, colours reset, terminal modes as found"
     FaultRow "SolverFaults" \
-        "Ctrl+Z then fg under a shell; a resize to 60x20 and back: the screen as it was"
+        "mazerun: Ctrl+Z then fg under a shell; a resize to 60x20 and back: the screen as it was"
+    FaultRow "Keys/TypedAhead" \
+        "mazerun: keys typed while it draws: kept as typed, no line editing or flow control"
+    FaultRow "Signals/EditorSignal" \
+        "mazepad: fatal signals in the key loop: terminal as found, unsaved grid in its \".save\" file"
+    FaultRow "EditorFaults" \
+        "mazepad: Ctrl+Z then fg under a shell, the marker included; a signal with no terminal keeps the edits"
+    FaultRow "Resizes/EditorTooSmall" "mazepad: a window below 80x25 and back: the message, then the screen as it was"
+    FaultRow "Megabyte/RandomKeys" \
+        "mazepad: a megabyte of random bytes from a file: exit at end of input, grid as a model of the key table makes it"
+    FaultRow "RandomKeys" \
+        "mazepad: a megabyte of random bytes typed on the terminal: after every piece of about 1 KB, the model's grid and marker"
     FaultRow "Files/BadMapContent" "Bad map contents: the maze its bytes give"
     FaultRow "Paths/NoMapFile" "Names of no readable map file: the prompt, then a good name works"
     FaultRow "Names/OddName" "Odd map names: shown with \"?\" for what cannot be shown, or refused"

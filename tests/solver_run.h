@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pty_screen.h"
+#include "screen_checks.h"
 
 namespace solverrun {
 
@@ -65,22 +66,6 @@ inline bool WaitForMaze(screentest::PtyRun& run, const std::string& name) {
     return shown;
 }
 
-// Each row's text, then each row's colours as foreground/background pairs, so that a failed
-// comparison shows where the screens differ.
-inline std::vector<std::string> Snapshot(const screentest::PtyRun& run) {
-    std::vector<std::string> rows;
-    for (int row = 1; row <= 25; row++) {
-        rows.push_back(screentest::RowText(run, row));
-    }
-    for (int row = 1; row <= 25; row++) {
-        std::string colours;
-        for (int column = 1; column <= 80; column++) {
-            screentest::ScreenCell cell = screentest::CellAt(run, column, row);
-            colours += std::to_string(cell.fg) + "/" + std::to_string(cell.bg) + " ";
-        }
-        rows.push_back(colours);
-    }
-    return rows;
-}
+using screenchecks::Snapshot;
 
 }  // namespace solverrun

@@ -1,0 +1,250 @@
+// The real mazepad hit by what can happen to it while edits are unsaved: signals that end it,
+// Ctrl+Z and fg, a window made too small and then large again. The terminal must be left as it
+// was found, the edits must be kept in the recovery file, and the screen must come back.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "editor_model.h"
+#include "pty_screen.h"
+#include "screen_checks.h"
+
+using namespace screentest;
+using namespace screenchecks;
+using namespace editormodel;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int TIMEOUT_MS = 10000;
+// Moves and edits of every kind: a row deleted, a column inserted, cells set and toggled.
+constexpr char EDITS[] = "\x1b[B\x1b[C\x1b[C\x19x\x1b[B \x1bx\x1b[2~m";
+
+class EditorRun : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/mazepad-faults-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        std::ofstream(dir / "maze.mzw", std::ios::binary) << MapText(VariedMaze());
+        // SIGQUIT would leave a core file behind in the scratch directory.
+        rlimit noCore = {0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream file(dir / name, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    PtyHandle Start() { return StartOnPty({MAZEPAD_PATH, "maze.mzw"}, 80, 25, dir.string()); }
+
+    fs::path dir;
+};
+
+// Waits until the grid rows show the maze with its marker; on failure says which row differs.
+testing::AssertionResult ShowsMaze(PtyRun& run, const Maze& maze) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TIMEOUT_MS);
+    for (;;) {
+        int wrong = 0;
+        for (int y = 0; y < ROWS && !wrong; y++) {
+            if (RowText(run, y + 2) != RowLook(maze, y)) {
+                wrong = y + 2;
+            }
+        }
+        if (!wrong) {
+            return testing::AssertionSuccess();
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return testing::AssertionFailure()
+                   << "screen row " << wrong << "\n  is: " << RowText(run, wrong)
+                   << "\nwant: " << RowLook(maze, wrong - 2);
+        }
+        Pump(run, 20);
+    }
+}
+
+// The edits typed, and the maze they make, once the screen shows it.
+Maze TypeEdits(PtyRun& run) {
+    Maze maze = VariedMaze();
+    EXPECT_TRUE(ShowsMaze(run, maze));
+    SendKeys(run, EDITS);
+    ApplyKeys(maze, EDITS);
+    EXPECT_TRUE(ShowsMaze(run, maze));
+    WaitForQuiet(run, 100, TIMEOUT_MS);
+    return maze;
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+};
+
+class EditorSignal : public EditorRun, public testing::WithParamInterface<SignalCase> {};
+
+TEST_P(EditorSignal, RestoresTheTerminalAndKeepsTheEdits) {
+    const SignalCase& c = GetParam();
+    PtyHandle run = Start();
+    ASSERT_TRUE(run);
+    Maze edited = TypeEdits(*run);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(CursorVisible(*run));
+    ASSERT_TRUE(AltScreen(*run));
+
+    kill(ChildPid(*run), c.signal);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, c.signal}));
+    EXPECT_TRUE(CursorVisible(*run));
+    EXPECT_TRUE(ColoursLeftReset(Output(*run)));
+    EXPECT_FALSE(AltScreen(*run));
+    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+    EXPECT_NE(ScreenText(*run).find("mazepad: unsaved maze written to maze.mzw.save"),
+              std::string::npos)
+        << ScreenText(*run);
+
+    std::string saved = Read("maze.mzw.save");
+    EXPECT_EQ(saved.size(), size_t{ROWS * (COLUMNS + 1)});
+    EXPECT_EQ(saved, MapText(edited));
+    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EditorSignal,
+                         testing::Values(SignalCase{"InterruptInKeyLoop", SIGINT},
+                                         SignalCase{"TerminateInKeyLoop", SIGTERM},
+                                         SignalCase{"HangUpInKeyLoop", SIGHUP},
+                                         SignalCase{"QuitInKeyLoop", SIGQUIT}),
+                         [](const testing::TestParamInfo<SignalCase>& info) {
+                             return info.param.name;
+                         });
+
+using EditorFaults = EditorRun;
+
+// Job control needs a shell that owns the terminal, as a user's does.
+TEST_F(EditorFaults, CtrlZThenFgBringsTheScreenBackWithTheMarker) {
+    PtyHandle run =
+        StartOnPty({"/bin/bash", "--norc", "--noprofile", "-i"}, 80, 25, dir.string(), {"PS1=$ "});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForText(*run, "$ ", TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, std::string(MAZEPAD_PATH) + " maze.mzw\r");
+    Maze maze = TypeEdits(*run);
+    ASSERT_FALSE(HasFailure());
+    std::vector<std::string> before = Snapshot(*run);
+
+    SendKeys(*run, "\x1a");
+    ASSERT_TRUE(WaitForText(*run, "Stopped", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_TRUE(CursorVisible(*run));
+    EXPECT_TRUE(ColoursLeftReset(Output(*run)));
+    EXPECT_FALSE(AltScreen(*run));
+
+    SendKeys(*run, "fg\r");
+    WaitForScreen(*run, before, TIMEOUT_MS);
+    EXPECT_EQ(Snapshot(*run), before);
+    EXPECT_FALSE(CursorVisible(*run));
+
+    // Still reading keys, with the grid as it was: an edit shows, and Esc gives the shell back.
+    SendKeys(*run, "\x1b[A ");
+    ApplyKeys(maze, "\x1b[A ");
+    EXPECT_TRUE(ShowsMaze(*run, maze));
+    SendKeys(*run, "\x1b");
+    EXPECT_TRUE(WaitForText(*run, "$ ", TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, "exit\r");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+}
+
+struct WindowSize {
+    const char* name;
+    int columns;
+    int rows;
+};
+
+class EditorTooSmall : public EditorRun, public testing::WithParamInterface<WindowSize> {};
+
+TEST_P(EditorTooSmall, ShowsTheMessageThenTheScreenAsItWas) {
+    const WindowSize& size = GetParam();
+    PtyHandle run = Start();
+    ASSERT_TRUE(run);
+    Maze maze = TypeEdits(*run);
+    ASSERT_FALSE(HasFailure());
+    std::vector<std::string> before = Snapshot(*run);
+
+    Resize(*run, size.columns, size.rows);
+    const std::string message = "mazepad: the terminal is " + std::to_string(size.columns) + "x" +
+                                std::to_string(size.rows) + "; it needs at least 80x25";
+    ASSERT_TRUE(WaitForText(*run, message, TIMEOUT_MS)) << ScreenText(*run);
+    WaitForQuiet(*run, 100, TIMEOUT_MS);
+    EXPECT_EQ(RowText(*run, 1), message + std::string(size.columns - message.size(), ' '));
+    for (int row = 2; row <= size.rows; row++) {
+        EXPECT_EQ(RowText(*run, row), std::string(size.columns, ' ')) << "row " << row;
+    }
+
+    Resize(*run, 80, 25);
+    WaitForScreen(*run, before, TIMEOUT_MS);
+    EXPECT_EQ(Snapshot(*run), before);
+
+    SendKeys(*run, "\x1b[D.");
+    ApplyKeys(maze, "\x1b[D.");
+    EXPECT_TRUE(ShowsMaze(*run, maze));
+    SendKeys(*run, "\x1b");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+}
+
+// One line short, one column short, and much smaller.
+INSTANTIATE_TEST_SUITE_P(Resizes, EditorTooSmall,
+                         testing::Values(WindowSize{"To80x24", 80, 24},
+                                         WindowSize{"To79x25", 79, 25},
+                                         WindowSize{"To60x20", 60, 20}),
+                         [](const testing::TestParamInfo<WindowSize>& info) {
+                             return info.param.name;
+                         });
+
+// With keys from a pipe and the screen going elsewhere there is no terminal to restore, but the
+// edits are still worth keeping when a signal ends the editor.
+TEST_F(EditorFaults, SignalWithoutATerminalStillKeepsTheEdits) {
+    ASSERT_EQ(mkfifo((dir / "keys").c_str(), 0600), 0);
+    // Opened for both reading and writing, so that it neither blocks nor ends the editor's input.
+    int keys = open((dir / "keys").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(keys, 0);
+    ASSERT_EQ(write(keys, "\x19x", 2), 2);
+    PtyHandle run = StartOnPty(
+        {"/bin/sh", "-c", std::string("exec '") + MAZEPAD_PATH + "' maze.mzw <keys >/dev/null"}, 80,
+        25, dir.string());
+    ASSERT_TRUE(run);
+    // The keys are taken once the pipe is empty and the editor waits for more.
+    std::string state = "/proc/" + std::to_string(ChildPid(*run)) + "/stat";
+    for (int waited = 0; waited < TIMEOUT_MS; waited += 10) {
+        int unread = -1;
+        ioctl(keys, FIONREAD, &unread);
+        std::ifstream stat(state);
+        std::string pid, command, runState;
+        stat >> pid >> command >> runState;
+        if (unread == 0 && command == "(mazepad)" && runState == "S") {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    kill(ChildPid(*run), SIGTERM);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, SIGTERM}));
+    close(keys);
+    Maze maze = VariedMaze();
+    ApplyKeys(maze, "\x19x");
+    EXPECT_EQ(Read("maze.mzw.save"), MapText(maze));
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// A reference model of mazepad for tests that drive the real program: the keys its console
+// makes of the bytes typed, what each key of the table does to the grid and the marker, and how
+// the grid looks on the screen and in a map file. Written apart from the editor's own code, so
+// that the two can be compared.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/console.h"
+#include "console/keys.h"
+
+namespace editormodel {
+
+constexpr int COLUMNS = 26;
+constexpr int ROWS = 23;
+constexpr char WALL = '\xB0';  // the map file's wall byte
+constexpr char SHADE[] = "\u2591";
+constexpr int ESC = 27;
+constexpr int CTRL_N = 14;
+
+// The grid as map file bytes, row by row, and where the marker is.
+struct Maze {
+    std::vector<std::string> rows = std::vector<std::string>(ROWS, std::string(COLUMNS, WALL));
+    int column = 0;
+    int row = 0;
+};
+
+// Every column and row differs from its neighbours, so any shift shows.
+inline Maze VariedMaze() {
+    Maze maze;
+    for (int y = 0; y < ROWS; y++) {
+        for (int x = 0; x < COLUMNS; x++) {
+            int n = (x * 7 + y * 3 + x * y) % 9;
+            maze.rows[y][x] = n < 3 ? WALL : n == 4 ? 'M' : n == 7 ? 'X' : ' ';
+        }
+    }
+    return maze;
+}
+
+// The map file, and the recovery file, of the grid: 23 lines of 26 bytes.
+inline std::string MapText(const Maze& maze) {
+    std::string text;
+    for (const std::string& row : maze.rows) {
+        text += row + "\n";
+    }
+    return text;
+}
+
+// Screen row y + 2 as the editor draws it: blank column 1, three columns a cell, the marker in
+// brackets, blank column 80.
+inline std::string RowLook(const Maze& maze, int y) {
+    std::string text = " ";
+    for (int x = 0; x < COLUMNS; x++) {
+        char c = maze.rows[y][x];
+        std::string glyph = c == WALL ? SHADE : std::string(1, c);
+        if (x == maze.column && y == maze.row) {
+            text += "[" + glyph + "]";
+        } else if (c == WALL) {
+            text += glyph + glyph + glyph;
+        } else {
+            text += " " + glyph + " ";
+        }
+    }
+    return text + " ";
+}
+
+// One key as ReadKey gives it, and the input bytes it was made of.
+struct TypedKey {
+    int code;
+    int scan;
+    size_t start;
+    size_t length;
+    size_t looked;  // bytes the decoder needed to see to settle it, from start
+};
+
+// The keys the console makes of input that is all there at once and then ends, as from a file
+// or a pipe: byte by byte, each prefix decoded as not yet at the end (no pause comes between
+// bytes), and as at the end only once the input is used up. Bytes after a key's length are
+// read again for the next key.
+inline std::vector<TypedKey> KeysOf(std::string_view input) {
+    std::vector<TypedKey> keys;
+    size_t at = 0;
+    while (at < input.size()) {
+        for (size_t taken = 0;;) {
+            bool atEnd = at + taken == input.size();
+            if (!atEnd) {
+                taken++;
+            }
+            DecodedKey key = DecodeKey(input.substr(at, taken), atEnd);
+            if (key.status == KeyStatus::INCOMPLETE && !atEnd) {
+                continue;
+            }
+            if (key.status == KeyStatus::INCOMPLETE || key.length == 0 || key.length > taken) {
+                ADD_FAILURE() << "the decoder would never finish the key at byte " << at;
+                return keys;
+            }
+            if (key.status == KeyStatus::COMPLETE) {
+                keys.push_back({key.code, key.scan, at, key.length, taken});
+            }
+            at += key.length;
+            break;
+        }
+    }
+    return keys;
+}
+
+inline void ShiftLeft(std::string& row, int from) {
+    row.erase(from, 1);
+    row += WALL;
+}
+
+inline void ShiftRight(std::string& row, int at) {
+    row.insert(at, 1, WALL);
+    row.pop_back();
+}
+
+// What one key of the table does; any other key does nothing. Moves by one wrap round within
+// the row or column.
+inline void ApplyKey(Maze& m, int code, int scan) {
+    char& cell = m.rows[m.row][m.column];
+    if (code != KEY_EXTENDED) {
+        switch (code) {
+            case ' ':
+                cell = cell == WALL ? ' ' : WALL;
+                break;
+            case 'M':
+            case 'm':
+                cell = 'M';
+                break;
+            case 'X':
+            case 'x':
+                cell = 'X';
+                break;
+            case CTRL_N:
+                m.rows.assign(ROWS, std::string(COLUMNS, WALL));
+                break;
+            case 24:  // Ctrl+X
+                for (std::string& row : m.rows) {
+                    ShiftLeft(row, m.column);
+                }
+                break;
+            case 25:  // Ctrl+Y
+                m.rows.erase(m.rows.begin() + m.row);
+                m.rows.push_back(std::string(COLUMNS, WALL));
+                break;
+            case '.':
+                ShiftLeft(m.rows[m.row], m.column);
+                break;
+        }
+        return;
+    }
+    switch (scan) {
+        case SCAN_ALT_Y:
+            m.rows.insert(m.rows.begin() + m.row, std::string(COLUMNS, WALL));
+            m.rows.pop_back();
+            break;
+        case SCAN_ALT_X:
+            for (std::string& row : m.rows) {
+                ShiftRight(row, m.column);
+            }
+            break;
+        case SCAN_INSERT:
+            ShiftRight(m.rows[m.row], m.column);
+            break;
+        case SCAN_HOME:
+            m.column = 0;
+            break;
+        case SCAN_END:
+            m.column = COLUMNS - 1;
+            break;
+        case SCAN_PAGE_UP:
+            m.row = 0;
+            break;
+        case SCAN_PAGE_DOWN:
+            m.row = ROWS - 1;
+            break;
+        case SCAN_LEFT:
+            m.column = (m.column + COLUMNS - 1) % COLUMNS;
+            break;
+        case SCAN_RIGHT:
+            m.column = (m.column + 1) % COLUMNS;
+            break;
+        case SCAN_UP:
+            m.row = (m.row + ROWS - 1) % ROWS;
+            break;
+        case SCAN_DOWN:
+            m.row = (m.row + 1) % ROWS;
+            break;
+    }
+}
+
+inline void ApplyKeys(Maze& maze, std::string_view typed) {
+    for (const TypedKey& key : KeysOf(typed)) {
+        ApplyKey(maze, key.code, key.scan);
+    }
+}
+
+}  // namespace editormodel

@@ -1,0 +1,218 @@
+// A megabyte of random bytes typed into the real mazepad. It must not crash, must end cleanly
+// when the input ends, and must have changed the grid only as the keys of its table do: the
+// recovery file it writes at the end of input is compared with a reference model that is given
+// the same bytes through the console's own key decoder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor_model.h"
+#include "pty_screen.h"
+
+using namespace screentest;
+using namespace editormodel;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t MEGABYTE = 1 << 20;
+// Safety nets: a whole run takes a few seconds, a piece on the terminal a few milliseconds.
+constexpr int TIMEOUT_MS = 120000;
+constexpr int PIECE_TIMEOUT_MS = 10000;
+
+// Keys that end the editor (Esc) or leave the grid for a file and a prompt (F2 to F5) would
+// stop the typing long before the megabyte is used up, or wait for a file name, so they are
+// taken out of the input. Taking a key's bytes out can make a neighbouring sequence into such a
+// key, so this repeats until the decoder finds none.
+std::string WithoutKeysThatLeave(std::string input) {
+    auto leaves = [](const TypedKey& key) {
+        return key.code == ESC ||
+               (key.code == KEY_EXTENDED && key.scan >= SCAN_F2 && key.scan <= SCAN_F5);
+    };
+    for (;;) {
+        std::string kept;
+        size_t from = 0;
+        for (const TypedKey& key : KeysOf(input)) {
+            if (leaves(key)) {
+                kept.append(input, from, key.start - from);
+                from = key.start + key.length;
+            }
+        }
+        if (from == 0) {
+            return input;
+        }
+        kept.append(input, from);
+        input = std::move(kept);
+    }
+}
+
+// On a terminal Ctrl+C, Ctrl+\\ and Ctrl+Z signal the editor when they come while it is busy
+// (and Ctrl+Z always), wherever they are in a sequence, so these bytes are taken out first.
+std::string WithoutSignalBytes(std::string input) {
+    std::erase_if(input, [](char c) { return c == '\x03' || c == '\x1c' || c == '\x1a'; });
+    return input;
+}
+
+std::string UniformBytes(std::mt19937& random) {
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string bytes;
+    while (bytes.size() < MEGABYTE) {
+        bytes += static_cast<char>(byte(random));
+    }
+    return bytes;
+}
+
+// Uniform bytes seldom make an escape sequence, so the second kind is drawn from pieces of
+// sequences and the keys of the table as well, which moves the marker about a great deal. The
+// keys that clear the grid or shift whole rows and columns of it come only from the random bytes
+// among the pieces, so that the grid stays varied and every edit shows.
+std::string SequencePieces(std::mt19937& random) {
+    static const std::vector<std::string> PIECES = {
+        "\x1b[", "\x1bO", "\x1b[[", "\x1b", "A", "B", "C",    "D",
+        "H",     "F",     "~",      "$",    "^", "@", ";",    "1",
+        "2",     "3",     "4",      "5",    "6", "7", "8",    "y",
+        "x",     "X",     "m",      "M",    " ", ".", "\x7f", std::string(1, '\0'),
+        "\x80"};
+    std::uniform_int_distribution<size_t> piece(0, PIECES.size());
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string bytes;
+    while (bytes.size() < MEGABYTE) {
+        size_t i = piece(random);
+        bytes += i < PIECES.size() ? PIECES[i] : std::string(1, static_cast<char>(byte(random)));
+    }
+    bytes.resize(MEGABYTE);
+    return bytes;
+}
+
+struct RandomInput {
+    const char* name;
+    std::string (*make)(std::mt19937&);
+    unsigned seed;
+};
+
+class RandomKeys : public testing::TestWithParam<RandomInput> {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/mazepad-random-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream file(dir / name, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    fs::path dir;
+};
+
+TEST_P(RandomKeys, ChangeTheGridOnlyAsTheKeyTableSays) {
+    const RandomInput& input = GetParam();
+    std::mt19937 random(input.seed);
+    std::string typed = WithoutKeysThatLeave(input.make(random));
+    // Only a little is taken out: nearly the whole megabyte is typed.
+    ASSERT_GT(typed.size(), MEGABYTE * 9 / 10);
+    Write("keys", typed);
+    Write("maze.mzw", MapText(VariedMaze()));
+
+    Maze maze = VariedMaze();
+    std::vector<TypedKey> keys = KeysOf(typed);
+    for (const TypedKey& key : keys) {
+        ApplyKey(maze, key.code, key.scan);
+    }
+    RecordProperty("keys", static_cast<int>(keys.size()));
+
+    // From a file the bytes come as fast as they are read, with no pause between them, which is
+    // what the model assumes. The screen goes nowhere; what it says at the end is on the terminal.
+    PtyHandle run = StartOnPty(
+        {"/bin/sh", "-c", std::string("exec '") + MAZEPAD_PATH + "' maze.mzw <keys >/dev/null"}, 80,
+        25, dir.string());
+    ASSERT_TRUE(run);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0})) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 1).find("mazepad: unsaved maze written to maze.mzw.save"), 0u)
+        << ScreenText(*run);
+    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
+    EXPECT_EQ(Read("maze.mzw.save"), MapText(maze));
+}
+
+INSTANTIATE_TEST_SUITE_P(Megabyte, RandomKeys,
+                         testing::Values(RandomInput{"UniformBytes", UniformBytes, 20261213},
+                                         RandomInput{"SequencePieces", SequencePieces, 6}),
+                         [](const testing::TestParamInfo<RandomInput>& info) {
+                             return info.param.name;
+                         });
+
+// The first screen row of the grid that does not show the maze and its marker, or 0.
+int WrongRow(const PtyRun& run, const Maze& maze) {
+    for (int y = 0; y < ROWS; y++) {
+        if (RowText(run, y + 2) != RowLook(maze, y)) {
+            return y + 2;
+        }
+    }
+    return 0;
+}
+
+// The grid at the end shows only the last few hundred edits, since deletions and insertions of
+// rows and columns soon push everything else out. So the megabyte is also typed on the terminal
+// in pieces, and after each the screen must show the model's grid and marker. Each piece ends
+// where the decoder has settled a key without looking further, so that the editor then waits
+// for a key as the model does, and is short enough for the terminal's input buffer.
+TEST_F(RandomKeys, TypedOnTheTerminalShowTheGridOfTheKeyTableAfterEveryPiece) {
+    constexpr size_t PIECE = 1024;
+    std::mt19937 random(7);
+    std::string typed = WithoutKeysThatLeave(WithoutSignalBytes(SequencePieces(random)));
+    Write("maze.mzw", MapText(VariedMaze()));
+    PtyHandle run = StartOnPty({MAZEPAD_PATH, "maze.mzw"}, 80, 25, dir.string());
+    ASSERT_TRUE(run);
+
+    Maze maze = VariedMaze();
+    std::vector<TypedKey> keys = KeysOf(typed);
+    size_t sent = 0;
+    int pieces = 0;
+    for (size_t k = 0; k < keys.size(); k++) {
+        const TypedKey& key = keys[k];
+        ApplyKey(maze, key.code, key.scan);
+        size_t end = key.start + key.length;
+        bool last = k + 1 == keys.size();
+        if (!last && (end - sent < PIECE * 3 / 4 || key.looked != key.length)) {
+            continue;
+        }
+        ASSERT_LE(end - sent, PIECE * 2) << "no place to end a piece near byte " << sent;
+        SendKeys(*run, std::string_view(typed).substr(sent, end - sent));
+        sent = end;
+        pieces++;
+        auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(PIECE_TIMEOUT_MS);
+        int wrong = WrongRow(*run, maze);
+        while (wrong != 0 && std::chrono::steady_clock::now() < deadline) {
+            if (Pump(*run, 1) > 0) {
+                wrong = WrongRow(*run, maze);
+            }
+        }
+        ASSERT_EQ(wrong, 0) << "after byte " << sent << ", screen row " << wrong
+                            << "\n  is: " << RowText(*run, wrong)
+                            << "\nwant: " << RowLook(maze, wrong - 2);
+    }
+    RecordProperty("pieces", pieces);
+    EXPECT_GT(sent, MEGABYTE * 9 / 10);
+    SendKeys(*run, "\x1b");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// What the fault tests look at on any program's screen: every cell with its colours, and
+// whether the terminal was left in its own colours.
+#pragma once
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "pty_screen.h"
+
+namespace screenchecks {
+
+// Each row's text, then each row's colours as foreground/background pairs, so that a failed
+// comparison shows where the screens differ.
+inline std::vector<std::string> Snapshot(const screentest::PtyRun& run) {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 25; row++) {
+        rows.push_back(screentest::RowText(run, row));
+    }
+    for (int row = 1; row <= 25; row++) {
+        std::string colours;
+        for (int column = 1; column <= 80; column++) {
+            screentest::ScreenCell cell = screentest::CellAt(run, column, row);
+            colours += std::to_string(cell.fg) + "/" + std::to_string(cell.bg) + " ";
+        }
+        rows.push_back(colours);
+    }
+    return rows;
+}
+
+// Reads output until the screen shows what is expected or time is up, so that a slow repaint
+// is not mistaken for a wrong one.
+inline void WaitForScreen(screentest::PtyRun& run, const std::vector<std::string>& expected,
+                          int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs && Snapshot(run) != expected; waited += 50) {
+        screentest::Pump(run, 50);
+    }
+}
+
+// True when the last colour setting the program sent leaves the terminal's own colours.
+inline bool ColoursLeftReset(const std::string& output) {
+    static const std::regex SGR("\x1b\\[([0-9;]*)m");
+    std::string last = "0";
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), SGR);
+         it != std::sregex_iterator(); ++it) {
+        last = (*it)[1];
+    }
+    return last.empty() || last == "0";
+}
+
+}  // namespace screenchecks
