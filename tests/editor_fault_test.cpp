@@ -94,6 +94,7 @@ Maze TypeEdits(PtyRun& run) {
 struct SignalCase {
     const char* name;
     int signal;
+    bool atPrompt;  // the signal comes while "Save As > " waits, a name half typed
 };
 
 class EditorSignal : public EditorRun, public testing::WithParamInterface<SignalCase> {};
@@ -106,6 +107,12 @@ TEST_P(EditorSignal, RestoresTheTerminalAndKeepsTheEdits) {
     ASSERT_FALSE(HasFailure());
     ASSERT_FALSE(CursorVisible(*run));
     ASSERT_TRUE(AltScreen(*run));
+    if (c.atPrompt) {
+        SendKeys(*run, "\x1bOR");  // F3
+        ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS)) << ScreenText(*run);
+        SendKeys(*run, "half");
+        ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > half", TIMEOUT_MS)) << ScreenText(*run);
+    }
 
     kill(ChildPid(*run), c.signal);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, c.signal}));
@@ -124,10 +131,14 @@ TEST_P(EditorSignal, RestoresTheTerminalAndKeepsTheEdits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EditorSignal,
-                         testing::Values(SignalCase{"InterruptInKeyLoop", SIGINT},
-                                         SignalCase{"TerminateInKeyLoop", SIGTERM},
-                                         SignalCase{"HangUpInKeyLoop", SIGHUP},
-                                         SignalCase{"QuitInKeyLoop", SIGQUIT}),
+                         testing::Values(SignalCase{"InterruptInKeyLoop", SIGINT, false},
+                                         SignalCase{"TerminateInKeyLoop", SIGTERM, false},
+                                         SignalCase{"HangUpInKeyLoop", SIGHUP, false},
+                                         SignalCase{"QuitInKeyLoop", SIGQUIT, false},
+                                         SignalCase{"InterruptAtPrompt", SIGINT, true},
+                                         SignalCase{"TerminateAtPrompt", SIGTERM, true},
+                                         SignalCase{"HangUpAtPrompt", SIGHUP, true},
+                                         SignalCase{"QuitAtPrompt", SIGQUIT, true}),
                          [](const testing::TestParamInfo<SignalCase>& info) {
                              return info.param.name;
                          });
