@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs everything that tries to break the programs and writes what was tried, with the figures
-# of this run, as a Markdown table to docs/RELIABILITY.md (and standard output): the fault and
-# bad-input tests and the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# of this run, as a Markdown table to docs/RELIABILITY.md, the README's Reliability section and
+# standard output: the fault and bad-input tests and the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, and
 # each fuzz target for the given time. Fails when anything failed; the table is written anyway.
 #
 #   tests/reliability_report.sh [fuzz seconds per target, default 60]
@@ -76,6 +76,13 @@ FaultRow() {
                              printf "| %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, r }' \
         <(grep -A3 '^target ' "$work/fuzz.log")
 } | tee "$report"
+
+# The README shows the same table, between its two reliability markers.
+readme=$root/README.md
+awk -v report="$report" '
+    /<!-- reliability begin -->/ { print; while ((getline line < report) > 0) if (line !~ /^# /) print line; skip = 1; next }
+    /<!-- reliability end -->/ { skip = 0 }
+    !skip' "$readme" >"$work/README.md" && cp "$work/README.md" "$readme"
 
 if [ $failed != 0 ]; then
     echo "Something failed; the logs:" >&2
