@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs everything that tries to break the programs and writes what was tried, with the figures
-# of this run, as a Markdown table to docs/RELIABILITY.md, the README's Reliability section and
-# standard output: the fault and bad-input tests and the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# each fuzz target for the given time. Fails when anything failed; the table is written anyway.
+# Runs everything that tries to break the programs: the fault and bad-input tests and the whole
+# suite under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for the given
+# time. Writes what was tried, with this run's figures, as a Markdown table to
+# docs/RELIABILITY.md, to the README's Reliability section and to standard output. Fails when
+# anything failed; the table is written anyway.
 #
 #   tests/reliability_report.sh [fuzz seconds per target, default 60]
 set -uo pipefail
