@@ -19,6 +19,7 @@
 
 #include "editor_model.h"
 #include "pty_screen.h"
+#include "scratch_dir.h"
 #include "screen_checks.h"
 
 using namespace screentest;
@@ -32,30 +33,16 @@ constexpr int TIMEOUT_MS = 10000;
 // Moves and edits of every kind: a row deleted, a column inserted, cells set and toggled.
 constexpr char EDITS[] = "\x1b[B\x1b[C\x1b[C\x19x\x1b[B \x1bx\x1b[2~m";
 
-class EditorRun : public testing::Test {
+class EditorRun : public InScratchDir<> {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/mazepad-faults-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        std::ofstream(dir / "maze.mzw", std::ios::binary) << MapText(VariedMaze());
+        InScratchDir::SetUp();
+        Write("maze.mzw", MapText(VariedMaze()));
         // SIGQUIT would leave a core file behind in the scratch directory.
         rlimit noCore = {0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    std::string Read(const std::string& name) {
-        std::ifstream file(dir / name, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
     PtyHandle Start() { return StartOnPty({MAZEPAD_PATH, "maze.mzw"}, 80, 25, dir.string()); }
-
-    fs::path dir;
 };
 
 // Waits until the grid rows show the maze with its marker; on failure says which row differs.

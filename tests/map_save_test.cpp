@@ -11,30 +11,15 @@
 #include <string>
 
 #include "maze/map_file.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class SaveMap : public testing::Test {
+class SaveMap : public InScratchDir<> {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/mazesave-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string Path(const std::string& name) const { return (dir / name).string(); }
-    static std::string Read(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-    static void Write(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
     static mode_t Mode(const std::string& path) {
         struct stat status {};
         stat(path.c_str(), &status);
@@ -49,7 +34,6 @@ protected:
         return names;
     }
 
-    fs::path dir;
     const std::string MAP =
         FormatMap([](int column, int row) { return (column + row) % 2 ? ' ' : 0xB0; });
 };
@@ -57,7 +41,7 @@ protected:
 TEST_F(SaveMap, CreatesANewFileWithTheUsualPermissions) {
     std::string error;
     ASSERT_TRUE(SaveMapFile(Path("new.mzw"), MAP, error)) << error;
-    EXPECT_EQ(Read(Path("new.mzw")), MAP);
+    EXPECT_EQ(Read("new.mzw"), MAP);
     mode_t mask = umask(0);
     umask(mask);
     EXPECT_EQ(Mode(Path("new.mzw")), 0666 & ~mask);
@@ -65,16 +49,16 @@ TEST_F(SaveMap, CreatesANewFileWithTheUsualPermissions) {
 }
 
 TEST_F(SaveMap, OverwritesAReadOnlyFileAndMakesItWritableByItsOwner) {
-    Write(Path("ro.txt"), "old");
+    Write("ro.txt", "old");
     chmod(Path("ro.txt").c_str(), 0444);
     std::string error;
     ASSERT_TRUE(SaveMapFile(Path("ro.txt"), MAP, error)) << error;
-    EXPECT_EQ(Read(Path("ro.txt")), MAP);
+    EXPECT_EQ(Read("ro.txt"), MAP);
     EXPECT_EQ(Mode(Path("ro.txt")), 0644u);
 }
 
 TEST_F(SaveMap, KeepsOtherPermissionBits) {
-    Write(Path("group.txt"), "old");
+    Write("group.txt", "old");
     chmod(Path("group.txt").c_str(), 0660);
     std::string error;
     ASSERT_TRUE(SaveMapFile(Path("group.txt"), MAP, error)) << error;
@@ -83,12 +67,12 @@ TEST_F(SaveMap, KeepsOtherPermissionBits) {
 
 TEST_F(SaveMap, WritesThroughASymbolicLink) {
     fs::create_directory(dir / "real");
-    Write(Path("real/maze.txt"), "old");
+    Write("real/maze.txt", "old");
     fs::create_symlink("real/maze.txt", dir / "link.txt");
     std::string error;
     ASSERT_TRUE(SaveMapFile(Path("link.txt"), MAP, error)) << error;
     EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
-    EXPECT_EQ(Read(Path("real/maze.txt")), MAP);
+    EXPECT_EQ(Read("real/maze.txt"), MAP);
 }
 
 TEST_F(SaveMap, FailsWithAReasonAndChangesNothing) {
@@ -107,7 +91,7 @@ TEST_F(SaveMap, FailsWithAReasonAndChangesNothing) {
 }
 
 TEST_F(SaveMap, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
-    Write(Path("maze.txt"), "the old maze");
+    Write("maze.txt", "the old maze");
     // The file size limit makes the write fail partway, as a full disk would.
     signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
@@ -121,7 +105,7 @@ TEST_F(SaveMap, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
     signal(SIGXFSZ, SIG_DFL);
     EXPECT_FALSE(saved);
     EXPECT_EQ(error, "File too large");
-    EXPECT_EQ(Read(Path("maze.txt")), "the old maze");
+    EXPECT_EQ(Read("maze.txt"), "the old maze");
     EXPECT_EQ(Names(), std::set<std::string>{"maze.txt"});
 }
 

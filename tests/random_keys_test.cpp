@@ -15,6 +15,7 @@
 
 #include "editor_model.h"
 #include "pty_screen.h"
+#include "scratch_dir.h"
 
 using namespace screentest;
 using namespace editormodel;
@@ -97,29 +98,7 @@ struct RandomInput {
     unsigned seed;
 };
 
-class RandomKeys : public testing::TestWithParam<RandomInput> {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/mazepad-random-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    void Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-    }
-    std::string Read(const std::string& name) {
-        std::ifstream file(dir / name, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    fs::path dir;
-};
+using RandomKeys = InScratchDir<testing::TestWithParam<RandomInput>>;
 
 TEST_P(RandomKeys, ChangeTheGridOnlyAsTheKeyTableSays) {
     const RandomInput& input = GetParam();

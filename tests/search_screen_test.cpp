@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pty_screen.h"
+#include "scratch_dir.h"
 
 using namespace screentest;
 namespace fs = std::filesystem;
@@ -48,17 +49,10 @@ int ScreenRowOf(int row) {
     return row + 2;
 }
 
-class SearchScreen : public testing::Test {
+class SearchScreen : public InScratchDir<> {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/mazerun-search-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     PtyHandle Start(const std::string& map, const std::string& delay) {
-        std::ofstream(dir / "maze.txt", std::ios::binary) << map;
+        Write("maze.txt", map);
         return StartOnPty({MAZERUN_PATH, "-d", delay, "-m", "maze.txt"}, 80, 25, dir.string());
     }
     // The three screen cells of grid cell (column, row) as text.
@@ -84,8 +78,6 @@ protected:
             ASSERT_EQ(CellAt(run, column, 1).bg, LIGHT_GREY) << column;
         }
     }
-
-    fs::path dir;
 };
 
 TEST_F(SearchScreen, NumbersAppearOneAtATimeInQueueOrderAndStay) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pty_screen.h"
+#include "scratch_dir.h"
 #include "screen_checks.h"
 
 namespace solverrun {
@@ -39,24 +40,16 @@ inline void WriteFile(const fs::path& path, const std::string& bytes) {
 }
 
 // Every test gets a fresh directory, so files with odd names never meet.
-class SolverRun : public testing::Test {
+class SolverRun : public InScratchDir<> {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/mazerun-faults-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        WriteFile(dir / "maze.txt", CorridorMap());
+        InScratchDir::SetUp();
+        Write("maze.txt", CorridorMap());
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    screentest::PtyHandle Start(std::vector<std::string> arguments) {
+    screentest::PtyHandle Start(std::vector<std::string> arguments, int cols = 80, int rows = 25) {
         arguments.insert(arguments.begin(), MAZERUN_PATH);
-        return screentest::StartOnPty(arguments, 80, 25, dir.string());
+        return screentest::StartOnPty(arguments, cols, rows, dir.string());
     }
-
-    fs::path dir;
 };
 
 // The finished screen: the name row is the last thing drawn before the key wait.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pty_screen.h"
+#include "scratch_dir.h"
 #include "tmux_session.h"
 
 using namespace screentest;
@@ -34,19 +35,12 @@ std::string SmallMap() {
     return text;
 }
 
-class SolverScreen : public testing::Test {
+class SolverScreen : public InScratchDir<> {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/mazerun-screen-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        InScratchDir::SetUp();
         fs::create_directory(dir / "maps");
         Write("maps/stdmap.txt", SmallMap());
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
     }
     PtyHandle Start(std::vector<std::string> arguments, int cols = 80, int rows = 25) {
         arguments.insert(arguments.begin(), MAZERUN_PATH);
@@ -57,8 +51,6 @@ protected:
         ASSERT_TRUE(WaitForRowText(run, 25, name, TIMEOUT_MS)) << ScreenText(run);
         WaitForQuiet(run, 200, TIMEOUT_MS);
     }
-
-    fs::path dir;
 };
 
 TEST_F(SolverScreen, DrawsTitleMazeAndNameInTheirColours) {

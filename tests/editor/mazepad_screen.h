@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pty_screen.h"
+#include "scratch_dir.h"
 
 namespace mazepadscreen {
 
@@ -78,24 +79,8 @@ inline std::string RowLook(const Picture& picture, int y) {
     return text + " ";
 }
 
-class MazepadScreen : public testing::Test {
+class MazepadScreen : public InScratchDir<> {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/mazepad-screen-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-    }
-    std::string Read(const std::string& name) {
-        std::ifstream file(dir / name, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
     PtyHandle Start(std::vector<std::string> arguments, const std::vector<std::string>& env = {}) {
         arguments.insert(arguments.begin(), MAZEPAD_PATH);
         return StartOnPty(arguments, 80, 25, dir.string(), env);
@@ -127,8 +112,6 @@ protected:
             Pump(run, 20);
         }
     }
-
-    fs::path dir;
 };
 
 }  // namespace mazepadscreen
