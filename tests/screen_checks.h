@@ -2,7 +2,6 @@
 // whether the terminal was left in its own colours.
 #pragma once
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -39,11 +38,13 @@ inline void WaitForScreen(screentest::PtyRun& run, const std::vector<std::string
 
 // True when the last colour setting the program sent leaves the terminal's own colours.
 inline bool ColoursLeftReset(const std::string& output) {
-    static const std::regex SGR("\x1b\\[([0-9;]*)m");
     std::string last = "0";
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), SGR);
-         it != std::sregex_iterator(); ++it) {
-        last = (*it)[1];
+    for (size_t at = output.find("\x1b["); at != std::string::npos;
+         at = output.find("\x1b[", at + 2)) {
+        size_t end = output.find_first_not_of("0123456789;", at + 2);
+        if (end != std::string::npos && output[end] == 'm') {
+            last = output.substr(at + 2, end - at - 2);
+        }
     }
     return last.empty() || last == "0";
 }
