@@ -559,10 +559,6 @@ void ResumeConsole() {
     Append(console.cursorHidden ? "\x1b[?25l" : "\x1b[?25h");
 }
 
-bool ConsoleIsTerminal() {
-    return console.isTerminal;
-}
-
 void SetEmergencyHook(void (*hook)(int)) {
     emergencyHook = hook;
     // With no terminal to restore the signals were left to end the program at once, but the

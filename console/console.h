@@ -45,8 +45,6 @@ struct ConsoleOptions {
 bool OpenConsole(const ConsoleOptions& options);
 // Gives the terminal back as it was found: cursor shown, colours reset, modes restored.
 void CloseConsole();
-// True when standard output is a terminal (and not a file or pipe).
-bool ConsoleIsTerminal();
 
 void ClearScreen();
 void MoveCursor(int column, int row);
