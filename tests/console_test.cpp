@@ -7,18 +7,12 @@
 
 #include <string>
 
+#include "console_to_null.h"
+
 namespace {
 
-class ConsoleModel : public testing::Test {
+class ConsoleModel : public ConsoleToNull {
 protected:
-    void SetUp() override {
-        sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        ASSERT_TRUE(OpenConsole({.programName = "test", .outputFd = sink}));
-    }
-    void TearDown() override {
-        CloseConsole();
-        close(sink);
-    }
     static std::string Row(int row) {
         std::string text;
         for (int column = 1; column <= SCREEN_COLUMNS; column++) {
@@ -26,7 +20,6 @@ protected:
         }
         return text;
     }
-    int sink = -1;
 };
 
 TEST_F(ConsoleModel, ColouredWriteWrapsAtOnceAfterColumn80) {

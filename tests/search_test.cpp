@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console_to_null.h"
 #include "maze/map_file.h"
 #include "solver/solver.h"
 
@@ -128,16 +129,8 @@ std::string Serpentine() {
     return map;
 }
 
-class FloodOnScreen : public testing::Test {
+class FloodOnScreen : public ConsoleToNull {
 protected:
-    void SetUp() override {
-        sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        ASSERT_TRUE(OpenConsole({.programName = "test", .outputFd = sink}));
-    }
-    void TearDown() override {
-        CloseConsole();
-        close(sink);
-    }
     // The three screen columns of grid cell (column, row).
     static std::string CellText(int column, int row) {
         std::string text;
@@ -146,7 +139,6 @@ protected:
         }
         return text;
     }
-    int sink = -1;
 };
 
 TEST_F(FloodOnScreen, WritesEachDistanceRightAlignedAtItsCell) {

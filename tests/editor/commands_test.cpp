@@ -9,20 +9,19 @@
 
 #include "console/keys.h"
 #include "editor_fixture.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class CommandTest : public EditorTest {
+class CommandTest : public InScratchDir<EditorTest> {
 protected:
     // In a directory of its own, so that names on row 25 are short and fit.
     void SetUp() override {
-        char pattern[] = "/tmp/mazepad-commands-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
+        InScratchDir::SetUp();
         home = fs::current_path();
-        fs::current_path(directory);
+        fs::current_path(dir);
         keptInput = dup(STDIN_FILENO);
         ASSERT_GE(keptInput, 0);
     }
@@ -30,7 +29,7 @@ protected:
         dup2(keptInput, STDIN_FILENO);
         close(keptInput);
         fs::current_path(home);
-        fs::remove_all(directory);
+        InScratchDir::TearDown();
     }
 
     // Standard input from now on: these bytes, then its end.
@@ -65,8 +64,8 @@ protected:
     }
     std::set<std::string> Names() const {
         std::set<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(directory)) {
-            names.insert(fs::relative(entry.path(), directory).string());
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            names.insert(fs::relative(entry.path(), dir).string());
         }
         return names;
     }
@@ -77,7 +76,6 @@ protected:
     }
     bool GridUnchanged() const { return memcmp(editor.grid, before, sizeof before) == 0; }
 
-    fs::path directory;
     fs::path home;
     int keptInput = -1;
 };

@@ -7,36 +7,19 @@
 #include <sstream>
 
 #include "editor_fixture.h"
+#include "scratch_dir.h"
 
 namespace {
 
-class FileTest : public EditorTest {
+class FileTest : public InScratchDir<EditorTest> {
 protected:
-    void SetUp() override {
-        directory =
-            std::filesystem::temp_directory_path() / ("mazepad-test-" + std::to_string(getpid()));
-        std::filesystem::create_directories(directory);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory); }
-
-    std::string PathOf(const char* name) { return (directory / name).string(); }
-    void WriteFile(const char* name, const std::string& bytes) {
-        std::ofstream(PathOf(name), std::ios::binary) << bytes;
-    }
-    std::string ReadFile(const char* name) {
-        std::ifstream file(PathOf(name), std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
-    }
-
-    std::filesystem::path directory;
+    std::string PathOf(const char* name) { return (dir / name).string(); }
 };
 
 TEST_F(FileTest, LoadKeepsCellsTheFileDoesNotReach) {
     FillPattern(1);
     // Row 0: four cells. Row 1: empty line. Row 2: a wall in any other byte, then a tab.
-    WriteFile("short.txt", "M X \r\n\n\x01\tx\n");
+    Write("short.txt", "M X \r\n\n\x01\tx\n");
     ASSERT_TRUE(SetFileName(editor, PathOf("short.txt")));
     LoadMaze(editor);
     const int32_t row0[] = {START_CODE, EMPTY_CODE, TARGET_CODE, EMPTY_CODE};
@@ -52,7 +35,7 @@ TEST_F(FileTest, LoadKeepsCellsTheFileDoesNotReach) {
 
 TEST_F(FileTest, LoadOfWhatCannotBeReadChangesNothingAndSaysWhy) {
     ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0);
-    WriteFile("locked.mzw", "M X");
+    Write("locked.mzw", "M X");
     ASSERT_EQ(chmod(PathOf("locked.mzw").c_str(), 0), 0);
     struct Case {
         std::string path;
@@ -60,7 +43,7 @@ TEST_F(FileTest, LoadOfWhatCannotBeReadChangesNothingAndSaysWhy) {
     };
     const Case cases[] = {
         {PathOf("missing.mzw"), "new file: " + PathOf("missing.mzw")},
-        {directory.string(), "cannot load " + directory.string() + ": Is a directory"},
+        {dir.string(), "cannot load " + dir.string() + ": Is a directory"},
         {PathOf("fifo"), "cannot load " + PathOf("fifo") + ": not a plain file"},
         // Opens, as a plain file, but fails at the first read.
         {"/proc/self/mem", "cannot load /proc/self/mem: Input/output error"},
@@ -108,7 +91,7 @@ TEST_F(FileTest, SaveWritesTwentyThreeLinesOfTwentySixCellBytes) {
     editor.dirty = 1;
     ASSERT_TRUE(SetFileName(editor, PathOf("saved.mzw")));
     EXPECT_EQ(SaveMaze(editor), "");
-    std::string text = ReadFile("saved.mzw");
+    std::string text = Read("saved.mzw");
     EXPECT_EQ(text.size(), 23u * 27u);
     EXPECT_EQ(text, MapBytes(before));
     EXPECT_FALSE(editor.dirty);
@@ -122,12 +105,12 @@ TEST_F(FileTest, SaveWritesTwentyThreeLinesOfTwentySixCellBytes) {
 }
 
 TEST_F(FileTest, SaveOverwritesAReadOnlyFile) {
-    WriteFile("locked.mzw", "old");
+    Write("locked.mzw", "old");
     ASSERT_EQ(chmod(PathOf("locked.mzw").c_str(), 0444), 0);
     FillPattern(7);
     ASSERT_TRUE(SetFileName(editor, PathOf("locked.mzw")));
     EXPECT_EQ(SaveMaze(editor), "");
-    EXPECT_EQ(ReadFile("locked.mzw"), MapBytes(before));
+    EXPECT_EQ(Read("locked.mzw"), MapBytes(before));
     struct stat status {};
     ASSERT_EQ(stat(PathOf("locked.mzw").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
@@ -136,7 +119,7 @@ TEST_F(FileTest, SaveOverwritesAReadOnlyFile) {
 TEST_F(FileTest, RecoveryFileHoldsTheGridAsAMap) {
     FillPattern(4);
     ASSERT_TRUE(SetFileName(editor, PathOf("maze.mzw")));
-    WriteFile("maze.mzw", "untouched");
+    Write("maze.mzw", "untouched");
     ASSERT_TRUE(WriteRecovery(editor));
 
     std::ifstream saved(PathOf("maze.mzw.save"), std::ios::binary);
