@@ -1,9 +1,7 @@
 // The console's own copy of the window, driven with output going nowhere.
 #include "console/console.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 

@@ -1,8 +1,6 @@
 // The flood and the trace-back on small mazes built here, read back from the grid and from the
 // console's copy of the window.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
