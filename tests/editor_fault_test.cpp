@@ -47,24 +47,8 @@ protected:
 
 // Waits until the grid rows show the maze with its marker; on failure says which row differs.
 testing::AssertionResult ShowsMaze(PtyRun& run, const Maze& maze) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TIMEOUT_MS);
-    for (;;) {
-        int wrong = 0;
-        for (int y = 0; y < ROWS && !wrong; y++) {
-            if (RowText(run, y + 2) != RowLook(maze, y)) {
-                wrong = y + 2;
-            }
-        }
-        if (!wrong) {
-            return testing::AssertionSuccess();
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            return testing::AssertionFailure()
-                   << "screen row " << wrong << "\n  is: " << RowText(run, wrong)
-                   << "\nwant: " << RowLook(maze, wrong - 2);
-        }
-        Pump(run, 20);
-    }
+    return ShowsGridRows(
+        run, [&maze](int y) { return RowLook(maze, y); }, TIMEOUT_MS);
 }
 
 // The edits typed, and the maze they make, once the screen shows it.
@@ -134,10 +118,8 @@ using EditorFaults = EditorRun;
 
 // Job control needs a shell that owns the terminal, as a user's does.
 TEST_F(EditorFaults, CtrlZThenFgBringsTheScreenBackWithTheMarker) {
-    PtyHandle run =
-        StartOnPty({"/bin/bash", "--norc", "--noprofile", "-i"}, 80, 25, dir.string(), {"PS1=$ "});
+    PtyHandle run = StartShell(dir.string(), TIMEOUT_MS);
     ASSERT_TRUE(run);
-    ASSERT_TRUE(WaitForText(*run, "$ ", TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, std::string(MAZEPAD_PATH) + " maze.mzw\r");
     Maze maze = TypeEdits(*run);
     ASSERT_FALSE(HasFailure());

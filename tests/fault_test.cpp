@@ -98,10 +98,8 @@ using SolverFaults = SolverRun;
 
 // Job control needs a shell that owns the terminal, as a user's does.
 TEST_F(SolverFaults, CtrlZThenFgBringsTheScreenBack) {
-    PtyHandle run =
-        StartOnPty({"/bin/bash", "--norc", "--noprofile", "-i"}, 80, 25, dir.string(), {"PS1=$ "});
+    PtyHandle run = StartShell(dir.string(), TIMEOUT_MS);
     ASSERT_TRUE(run);
-    ASSERT_TRUE(WaitForText(*run, "$ ", TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, std::string(MAZERUN_PATH) + " -d 0 -m maze.txt\r");
     ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
     std::vector<std::string> before = Snapshot(*run);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 
 #include "pty_screen.h"
 #include "scratch_dir.h"
+#include "screen_checks.h"
 
 namespace mazepadscreen {
 
@@ -92,25 +92,8 @@ protected:
 
     // Waits until the grid rows show the picture; on failure says which row differs.
     static testing::AssertionResult ShowsPicture(PtyRun& run, const Picture& picture) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TIMEOUT_MS);
-        for (;;) {
-            int wrong = 0;
-            for (int y = 0; y < ROWS && !wrong; y++) {
-                if (RowText(run, y + 2) != RowLook(picture, y)) {
-                    wrong = y + 2;
-                }
-            }
-            if (!wrong) {
-                return testing::AssertionSuccess();
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                return testing::AssertionFailure()
-                       << "screen row " << wrong << "\n  is: " << RowText(run, wrong)
-                       << "\nwant: " << RowLook(picture, wrong - 2) << "\n"
-                       << ScreenText(run);
-            }
-            Pump(run, 20);
-        }
+        return screenchecks::ShowsGridRows(
+            run, [&picture](int y) { return RowLook(picture, y); }, TIMEOUT_MS);
     }
 };
 
