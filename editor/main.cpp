@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     if (AnswerInfoOption(argc, argv, "mazepad", USAGE)) {
         return 0;
     }
+    IgnoreWriteSignals();
     Editor editor;
     if (argc > 1 && !SetFileName(editor, argv[1])) {
         fprintf(stderr, "mazepad: a file name may be at most %zu characters long\n", FILE_NAME_MAX);

@@ -64,8 +64,13 @@ bool WriteRecovery(const Editor& editor) {
     if (fd < 0) {
         return false;
     }
+    // A file cut short by a full disk or the file-size limit would pass for the whole maze.
     bool written = WriteAll(fd, text, sizeof text);
-    return close(fd) == 0 && written;
+    if (close(fd) == 0 && written) {
+        return true;
+    }
+    unlink(editor.recoveryPath);
+    return false;
 }
 
 void WatchForSignals(const Editor& editor) {
