@@ -41,10 +41,11 @@ struct Editor {
 bool SetFileName(Editor& editor, std::string_view name);
 
 void FillWalls(Editor& editor);
+enum class LoadOutcome { READ, NO_FILE, FAILED };
 // Reads fileName into the grid by the map reading rule; cells the file does not reach keep their
-// codes. A file that cannot be read changes nothing. Returns what row 25 may say about it:
-// nothing when the file was read, "new file" when there is none, else why it was not read.
-std::string LoadMaze(Editor& editor);
+// codes. A file that cannot be read changes nothing. Sets message to what row 25 may say about
+// it: nothing when the file was read, "new file" when there is none, else why it was not read.
+LoadOutcome LoadMaze(Editor& editor, std::string& message);
 // Writes the grid to fileName, the old file kept whole until the new one is; a save clears
 // dirty. Returns why the save failed, or nothing.
 std::string SaveMaze(Editor& editor);

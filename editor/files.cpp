@@ -57,22 +57,26 @@ void FillWalls(Editor& editor) {
 
 // Only a plain file is read: a pipe or a device could keep the editor waiting for ever. The file
 // is read into a copy first, so that one failing halfway leaves the grid as it was.
-std::string LoadMaze(Editor& editor) {
+LoadOutcome LoadMaze(Editor& editor, std::string& message) {
     const char* path = editor.fileName.c_str();
+    auto fail = [&](const char* why) {
+        message = "cannot load " + editor.fileName + ": " + why;
+        return LoadOutcome::FAILED;
+    };
     struct stat status;
     if (stat(path, &status) < 0) {
         if (errno == ENOENT) {
-            return "new file: " + editor.fileName;
+            message = "new file: " + editor.fileName;
+            return LoadOutcome::NO_FILE;
         }
-        return "cannot load " + editor.fileName + ": " + strerror(errno);
+        return fail(strerror(errno));
     }
     if (!S_ISREG(status.st_mode)) {
-        return "cannot load " + editor.fileName + ": " +
-               (S_ISDIR(status.st_mode) ? strerror(EISDIR) : "not a plain file");
+        return fail(S_ISDIR(status.st_mode) ? strerror(EISDIR) : "not a plain file");
     }
     std::FILE* file = std::fopen(path, "rb");
     if (!file) {
-        return "cannot load " + editor.fileName + ": " + strerror(errno);
+        return fail(strerror(errno));
     }
     Grid<int32_t> grid;
     memcpy(grid, editor.grid, sizeof grid);
@@ -82,10 +86,11 @@ std::string LoadMaze(Editor& editor) {
     int failure = std::ferror(file) ? errno : 0;
     std::fclose(file);
     if (failure) {
-        return "cannot load " + editor.fileName + ": " + strerror(failure);
+        return fail(strerror(failure));
     }
     memcpy(editor.grid, grid, sizeof grid);
-    return "";
+    message.clear();
+    return LoadOutcome::READ;
 }
 
 std::string SaveMaze(Editor& editor) {

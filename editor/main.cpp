@@ -36,7 +36,9 @@ int main(int argc, char** argv) {
     SetScreen80x25();
     SetCursorShape(0);
     FillWalls(editor);
-    LoadMaze(editor);
+    // A file that cannot be read at start-up is no error: the editor starts on the walls.
+    std::string ignored;
+    LoadMaze(editor, ignored);
     RedrawEditor(editor);
     WatchForSignals(editor);
     if (RunKeyLoop(editor) == LoopEnd::ESCAPE) {

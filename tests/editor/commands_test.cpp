@@ -161,13 +161,15 @@ TEST_F(CommandTest, LoadChangesOnlyTheCellsTheFileReaches) {
     }
 }
 
-TEST_F(CommandTest, LoadOfADirectorySaysSo) {
+// The name stays the old file's, so the next save cannot replace what was never read.
+TEST_F(CommandTest, LoadOfADirectorySaysSoAndKeepsTheName) {
     fs::create_directory("maps");
     StartOn("maze.mzw");
     Typed("maps\n");
     Press(SCAN_F4);
     EXPECT_EQ(Row25(), Saying("cannot load maps: Is a directory"));
-    EXPECT_EQ(editor.fileName, "maps");
+    EXPECT_EQ(editor.fileName, "maze.mzw");
+    EXPECT_STREQ(editor.recoveryPath, "maze.mzw.save");
     EXPECT_TRUE(GridUnchanged());
 }
 

@@ -1,0 +1,137 @@
+// The real mazepad's file keys where the files do not behave: a name that cannot be loaded, a
+// file changed on disk by someone else, a save that fails before F5, a recovery file to take
+// back. Nothing may be lost or replaced that the user did not ask for, and row 25 says why.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "editor_model.h"
+#include "pty_screen.h"
+#include "scratch_dir.h"
+#include "screen_checks.h"
+
+using namespace screentest;
+using namespace editormodel;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int TIMEOUT_MS = 10000;
+// As xterm sends them.
+constexpr char F2[] = "\x1bOQ";
+constexpr char F4[] = "\x1bOS";
+constexpr char RIGHT[] = "\x1b[C";
+// A row deleted and a target placed: edits the grid shows at once.
+constexpr char EDITS[] = "\x1b[B\x19x";
+
+// Row 25 as the editor leaves it with this text from column 5.
+std::string Row25Saying(const std::string& text) {
+    return "    " + text + std::string(76 - text.size(), ' ');
+}
+
+class EditorFileFault : public InScratchDir<> {
+protected:
+    void SetUp() override {
+        InScratchDir::SetUp();
+        Write("maze.mzw", MapText(VariedMaze()));
+    }
+    // The state and temporary directories are the test's own, so that no recovery file lands
+    // in the user's.
+    PtyHandle Start(const std::vector<std::string>& arguments = {"maze.mzw"},
+                    std::vector<std::string> env = {}) {
+        std::vector<std::string> argv = {MAZEPAD_PATH};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        env.insert(env.begin(), {"HOME=" + (dir / "home").string(),
+                                 "XDG_STATE_HOME=", "TMPDIR=" + (dir / "tmp").string()});
+        return StartOnPty(argv, 80, 25, dir.string(), env);
+    }
+    static testing::AssertionResult ShowsMaze(PtyRun& run, const Maze& maze) {
+        return screenchecks::ShowsGridRows(
+            run, [&maze](int y) { return RowLook(maze, y); }, TIMEOUT_MS);
+    }
+    // The edits typed, and the maze they make, once the screen shows it.
+    static Maze Edit(PtyRun& run, Maze maze = VariedMaze()) {
+        EXPECT_TRUE(ShowsMaze(run, maze));
+        SendKeys(run, EDITS);
+        ApplyKeys(maze, EDITS);
+        EXPECT_TRUE(ShowsMaze(run, maze));
+        return maze;
+    }
+    // Types name at the prompt of key and waits until the prompt has gone.
+    static void Answer(PtyRun& run, const char* key, const std::string& name) {
+        SendKeys(run, key);
+        ASSERT_TRUE(WaitForRowText(run, 25, " > ", TIMEOUT_MS)) << ScreenText(run);
+        SendKeys(run, name + "\r");
+        ASSERT_TRUE(WaitForQuiet(run, 200, TIMEOUT_MS));
+    }
+    static bool TitleNames(PtyRun& run, const std::string& name) {
+        return RowText(run, 1).starts_with(" Mazeworth Editor 1.0  " + name + " ");
+    }
+};
+
+struct Unloadable {
+    const char* name;
+    void (*make)(const fs::path& path);
+    const char* why;
+};
+
+void MakeDirectory(const fs::path& path) {
+    fs::create_directory(path);
+}
+void MakeFifo(const fs::path& path) {
+    mkfifo(path.c_str(), 0600);
+}
+void MakeUnreadable(const fs::path& path) {
+    std::ofstream(path) << "M X";
+    chmod(path.c_str(), 0);
+}
+
+class UnloadableName : public EditorFileFault, public testing::WithParamInterface<Unloadable> {};
+
+// F4 of a name that is there but cannot be read says why and keeps the old name, so the next F2
+// saves the edits to the old file and leaves the other one alone.
+TEST_P(UnloadableName, KeepsTheOldNameAndSaysWhy) {
+    const Unloadable& unloadable = GetParam();
+    if (unloadable.make == MakeUnreadable && geteuid() == 0) {
+        GTEST_SKIP() << "root reads a file of mode 000 all the same";
+    }
+    unloadable.make(dir / "other");
+    struct stat before {};
+    ASSERT_EQ(lstat((dir / "other").c_str(), &before), 0);
+    PtyHandle run = Start();
+    ASSERT_TRUE(run);
+    Maze maze = Edit(*run);
+    Answer(*run, F4, "other");
+    const std::string message = std::string("cannot load other: ") + unloadable.why;
+    ASSERT_TRUE(WaitForRowText(*run, 25, message, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying(message));
+    EXPECT_TRUE(TitleNames(*run, "maze.mzw")) << RowText(*run, 1);
+    EXPECT_TRUE(ShowsMaze(*run, maze));
+
+    SendKeys(*run, F2);
+    ASSERT_TRUE(WaitForRowText(*run, 25, std::string(80, ' '), TIMEOUT_MS)) << ScreenText(*run);
+    ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
+    EXPECT_EQ(Read("maze.mzw"), MapText(maze));
+    struct stat after {};
+    ASSERT_EQ(lstat((dir / "other").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "replaced by the save";
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_size, before.st_size);
+}
+
+const Unloadable UNLOADABLES[] = {
+    {"Directory", MakeDirectory, "Is a directory"},
+    {"Fifo", MakeFifo, "not a plain file"},
+    {"Unreadable", MakeUnreadable, "Permission denied"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Load, UnloadableName, testing::ValuesIn(UNLOADABLES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
