@@ -27,12 +27,14 @@ int32_t CodeOfByte(unsigned char byte) {
 
 }  // namespace
 
-// The signal handler that writes the recovery file reads recoveryPath, so the signals that run
-// it wait while the path is half rewritten.
+// The signal handler that writes the recovery file reads recoveryPlaces, so the signals that run
+// it wait while the places are half rewritten.
 bool SetFileName(Editor& editor, std::string_view name) {
     if (name.size() > FILE_NAME_MAX) {
         return false;
     }
+    RecoveryPlace places[RECOVERY_PLACES];
+    FindRecoveryPlaces(name, places);
     sigset_t fatal;
     sigset_t previous;
     sigemptyset(&fatal);
@@ -41,8 +43,7 @@ bool SetFileName(Editor& editor, std::string_view name) {
     }
     editor.fileName = name;
     sigprocmask(SIG_BLOCK, &fatal, &previous);
-    memcpy(editor.recoveryPath, name.data(), name.size());
-    memcpy(editor.recoveryPath + name.size(), RECOVERY_SUFFIX, sizeof RECOVERY_SUFFIX);
+    memcpy(editor.recoveryPlaces, places, sizeof places);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return true;
 }

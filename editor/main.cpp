@@ -16,7 +16,11 @@ constexpr char USAGE[] =
     "  --version  show the version and exit\n"
     "\n"
     "Keys: arrows, Home, End, PgUp, PgDn move; Space wall; M start; X target;\n"
-    "F2 save; F3 save as; F4 load; F5 save and solve; Esc quit. See mazepad(1).\n";
+    "F2 save; F3 save as; F4 load; F5 save and solve; Esc quit. See mazepad(1).\n"
+    "\n"
+    "Ended by a signal or the end of its input with edits unsaved, it keeps them in\n"
+    "FILE.save, else in $XDG_STATE_HOME/mazeworth (~/.local/state/mazeworth), else in\n"
+    "$TMPDIR/mazeworth-UID (/tmp/mazeworth-UID), and says where.\n";
 
 }  // namespace
 
@@ -26,7 +30,7 @@ int main(int argc, char** argv) {
     }
     IgnoreWriteSignals();
     Editor editor;
-    if (argc > 1 && !SetFileName(editor, argv[1])) {
+    if (!SetFileName(editor, argc > 1 ? argv[1] : DEFAULT_FILE_NAME)) {
         fprintf(stderr, "mazepad: a file name may be at most %zu characters long\n", FILE_NAME_MAX);
         return 2;
     }
@@ -40,25 +44,18 @@ int main(int argc, char** argv) {
     std::string ignored;
     LoadMaze(editor, ignored);
     RedrawEditor(editor);
+    std::string notice = RecoveryNotice(editor);
+    if (!notice.empty()) {
+        ShowMessage(editor, notice);
+    }
     WatchForSignals(editor);
     if (RunKeyLoop(editor) == LoopEnd::ESCAPE) {
         ClearScreen();
         CloseConsole();
         return 0;
     }
-    // Input has ended, so nobody is left to save the edits: keep them beside the map.
-    bool unsaved = editor.dirty;
-    bool written = unsaved && WriteRecovery(editor);
-    if (written) {
-        editor.dirty = 0;
-    }
+    // Input has ended, so nobody is left to save the edits: keep them where they can be found,
+    // and say where on the user's own screen.
     CloseConsole();
-    if (!unsaved) {
-        return 0;
-    }
-    fprintf(stderr,
-            written ? "mazepad: unsaved maze written to %s\n"
-                    : "mazepad: could not write unsaved maze to %s\n",
-            editor.recoveryPath);
-    return written ? 0 : 1;
+    return editor.dirty && !WriteRecovery(editor) ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +26,7 @@ namespace {
 constexpr int TIMEOUT_MS = 10000;
 // As xterm sends them.
 constexpr char F2[] = "\x1bOQ";
+constexpr char F3[] = "\x1bOR";
 constexpr char F4[] = "\x1bOS";
 constexpr char RIGHT[] = "\x1b[C";
 // A row deleted and a target placed: edits the grid shows at once.
@@ -133,5 +135,67 @@ const Unloadable UNLOADABLES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Load, UnloadableName, testing::ValuesIn(UNLOADABLES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Where "mazepad: unsaved maze written to " says the maze went, from all the editor wrote; empty
+// when it does not say.
+std::string WrittenTo(const PtyRun& run) {
+    const std::string said = "mazepad: unsaved maze written to ";
+    const std::string& output = Output(run);
+    size_t at = output.find(said);
+    if (at == std::string::npos) {
+        return "";
+    }
+    at += said.size();
+    return output.substr(at, output.find_first_of("\r\n", at) - at);
+}
+
+// The map's directory is gone, so its ".save" cannot be written: a hang-up puts the edits in
+// the user's state directory and says where. Started again, the editor names that file on row
+// 25, and F4 then F3 take the edits back under the map's name.
+TEST_F(EditorFileFault, RecoveryGoesToTheStateDirectoryAndComesBack) {
+    const std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "s").string()};
+    PtyHandle run = Start({"gone/m"}, env);
+    ASSERT_TRUE(run);
+    Maze maze = Edit(*run, Maze{});
+    ASSERT_EQ(kill(ChildPid(*run), SIGHUP), 0);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, SIGHUP}));
+    EXPECT_NE(Output(*run).find("mazepad: could not write unsaved maze to gone/m.save\r\n"),
+              std::string::npos)
+        << Output(*run);
+    std::string saved = WrittenTo(*run);
+    ASSERT_TRUE(saved.starts_with((dir / "s" / "mazeworth" / "m-").string())) << saved;
+    EXPECT_EQ(Read(fs::relative(saved, dir)), MapText(maze));
+
+    fs::create_directory(dir / "gone");
+    run = Start({"gone/m"}, env);
+    ASSERT_TRUE(run);
+    const std::string notice = "unsaved edits in " + saved;
+    ASSERT_TRUE(WaitForRowText(*run, 25, notice, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying(notice));
+    Answer(*run, F4, saved);
+    maze.row = 0;  // the marker where a fresh start puts it
+    EXPECT_TRUE(ShowsMaze(*run, maze));
+    Answer(*run, F3, "gone/m");
+    EXPECT_EQ(Read("gone/m"), MapText(maze));
+}
+
+// A recovery file beside the map and newer than it: row 25 says how to take it back, in full.
+TEST_F(EditorFileFault, StartUpNamesANewerRecoveryFileBesideTheMap) {
+    Maze recovered = VariedMaze();
+    ApplyKeys(recovered, EDITS);
+    Write("m.mzw", MapText(VariedMaze()));
+    fs::last_write_time(dir / "m.mzw", fs::last_write_time(dir / "m.mzw") - std::chrono::hours(1));
+    Write("m.mzw.save", MapText(recovered));
+    PtyHandle run = Start({"m.mzw"});
+    ASSERT_TRUE(run);
+    const std::string notice =
+        "unsaved edits of m.mzw in m.mzw.save: F4 loads it, F3 saves it under m.mzw";
+    ASSERT_TRUE(WaitForRowText(*run, 25, notice, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying(notice));
+    EXPECT_TRUE(ShowsMaze(*run, VariedMaze()));
+    // Any key takes the notice away, as every message on row 25.
+    SendKeys(*run, RIGHT);
+    EXPECT_TRUE(WaitForRowText(*run, 25, std::string(80, ' '), TIMEOUT_MS)) << ScreenText(*run);
+}
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(CommandTest, SaveAsTakesOneWordAndLoadTheNext) {
     Typed("\n  \n  one.mzw two.mzw\n");
     Press(SCAN_F3);
     EXPECT_EQ(editor.fileName, "one.mzw");
-    EXPECT_STREQ(editor.recoveryPath, "one.mzw.save");
+    EXPECT_STREQ(editor.recoveryPlaces[0].path, "one.mzw.save");
     EXPECT_EQ(Read("one.mzw").size(), 23u * 27u);
     EXPECT_EQ(Row25(), std::string(80, ' '));
     EXPECT_FALSE(editor.dirty);
@@ -169,7 +169,7 @@ TEST_F(CommandTest, LoadOfADirectorySaysSoAndKeepsTheName) {
     Press(SCAN_F4);
     EXPECT_EQ(Row25(), Saying("cannot load maps: Is a directory"));
     EXPECT_EQ(editor.fileName, "maze.mzw");
-    EXPECT_STREQ(editor.recoveryPath, "maze.mzw.save");
+    EXPECT_STREQ(editor.recoveryPlaces[0].path, "maze.mzw.save");
     EXPECT_TRUE(GridUnchanged());
 }
 

@@ -156,18 +156,12 @@ TEST_F(FileTest, RecoveryFileHoldsTheGridAsAMap) {
     EXPECT_EQ(kept, "untouched");
 }
 
-TEST_F(FileTest, RecoveryIntoAMissingDirectoryFails) {
-    ASSERT_TRUE(SetFileName(editor, PathOf("no/such/dir/maze.mzw")));
-    FillWalls(editor);
-    EXPECT_FALSE(WriteRecovery(editor));
-}
-
 TEST(EditorFileName, LongestNameIsKeptAndLongerRefused) {
     Editor editor;
     std::string longest(FILE_NAME_MAX, 'n');
     ASSERT_TRUE(SetFileName(editor, longest));
     EXPECT_EQ(editor.fileName, longest);
-    EXPECT_EQ(std::string(editor.recoveryPath), longest + ".save");
+    EXPECT_EQ(std::string(editor.recoveryPlaces[0].path), longest + ".save");
     EXPECT_FALSE(SetFileName(editor, longest + "n"));
     EXPECT_EQ(editor.fileName, longest);
 }
@@ -175,7 +169,7 @@ TEST(EditorFileName, LongestNameIsKeptAndLongerRefused) {
 TEST(EditorFileName, DefaultsToNewMzw) {
     Editor editor;
     EXPECT_EQ(editor.fileName, "new.mzw");
-    EXPECT_STREQ(editor.recoveryPath, "new.mzw.save");
+    EXPECT_STREQ(editor.recoveryPlaces[0].path, "new.mzw.save");
 }
 
 }  // namespace
