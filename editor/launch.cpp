@@ -60,11 +60,18 @@ void WaitFor(pid_t pid) {
 
 }  // namespace
 
-// As a caller of a command interpreter does, the editor ignores the keyboard's interrupt and
-// quit while the solver runs: they are the solver's to act on. The solver draws on the same
-// screen and waits for a key; its exit status says nothing the screen has not shown.
+// A save that fails stops here with its message: the solver would otherwise solve the old file,
+// or ask for a map when there is none. As a caller of a command interpreter does, the editor
+// ignores the keyboard's interrupt and quit while the solver runs: they are the solver's to act
+// on. The solver draws on the same screen and waits for a key; its exit status says nothing the
+// screen has not shown.
 void RunSolver(Editor& editor) {
     std::string saveError = SaveMaze(editor);
+    if (!saveError.empty()) {
+        RedrawEditor(editor);
+        ShowMessage(editor, saveError);
+        return;
+    }
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
@@ -82,13 +89,9 @@ void RunSolver(Editor& editor) {
     sigaction(SIGINT, &oldInterrupt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
 
-    std::string message = saveError;
-    if (startError != 0) {
-        message += (message.empty() ? "" : "; ") + std::string("cannot start ") + SOLVER_NAME +
-                   ": " + strerror(startError);
-    }
     RedrawEditor(editor);
-    if (!message.empty()) {
-        ShowMessage(editor, message);
+    if (startError != 0) {
+        ShowMessage(editor,
+                    std::string("cannot start ") + SOLVER_NAME + ": " + strerror(startError));
     }
 }

@@ -28,6 +28,7 @@ constexpr int TIMEOUT_MS = 10000;
 constexpr char F2[] = "\x1bOQ";
 constexpr char F3[] = "\x1bOR";
 constexpr char F4[] = "\x1bOS";
+constexpr char F5[] = "\x1b[15~";
 constexpr char RIGHT[] = "\x1b[C";
 // A row deleted and a target placed: edits the grid shows at once.
 constexpr char EDITS[] = "\x1b[B\x19x";
@@ -134,6 +135,45 @@ const Unloadable UNLOADABLES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Load, UnloadableName, testing::ValuesIn(UNLOADABLES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FailingSave {
+    const char* name;
+    const char* shell;  // the command line that starts the editor, "$0" standing for it
+    bool onTheMap;      // started on maze.mzw, which it then shows, rather than on a new file
+    const char* message;
+};
+
+class SaveBeforeSolving : public EditorFileFault,
+                          public testing::WithParamInterface<FailingSave> {};
+
+// F5 whose save fails goes no further: the solver neither solves the old file nor asks for a
+// map, and row 25 keeps the save's message.
+TEST_P(SaveBeforeSolving, StopsWhenTheSaveFails) {
+    const FailingSave& c = GetParam();
+    PtyHandle run = StartOnPty({"/bin/sh", "-c", c.shell, MAZEPAD_PATH}, 80, 25, dir.string());
+    ASSERT_TRUE(run);
+    Maze maze = Edit(*run, c.onTheMap ? VariedMaze() : Maze{});
+    SendKeys(*run, F5);
+    ASSERT_TRUE(WaitForRowText(*run, 25, c.message, TIMEOUT_MS)) << ScreenText(*run);
+    ASSERT_TRUE(WaitForQuiet(*run, 500, TIMEOUT_MS));
+    EXPECT_EQ(RowText(*run, 25), Row25Saying(c.message));
+    EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0")) << ScreenText(*run);
+    EXPECT_TRUE(ShowsMaze(*run, maze));
+    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
+    // The editor, not a solver, takes the next key.
+    SendKeys(*run, "\x1b");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0})) << ScreenText(*run);
+}
+
+const FailingSave FAILING_SAVES[] = {
+    {"MissingDirectory", "exec \"$0\" gone/maze.mzw", false,
+     "cannot save gone/maze.mzw: No such file or directory"},
+    {"FileSizeLimit", "ulimit -f 0; exec \"$0\" maze.mzw", true,
+     "cannot save maze.mzw: File too large"},
+};
+
+INSTANTIATE_TEST_SUITE_P(F5, SaveBeforeSolving, testing::ValuesIn(FAILING_SAVES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Where "mazepad: unsaved maze written to " says the maze went, from all the editor wrote; empty
