@@ -1,6 +1,8 @@
 // The maze editor: one grid of cell codes, the file it belongs to, and the cursor.
 #pragma once
 
+#include <sys/types.h>
+
 #include <climits>
 #include <csignal>
 #include <cstddef>
@@ -41,6 +43,16 @@ struct RecoveryPlace {
 // Beside the map, then in the user's state directory, then in the temporary directory.
 constexpr int RECOVERY_PLACES = 3;
 
+// What the file was on disk when the editor last read or wrote it, to notice another program's
+// change before a save replaces it.
+struct DiskStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified = {};
+};
+
 struct Editor {
     Grid<int32_t> grid;
     std::string fileName = DEFAULT_FILE_NAME;
@@ -52,10 +64,13 @@ struct Editor {
     volatile std::sig_atomic_t dirty = 0;
     // Row 25 holds a message until the next key.
     bool messageShown = false;
+    DiskStamp onDisk;
+    // The last key was a save that found the file changed on disk; F2 now overwrites it.
+    bool overwriteWarned = false;
 };
 
-// The file name, and the recovery places for it. A longer name than FILE_NAME_MAX is refused
-// (false) rather than cut, since the shortened name could be another file.
+// The file name, the recovery places for it, and the file as it is on disk now. A longer name than
+// FILE_NAME_MAX is refused (false) rather than cut, since the shortened name could be another file.
 bool SetFileName(Editor& editor, std::string_view name);
 
 void FillWalls(Editor& editor);
@@ -65,8 +80,12 @@ enum class LoadOutcome { READ, NO_FILE, FAILED };
 // it: nothing when the file was read, "new file" when there is none, else why it was not read.
 LoadOutcome LoadMaze(Editor& editor, std::string& message);
 // Writes the grid to fileName, the old file kept whole until the new one is; a save clears
-// dirty. Returns why the save failed, or nothing.
+// dirty. A file that changed on disk since the editor last read or wrote it is not replaced:
+// the save warns instead, and F2 as the next key overwrites it. Returns why the save failed or
+// was not done, or nothing.
 std::string SaveMaze(Editor& editor);
+// Takes what is on disk now under fileName as what the editor last saw there.
+void NoteDiskState(Editor& editor);
 
 void DrawCell(const Editor& editor, int column, int row);
 void DrawMarker(const Editor& editor);

@@ -25,10 +25,25 @@ int32_t CodeOfByte(unsigned char byte) {
     return WALL_CODE;
 }
 
+DiskStamp StampOf(const struct stat& status) {
+    return {true, status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+DiskStamp StampOf(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? StampOf(status) : DiskStamp{};
+}
+
+bool SameFile(const DiskStamp& a, const DiskStamp& b) {
+    return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
 }  // namespace
 
-// The signal handler that writes the recovery file reads recoveryPlaces, so the signals that run
-// it wait while the places are half rewritten.
+// A name is taken with the file as it is on disk now: the user has chosen it. The signal handler
+// that writes the recovery file reads recoveryPlaces, so the signals that run it wait while the
+// places are half rewritten.
 bool SetFileName(Editor& editor, std::string_view name) {
     if (name.size() > FILE_NAME_MAX) {
         return false;
@@ -42,6 +57,7 @@ bool SetFileName(Editor& editor, std::string_view name) {
         sigaddset(&fatal, signal);
     }
     editor.fileName = name;
+    NoteDiskState(editor);
     sigprocmask(SIG_BLOCK, &fatal, &previous);
     memcpy(editor.recoveryPlaces, places, sizeof places);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -90,11 +106,18 @@ LoadOutcome LoadMaze(Editor& editor, std::string& message) {
         return fail(strerror(failure));
     }
     memcpy(editor.grid, grid, sizeof grid);
+    editor.onDisk = StampOf(status);
     message.clear();
     return LoadOutcome::READ;
 }
 
+// A file that is gone since has nothing to lose, so only one there now is checked.
 std::string SaveMaze(Editor& editor) {
+    DiskStamp now = StampOf(editor.fileName);
+    if (now.exists && !SameFile(now, editor.onDisk)) {
+        editor.overwriteWarned = true;
+        return editor.fileName + " changed on disk: F2 again to overwrite";
+    }
     std::string text = FormatMap([&editor](int column, int row) {
         return static_cast<unsigned char>(editor.grid[column][row] & 0xFF);
     });
@@ -102,6 +125,11 @@ std::string SaveMaze(Editor& editor) {
     if (!SaveMapFile(editor.fileName, text, error)) {
         return "cannot save " + editor.fileName + ": " + error;
     }
+    NoteDiskState(editor);
     editor.dirty = 0;
     return "";
+}
+
+void NoteDiskState(Editor& editor) {
+    editor.onDisk = StampOf(editor.fileName);
 }

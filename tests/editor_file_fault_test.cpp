@@ -137,6 +137,39 @@ const Unloadable UNLOADABLES[] = {
 INSTANTIATE_TEST_SUITE_P(Load, UnloadableName, testing::ValuesIn(UNLOADABLES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Another program rewrites the map while the editor has it open: F2 warns and leaves that file
+// alone, any other key drops the warning, and only F2 twice in a row overwrites. F5, which saves
+// first, warns in the same way and runs no solver until F2 has saved.
+TEST_F(EditorFileFault, ChangedOnDiskNeedsF2TwiceInARow) {
+    PtyHandle run = Start();
+    ASSERT_TRUE(run);
+    Maze maze = Edit(*run);
+    const std::string theirs = MapText(Maze{});
+    Write("maze.mzw", theirs);
+    const std::string warning = "maze.mzw changed on disk: F2 again to overwrite";
+    for (const char* key : {F2, F5}) {
+        SendKeys(*run, key);
+        ASSERT_TRUE(WaitForRowText(*run, 25, warning, TIMEOUT_MS)) << ScreenText(*run);
+        EXPECT_EQ(RowText(*run, 25), Row25Saying(warning));
+        EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0")) << ScreenText(*run);
+        EXPECT_TRUE(ShowsMaze(*run, maze));
+        EXPECT_EQ(Read("maze.mzw"), theirs);
+        SendKeys(*run, RIGHT);
+        ApplyKeys(maze, RIGHT);
+        ASSERT_TRUE(WaitForRowText(*run, 25, std::string(80, ' '), TIMEOUT_MS));
+        EXPECT_TRUE(ShowsMaze(*run, maze));
+    }
+    SendKeys(*run, F2);
+    ASSERT_TRUE(WaitForRowText(*run, 25, warning, TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, F2);
+    ASSERT_TRUE(WaitForRowText(*run, 25, std::string(80, ' '), TIMEOUT_MS)) << ScreenText(*run);
+    ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
+    EXPECT_EQ(Read("maze.mzw"), MapText(maze));
+    // Its own save is no change: F5 now saves and solves at once.
+    SendKeys(*run, F5);
+    EXPECT_TRUE(WaitForRowText(*run, 1, " Mazeworth Scanner v2", TIMEOUT_MS)) << ScreenText(*run);
+}
+
 struct FailingSave {
     const char* name;
     const char* shell;  // the command line that starts the editor, "$0" standing for it
