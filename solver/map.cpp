@@ -44,11 +44,13 @@ void PlaceMapByte(Solver& solver, int column, int row, unsigned char byte) {
             cell = CELL_FREE;
             solver.startColumn = column;
             solver.startRow = row;
+            solver.starts++;
             break;
         case CellKind::TARGET:
             cell = CELL_TARGET;
             solver.targetColumn = column;
             solver.targetRow = row;
+            solver.targets++;
             break;
         case CellKind::WALL:
             cell = CELL_WALL;

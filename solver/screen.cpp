@@ -1,6 +1,7 @@
 // The solver's screen: title bar, maze, map name; and the same maze as plain text.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "solver/solver.h"
@@ -38,7 +39,7 @@ void DrawMapName(const std::string& name) {
 // While the flood runs the title names the map; afterwards it tells what the flood found.
 std::string TitleText(const Solver& solver) {
     std::string text = std::string(SOLVER_TITLE) + "  ";
-    text += solver.solved ? ResultText(solver) : solver.mapName;
+    text += solver.solved ? ResultText(solver, SCREEN_COLUMNS - text.size()) : solver.mapName;
     return FitToWidth(text, SCREEN_COLUMNS);
 }
 
@@ -92,15 +93,33 @@ std::string FormatSolvedRows(const Solver& solver) {
     return text;
 }
 
-// There is one step from each path cell to the next and from the last to the target.
-std::string ResultText(const Solver& solver) {
+// There is one step from each path cell to the next and from the last to the target. A map
+// without a start floods from the cell (0, 0) and one without a target traces back from it, so
+// a path found then means nothing.
+std::string ResultText(const Solver& solver, size_t width) {
     int steps = 0;
     for (const auto& column : solver.grid) {
         steps += static_cast<int>(std::count(column, column + ROWS, CELL_PATH));
     }
-    std::string cells = Counted(solver.reached, " cell reached", " cells reached");
-    if (steps == 0) {
-        return "no path, " + cells;
+    std::vector<std::string> clauses;
+    if (solver.starts == 0 || solver.targets == 0) {
+        clauses.push_back(solver.targets > 0  ? "no start (M) in the map"
+                          : solver.starts > 0 ? "no target (X) in the map"
+                                              : "no start (M) and no target (X) in the map");
+    } else {
+        clauses.push_back(steps == 0 ? "no path"
+                                     : "shortest path " + Counted(steps, " step", " steps"));
     }
-    return "shortest path " + Counted(steps, " step, ", " steps, ") + cells;
+    if (solver.starts > 1) {
+        clauses.push_back("last of " + std::to_string(solver.starts) + " starts");
+    }
+    if (solver.targets > 1) {
+        clauses.push_back("last of " + std::to_string(solver.targets) + " targets");
+    }
+    clauses.push_back(Counted(solver.reached, " cell reached", " cells reached"));
+    std::string text = clauses.front();
+    for (size_t i = 1; i < clauses.size() && text.size() + 2 + clauses[i].size() <= width; i++) {
+        text += ", " + clauses[i];
+    }
+    return text;
 }

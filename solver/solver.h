@@ -29,6 +29,8 @@ struct Solver {
     std::string mapName = DEFAULT_MAP_NAME;
     bool drawing = true;  // the flood writes each distance on the console and pauses after it
     int reached = 0;      // cells the flood numbered
+    int starts = 0;       // "M" and "X" bytes in the map; the last of each is the one used
+    int targets = 0;
     bool solved = false;  // the path is traced, so the title tells the result
 };
 
@@ -51,9 +53,10 @@ void DrawSolverScreen(const Solver& solver);
 // The solved maze as the final screen's grid rows show it (columns 1 to 79 of rows 2 to 24), in
 // UTF-8, a line each.
 std::string FormatSolvedRows(const Solver& solver);
-// What the search found: the shortest path's length in steps and the cells reached, or that
-// there is no path.
-std::string ResultText(const Solver& solver);
+// What the search found, in clauses: the shortest path's length in steps, or that there is no
+// path, or no start or target in the map to look for one; which marker was used when the map
+// has several; the cells reached. As many clauses as fit in width.
+std::string ResultText(const Solver& solver, size_t width = std::string::npos);
 
 // Numbers every free cell reachable from the start with its distance (the start is 1), in
 // breadth-first order; while drawing, writes each number at its cell and waits the delay.
