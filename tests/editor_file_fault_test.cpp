@@ -1,15 +1,19 @@
 // The real mazepad's file keys where the files do not behave: a name that cannot be loaded, a
-// file changed on disk by someone else, a save that fails before F5, a recovery file to take
-// back. Nothing may be lost or replaced that the user did not ask for, and row 25 says why.
+// file changed on disk by someone else, a save that fails before F5, the editor ended while F5's
+// solver runs, a recovery file to take back. Nothing may be lost or replaced that the user did
+// not ask for, nothing left running, and row 25 says why.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor_model.h"
@@ -208,6 +212,39 @@ const FailingSave FAILING_SAVES[] = {
 
 INSTANTIATE_TEST_SUITE_P(F5, SaveBeforeSolving, testing::ValuesIn(FAILING_SAVES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class EndedWhileSolving : public EditorFileFault, public testing::WithParamInterface<int> {};
+
+// Termination or hang-up of the editor while F5's solver waits for its key ends the solver too,
+// so that nothing is left drawing on the shell's screen, and the terminal is as it was found.
+// F5 saved first, so the edits are in the map and no recovery file is needed.
+TEST_P(EndedWhileSolving, EndsTheSolverTooAndRestoresTheTerminal) {
+    PtyHandle run = Start();
+    ASSERT_TRUE(run);
+    Maze maze = Edit(*run);
+    SendKeys(*run, F5);
+    ASSERT_TRUE(WaitForRowText(*run, 1, " Mazeworth Scanner v2", TIMEOUT_MS)) << ScreenText(*run);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
+    pid_t group = ChildPid(*run);
+    ASSERT_EQ(kill(group, GetParam()), 0);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, GetParam()}));
+    // Nothing of the editor's process group, the solver included, is left.
+    bool gone = false;
+    for (int waited = 0; waited < TIMEOUT_MS && !gone; waited += 20) {
+        gone = kill(-group, 0) < 0 && errno == ESRCH;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(gone) << "the solver still runs";
+    EXPECT_FALSE(AltScreen(*run));
+    EXPECT_TRUE(CursorVisible(*run));
+    EXPECT_TRUE(screenchecks::ColoursLeftReset(Output(*run)));
+    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+    EXPECT_EQ(Read("maze.mzw"), MapText(maze));
+    EXPECT_FALSE(fs::exists(dir / "maze.mzw.save"));
+}
+
+INSTANTIATE_TEST_SUITE_P(F5, EndedWhileSolving, testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 // Where "mazepad: unsaved maze written to " says the maze went, from all the editor wrote; empty
 // when it does not say.
