@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "console/console.h"
@@ -10,7 +12,8 @@ constexpr char USAGE[] =
     "usage: mazepad [FILE]\n"
     "Draws a maze of 26 by 23 cells with the keyboard and saves it as a map file that\n"
     "mazerun reads. FILE is the map file to edit (default new.mzw; a file that does not\n"
-    "exist yet is written by the first save).\n"
+    "exist yet is written by the first save). Standard output must be a terminal; keys\n"
+    "may come from a pipe.\n"
     "\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
@@ -29,6 +32,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     IgnoreWriteSignals();
+    // The screen is escape sequences, meant for a terminal only; keys may still come from a
+    // pipe, for scripted use.
+    if (!isatty(STDOUT_FILENO)) {
+        fprintf(stderr, "mazepad: standard output is not a terminal\n");
+        return 1;
+    }
     Editor editor;
     if (!SetFileName(editor, argc > 1 ? argv[1] : DEFAULT_FILE_NAME)) {
         fprintf(stderr, "mazepad: a file name may be at most %zu characters long\n", FILE_NAME_MAX);

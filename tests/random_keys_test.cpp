@@ -117,10 +117,10 @@ TEST_P(RandomKeys, ChangeTheGridOnlyAsTheKeyTableSays) {
     RecordProperty("keys", static_cast<int>(keys.size()));
 
     // From a file the bytes come as fast as they are read, with no pause between them, which is
-    // what the model assumes. The screen goes nowhere; what it says at the end is on the terminal.
-    PtyHandle run = StartOnPty(
-        {"/bin/sh", "-c", std::string("exec '") + MAZEPAD_PATH + "' maze.mzw <keys >/dev/null"}, 80,
-        25, dir.string());
+    // what the model assumes. What the editor says at the end is on the terminal.
+    PtyHandle run =
+        StartOnPty({"/bin/sh", "-c", std::string("exec '") + MAZEPAD_PATH + "' maze.mzw <keys"}, 80,
+                   25, dir.string());
     ASSERT_TRUE(run);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0})) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 1).find("mazepad: unsaved maze written to maze.mzw.save"), 0u)

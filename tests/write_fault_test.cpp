@@ -1,6 +1,7 @@
 // Writes that fail under the programs: the file-size limit (`ulimit -f 0`) and a pipe whose
 // reader is gone. A write that fails is an error the program reports; it must never kill the
-// program, lose the editor's grid or leave a file cut short behind.
+// program, lose the editor's grid or leave a file cut short behind. And the editor's screen,
+// which only a terminal can take.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -212,5 +213,36 @@ INSTANTIATE_TEST_SUITE_P(Output, HeadlessWriteFault,
                                          HeadlessCase{"FileSizeLimit", OverTheFileSizeLimit,
                                                       "File too large"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// mazepad draws with escape sequences, which only a terminal makes sense of: with its output
+// going elsewhere it refuses to start, and writes nothing there.
+class ScreenElsewhere : public InScratchDir<testing::TestWithParam<const char*>> {};
+
+TEST_P(ScreenElsewhere, IsRefused) {
+    Write("maze.mzw", MapText(VariedMaze()));
+    int ends[2] = {-1, -1};
+    int out = -1;
+    if (GetParam() == std::string("Pipe")) {
+        ASSERT_EQ(pipe(ends), 0);
+        out = ends[1];
+    } else {
+        out = open((dir / "screen.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    }
+    Finished run = RunWithOutput({MAZEPAD_PATH, (dir / "maze.mzw").string()}, out);
+    close(out);
+    std::string written = Read("screen.txt");
+    if (ends[0] >= 0) {
+        char byte;
+        EXPECT_EQ(read(ends[0], &byte, 1), 0) << "something was written into the pipe";
+        close(ends[0]);
+    }
+    EXPECT_EQ(run.err, "mazepad: standard output is not a terminal\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(written, "");
+    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorOutput, ScreenElsewhere, testing::Values("Pipe", "File"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
