@@ -16,71 +16,13 @@
 #include <thread>
 #include <vector>
 
-#include "editor_model.h"
-#include "pty_screen.h"
-#include "scratch_dir.h"
-#include "screen_checks.h"
+#include "editor_file_run.h"
 
-using namespace screentest;
-using namespace editormodel;
-namespace fs = std::filesystem;
+using namespace editorfilerun;
 
 namespace {
 
-constexpr int TIMEOUT_MS = 10000;
-// As xterm sends them.
-constexpr char F2[] = "\x1bOQ";
-constexpr char F3[] = "\x1bOR";
-constexpr char F4[] = "\x1bOS";
-constexpr char F5[] = "\x1b[15~";
-constexpr char RIGHT[] = "\x1b[C";
-// A row deleted and a target placed: edits the grid shows at once.
-constexpr char EDITS[] = "\x1b[B\x19x";
-
-// Row 25 as the editor leaves it with this text from column 5.
-std::string Row25Saying(const std::string& text) {
-    return "    " + text + std::string(76 - text.size(), ' ');
-}
-
-class EditorFileFault : public InScratchDir<> {
-protected:
-    void SetUp() override {
-        InScratchDir::SetUp();
-        Write("maze.mzw", MapText(VariedMaze()));
-    }
-    // The state and temporary directories are the test's own, so that no recovery file lands
-    // in the user's.
-    PtyHandle Start(const std::vector<std::string>& arguments = {"maze.mzw"},
-                    std::vector<std::string> env = {}) {
-        std::vector<std::string> argv = {MAZEPAD_PATH};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        env.insert(env.begin(), {"HOME=" + (dir / "home").string(),
-                                 "XDG_STATE_HOME=", "TMPDIR=" + (dir / "tmp").string()});
-        return StartOnPty(argv, 80, 25, dir.string(), env);
-    }
-    static testing::AssertionResult ShowsMaze(PtyRun& run, const Maze& maze) {
-        return screenchecks::ShowsGridRows(
-            run, [&maze](int y) { return RowLook(maze, y); }, TIMEOUT_MS);
-    }
-    // The edits typed, and the maze they make, once the screen shows it.
-    static Maze Edit(PtyRun& run, Maze maze = VariedMaze()) {
-        EXPECT_TRUE(ShowsMaze(run, maze));
-        SendKeys(run, EDITS);
-        ApplyKeys(maze, EDITS);
-        EXPECT_TRUE(ShowsMaze(run, maze));
-        return maze;
-    }
-    // Types name at the prompt of key and waits until the prompt has gone.
-    static void Answer(PtyRun& run, const char* key, const std::string& name) {
-        SendKeys(run, key);
-        ASSERT_TRUE(WaitForRowText(run, 25, " > ", TIMEOUT_MS)) << ScreenText(run);
-        SendKeys(run, name + "\r");
-        ASSERT_TRUE(WaitForQuiet(run, 200, TIMEOUT_MS));
-    }
-    static bool TitleNames(PtyRun& run, const std::string& name) {
-        return RowText(run, 1).starts_with(" Mazeworth Editor 1.0  " + name + " ");
-    }
-};
+using EditorFileFault = EditorFileRun;
 
 struct Unloadable {
     const char* name;
@@ -176,8 +118,9 @@ TEST_F(EditorFileFault, ChangedOnDiskNeedsF2TwiceInARow) {
 
 struct FailingSave {
     const char* name;
-    const char* shell;  // the command line that starts the editor, "$0" standing for it
-    bool onTheMap;      // started on maze.mzw, which it then shows, rather than on a new file
+    const char* prefix;  // shell commands before the editor starts
+    const char* file;
+    bool onTheMap;  // the file is maze.mzw, which the editor then shows
     const char* message;
 };
 
@@ -188,7 +131,7 @@ class SaveBeforeSolving : public EditorFileFault,
 // map, and row 25 keeps the save's message.
 TEST_P(SaveBeforeSolving, StopsWhenTheSaveFails) {
     const FailingSave& c = GetParam();
-    PtyHandle run = StartOnPty({"/bin/sh", "-c", c.shell, MAZEPAD_PATH}, 80, 25, dir.string());
+    PtyHandle run = Start({c.file}, {}, c.prefix);
     ASSERT_TRUE(run);
     Maze maze = Edit(*run, c.onTheMap ? VariedMaze() : Maze{});
     SendKeys(*run, F5);
@@ -204,10 +147,9 @@ TEST_P(SaveBeforeSolving, StopsWhenTheSaveFails) {
 }
 
 const FailingSave FAILING_SAVES[] = {
-    {"MissingDirectory", "exec \"$0\" gone/maze.mzw", false,
+    {"MissingDirectory", "", "gone/maze.mzw", false,
      "cannot save gone/maze.mzw: No such file or directory"},
-    {"FileSizeLimit", "ulimit -f 0; exec \"$0\" maze.mzw", true,
-     "cannot save maze.mzw: File too large"},
+    {"FileSizeLimit", "ulimit -f 0; ", "maze.mzw", true, "cannot save maze.mzw: File too large"},
 };
 
 INSTANTIATE_TEST_SUITE_P(F5, SaveBeforeSolving, testing::ValuesIn(FAILING_SAVES),

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "file_size_limit.h"
 #include "maze/map_file.h"
 #include "scratch_dir.h"
 
@@ -93,16 +92,8 @@ TEST_F(SaveMap, FailsWithAReasonAndChangesNothing) {
 TEST_F(SaveMap, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
     Write("maze.txt", "the old maze");
     // The file size limit makes the write fail partway, as a full disk would.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string error;
-    bool saved = SaveMapFile(Path("maze.txt"), MAP, error);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, SIG_DFL);
+    bool saved = UnderFileSizeLimit(100, [&] { return SaveMapFile(Path("maze.txt"), MAP, error); });
     EXPECT_FALSE(saved);
     EXPECT_EQ(error, "File too large");
     EXPECT_EQ(Read("maze.txt"), "the old maze");
@@ -133,16 +124,8 @@ TEST_F(SaveMap, EveryNameOfAFileWithHardLinksGetsTheNewMaze) {
 TEST_F(SaveMap, AFileWithHardLinksStaysWholeWhenTheWriteFails) {
     Write("maze.txt", "the old maze");
     fs::create_hard_link(dir / "maze.txt", dir / "other.txt");
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string error;
-    bool saved = SaveMapFile(Path("maze.txt"), MAP, error);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, SIG_DFL);
+    bool saved = UnderFileSizeLimit(100, [&] { return SaveMapFile(Path("maze.txt"), MAP, error); });
     EXPECT_FALSE(saved);
     EXPECT_EQ(error, "File too large");
     EXPECT_EQ(Read("other.txt"), "the old maze");

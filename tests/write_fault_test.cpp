@@ -14,54 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "editor_model.h"
-#include "pty_screen.h"
-#include "scratch_dir.h"
-#include "screen_checks.h"
+#include "editor_file_run.h"
 
-using namespace screentest;
-using namespace editormodel;
-namespace fs = std::filesystem;
+using namespace editorfilerun;
 
 namespace {
 
-constexpr int TIMEOUT_MS = 10000;
-constexpr char F2[] = "\x1bOQ";
-// A row deleted and a target placed: edits the grid shows at once.
-constexpr char EDITS[] = "\x1b[B\x19x";
-
-class WriteFault : public InScratchDir<> {
+class WriteFault : public EditorFileRun {
 protected:
-    void SetUp() override {
-        InScratchDir::SetUp();
-        Write("maze.mzw", MapText(VariedMaze()));
-    }
     // mazepad on the map, with no file allowed to grow past 0 bytes.
-    PtyHandle StartLimited() {
-        return StartOnPty({"/bin/sh", "-c", "ulimit -f 0; exec \"$0\" maze.mzw", MAZEPAD_PATH}, 80,
-                          25, dir.string(), {"HOME=" + dir.string(), "TMPDIR=" + dir.string()});
-    }
-    // Waits until the grid rows show the maze with its marker.
-    static testing::AssertionResult ShowsMaze(PtyRun& run, const Maze& maze) {
-        return screenchecks::ShowsGridRows(
-            run, [&maze](int y) { return RowLook(maze, y); }, TIMEOUT_MS);
-    }
-    Maze Edit(PtyRun& run) {
-        Maze maze = VariedMaze();
-        EXPECT_TRUE(ShowsMaze(run, maze));
-        SendKeys(run, EDITS);
-        ApplyKeys(maze, EDITS);
-        EXPECT_TRUE(ShowsMaze(run, maze));
-        return maze;
-    }
-    // Every file and directory under the scratch directory.
-    std::set<std::string> Names() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-            names.insert(fs::relative(entry.path(), dir).string());
-        }
-        return names;
-    }
+    PtyHandle StartLimited() { return Start({"maze.mzw"}, {}, "ulimit -f 0; "); }
 };
 
 TEST_F(WriteFault, SaveOverTheFileSizeLimitSaysSoAndKeepsEverything) {
@@ -71,7 +33,7 @@ TEST_F(WriteFault, SaveOverTheFileSizeLimitSaysSoAndKeepsEverything) {
     SendKeys(*run, F2);
     const std::string message = "cannot save maze.mzw: File too large";
     ASSERT_TRUE(WaitForRowText(*run, 25, message, TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_EQ(RowText(*run, 25), "    " + message + std::string(76 - message.size(), ' '));
+    EXPECT_EQ(RowText(*run, 25), Row25Saying(message));
     EXPECT_TRUE(ShowsMaze(*run, maze));
     EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
     EXPECT_EQ(Names(), std::set<std::string>{"maze.mzw"});
@@ -106,12 +68,12 @@ class IgnoredSignal : public WriteFault, public testing::WithParamInterface<int>
 // The signals of a failed write, should one come from elsewhere, do not end the editor: it goes
 // on with its grid, and a save then writes it.
 TEST_P(IgnoredSignal, LeavesTheEditorRunningWithItsGrid) {
-    PtyHandle run = StartOnPty({MAZEPAD_PATH, "maze.mzw"}, 80, 25, dir.string());
+    PtyHandle run = Start();
     ASSERT_TRUE(run);
     Maze maze = Edit(*run);
     ASSERT_EQ(kill(ChildPid(*run), GetParam()), 0);
-    SendKeys(*run, "\x1b[C");
-    ApplyKeys(maze, "\x1b[C");
+    SendKeys(*run, RIGHT);
+    ApplyKeys(maze, RIGHT);
     EXPECT_TRUE(ShowsMaze(*run, maze));
     SendKeys(*run, F2);
     ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));

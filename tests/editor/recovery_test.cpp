@@ -1,10 +1,8 @@
 // Where the recovery file goes when the editor ends with edits unsaved, what it refuses to write
 // through, and what row 25 says at start-up about one left behind.
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -12,6 +10,7 @@
 #include <set>
 
 #include "editor_fixture.h"
+#include "file_size_limit.h"
 #include "scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -209,16 +208,7 @@ TEST_F(RecoveryTest, AWriteCutShortLeavesTheOlderFileWhole) {
     Write("maze.mzw.save", "older edits");
     ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
     FillPattern(5);
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool written = WriteRecovery(editor);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, SIG_DFL);
-    EXPECT_FALSE(written);
+    EXPECT_FALSE(UnderFileSizeLimit(100, [this] { return WriteRecovery(editor); }));
     EXPECT_EQ(Read("maze.mzw.save"), "older edits");
     EXPECT_EQ(Files(), std::set<std::string>{"maze.mzw.save"});
 }
