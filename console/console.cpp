@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "console/terminal.h"
+#include "console/write_all.h"
 
 Console console;
 
@@ -34,28 +35,9 @@ volatile sig_atomic_t continued = 0;
 
 constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-void WriteAll(int fd, const char* data, size_t length) {
-    while (length > 0) {
-        ssize_t written = write(fd, data, length);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            if (errno == EAGAIN) {
-                pollfd wait = {fd, POLLOUT, 0};
-                poll(&wait, 1, -1);
-                continue;
-            }
-            return;  // the terminal is gone; nobody is left to show anything to
-        }
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-}
-
 void RestoreTerminalNow() {
     if (console.isTerminal) {
-        WriteAll(console.outputFd, restoreSequence, restoreLength);
+        WriteAll(console.outputFd, std::string_view(restoreSequence, restoreLength));
     }
     if (console.ttyFd >= 0) {
         tcsetattr(console.ttyFd, TCSANOW, &console.original);
@@ -436,7 +418,7 @@ void WaitWhileTooSmall() {
     int rows = 0;
     while (TerminalTooSmall(columns, rows)) {
         std::string message = "\x1b[0m\x1b[r\x1b[2J\x1b[H" + SizeMessage(columns, rows);
-        WriteAll(console.outputFd, message.data(), message.size());
+        WriteAll(console.outputFd, message);
         pollfd wait = {console.signalPipe[0], POLLIN, 0};
         poll(&wait, 1, -1);
         char drain[64];
@@ -446,7 +428,7 @@ void WaitWhileTooSmall() {
 }
 
 void WriteOut() {
-    WriteAll(console.outputFd, console.out.data(), console.out.size());
+    WriteAll(console.outputFd, console.out);
     console.out.clear();
 }
 
