@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cerrno>
 
+#include "console/internal.h"
 #include "console/keys.h"
-#include "console/terminal.h"
 
 namespace {
 
@@ -17,28 +17,6 @@ constexpr int SEQUENCE_WAIT_MS = 500;
 constexpr int INPUT_END = -1;
 constexpr int INPUT_TIMEOUT = -2;
 constexpr int WAIT_FOREVER = -1;
-
-void EnterRawMode() {
-    if (console.ttyFd < 0) {
-        return;
-    }
-    // Ctrl+C and Ctrl+\ arrive as keys while a key is awaited; Ctrl+Z still suspends, as
-    // users of a terminal expect.
-    termios raw = console.quiet;
-    raw.c_lflag |= ISIG;
-    raw.c_cc[VINTR] = _POSIX_VDISABLE;
-    raw.c_cc[VQUIT] = _POSIX_VDISABLE;
-    tcsetattr(console.ttyFd, TCSANOW, &raw);
-}
-
-void EnterLineMode() {
-    if (console.ttyFd < 0) {
-        return;
-    }
-    termios line = console.original;
-    line.c_lflag |= ICANON | ECHO;
-    tcsetattr(console.ttyFd, TCSANOW, &line);
-}
 
 int TakeFirst(std::string& bytes) {
     unsigned char c = static_cast<unsigned char>(bytes.front());
@@ -133,12 +111,6 @@ int ReadWordByte() {
 }
 
 }  // namespace
-
-void ApplyQuietMode() {
-    if (console.ttyFd >= 0) {
-        tcsetattr(console.ttyFd, TCSANOW, &console.quiet);
-    }
-}
 
 int ReadKey() {
     if (console.pendingScan >= 0) {

@@ -1,10 +1,13 @@
-// State shared by the console's screen and keyboard halves. Not for the programs.
+// What the console's source files share: its state, and what each part offers the parts that
+// build on it. Not for the programs. The parts call one way only: keyboard.cpp uses
+// terminal.cpp and console.cpp, terminal.cpp uses console.cpp, and console.cpp uses neither.
 #pragma once
 
 #include <signal.h>
 #include <termios.h>
 
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 
@@ -46,10 +49,32 @@ struct Console {
 
 extern Console console;
 
+// console.cpp: the window copy and the output buffer.
+
+// Adds bytes for the terminal to the output buffer.
+void Append(std::string_view bytes);
+// Every cell blank in the terminal's own colours, the cursor at (1, 1), the current attribute
+// the terminal's own, nothing known of what the terminal shows.
+void ResetWindow();
+// Sends the whole window afresh, as after a resize or a return from the background.
+void RepaintAll();
+// What the terminal shows and where its cursor is are no longer known, as when another program
+// or the terminal's echo has written meanwhile: the next output is sent in full.
+void ForgetScreen();
+// Sends whether the cursor is hidden.
+void SendCursorVisibility();
+// Writes the output buffer to the terminal, with the terminal's cursor placed where the
+// programs' cursor is.
+void WriteOut();
+// Takes the bytes the terminal echoed for one input line into the window copy.
+void NoteEchoedLine(std::string_view line);
+
+// terminal.cpp: the terminal's modes and the events its signals bring.
+
 // Brings the screen up to date after a resize or a return from the background, if one
 // happened; waits while the terminal is too small. Returns true when it repainted.
 bool HandleScreenEvents();
-// Sets the terminal modes used between key and word reads.
+// The terminal modes between key and word reads, while a key is awaited, and while a word is.
 void ApplyQuietMode();
-// Takes the bytes the terminal echoed for one input line into the window copy.
-void NoteEchoedLine(std::string_view line);
+void EnterRawMode();
+void EnterLineMode();
