@@ -16,6 +16,7 @@ constexpr int PC_TO_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr char SHADE_UTF8[] = "\xE2\x96\x91";
 // The DEC special graphics set has no light shade; its checkerboard is the nearest.
 constexpr char SHADE_DEC[] = "\x1b(0a\x1b(B";
+constexpr char CSI[] = "\x1b[";
 
 void AppendNumber(int number) {
     console.out += std::to_string(number);
@@ -33,12 +34,13 @@ void SendAttribute(uint16_t attribute) {
     }
     console.termAttribute = attribute;
     if (attribute == DEFAULT_ATTRIBUTE) {
-        Append("\x1b[0m");
+        Append(RESET_ATTRIBUTES);
         return;
     }
     int foreground = attribute & 0x0F;
     int background = (attribute >> 4) & 0x07;
-    Append("\x1b[0;");
+    Append(CSI);
+    Append("0;");
     if (attribute & 0x80) {
         Append("5;");
     }
@@ -83,7 +85,7 @@ bool StepRight(int column, int row) {
             Append(console.cells[row - 1][at - 1].glyph);
         }
     } else if (relative < absolute) {
-        Append("\x1b[");
+        Append(CSI);
         if (gap > 1) {
             AppendNumber(gap);
         }
@@ -99,7 +101,7 @@ void SendCursor(int column, int row) {
     if ((console.termColumn == column && console.termRow == row) || StepRight(column, row)) {
         return;
     }
-    Append("\x1b[");
+    Append(CSI);
     if (row != 1 || column != 1) {
         AppendNumber(row);
         if (column != 1) {
@@ -276,11 +278,12 @@ void ResetWindow() {
 }
 
 void RepaintAll() {
-    Append("\x1b[0m");
+    Append(RESET_ATTRIBUTES);
     if (console.alternateScreen) {
-        Append("\x1b[?1049h");
+        Append(ALTERNATE_SCREEN_ON);
     }
-    Append("\x1b[1;25r\x1b[2J");
+    Append(SCROLL_WINDOW_ROWS);
+    Append(ERASE_SCREEN);
     SendCursorVisibility();
     ForgetTerminalState();
     console.termAttribute = DEFAULT_ATTRIBUTE;
@@ -305,7 +308,7 @@ void ForgetScreen() {
 }
 
 void SendCursorVisibility() {
-    Append(console.cursorHidden ? "\x1b[?25l" : "\x1b[?25h");
+    Append(console.cursorHidden ? CURSOR_INVISIBLE : CURSOR_VISIBLE);
 }
 
 void WriteOut() {
@@ -339,7 +342,7 @@ void ClearScreen() {
         BlankRow(row, console.attribute);
     }
     SendAttribute(console.attribute);
-    Append("\x1b[2J");
+    Append(ERASE_SCREEN);
     console.screenKnown = true;
     console.column = 1;
     console.row = 1;

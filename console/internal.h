@@ -49,6 +49,18 @@ struct Console {
 
 extern Console console;
 
+// Escape sequences sent from more than one place.
+constexpr char RESET_ATTRIBUTES[] = "\x1b[0m";  // the terminal's own colours
+constexpr char CURSOR_VISIBLE[] = "\x1b[?25h";
+constexpr char CURSOR_INVISIBLE[] = "\x1b[?25l";
+constexpr char ALTERNATE_SCREEN_ON[] = "\x1b[?1049h";  // the user's screen kept aside meanwhile
+constexpr char ALTERNATE_SCREEN_OFF[] = "\x1b[?1049l";
+// A line feed on the window's bottom row scrolls the window's rows only, not a taller terminal.
+constexpr char SCROLL_WINDOW_ROWS[] = "\x1b[1;25r";
+constexpr char SCROLL_WHOLE_SCREEN[] = "\x1b[r";
+constexpr char ERASE_SCREEN[] = "\x1b[2J";
+static_assert(SCREEN_ROWS == 25, "SCROLL_WINDOW_ROWS names the window's last row");
+
 // console.cpp: the window copy and the output buffer.
 
 // Adds bytes for the terminal to the output buffer.
@@ -56,7 +68,8 @@ void Append(std::string_view bytes);
 // Every cell blank in the terminal's own colours, the cursor at (1, 1), the current attribute
 // the terminal's own, nothing known of what the terminal shows.
 void ResetWindow();
-// Sends the whole window afresh, as after a resize or a return from the background.
+// Sends the whole window afresh, with the modes the console draws in: when it takes the terminal,
+// and after a resize or a return from the background.
 void RepaintAll();
 // What the terminal shows and where its cursor is are no longer known, as when another program
 // or the terminal's echo has written meanwhile: the next output is sent in full.

@@ -96,10 +96,17 @@ void RemoveSignalHandlers() {
     ::signal(SIGWINCH, SIG_DFL);
 }
 
+// What every program expects to find when it is given the terminal: its own colours, a visible
+// cursor, the whole screen to scroll.
+std::string HandBackModes() {
+    return std::string(RESET_ATTRIBUTES) + CURSOR_VISIBLE + SCROLL_WHOLE_SCREEN;
+}
+
 void BuildRestoreSequence() {
-    const char* ending = console.alternateScreen ? "\x1b[?1049l" : "\x1b[25;1H\r\n";
+    // The shell's prompt comes back on the user's own screen, or below the window on this one.
+    const char* ending = console.alternateScreen ? ALTERNATE_SCREEN_OFF : "\x1b[25;1H\r\n";
     int length =
-        snprintf(restoreSequence, sizeof restoreSequence, "\x1b[0m\x1b[?25h\x1b[r%s", ending);
+        snprintf(restoreSequence, sizeof restoreSequence, "%s%s", HandBackModes().c_str(), ending);
     restoreLength = static_cast<size_t>(length);
 }
 
@@ -145,7 +152,8 @@ void WaitWhileTooSmall() {
     int columns = 0;
     int rows = 0;
     while (TerminalTooSmall(columns, rows)) {
-        std::string message = "\x1b[0m\x1b[r\x1b[2J\x1b[H" + SizeMessage(columns, rows);
+        std::string message = std::string(RESET_ATTRIBUTES) + SCROLL_WHOLE_SCREEN + ERASE_SCREEN +
+                              "\x1b[H" + SizeMessage(columns, rows);
         WriteAll(console.outputFd, message);
         pollfd wait = {console.signalPipe[0], POLLIN, 0};
         poll(&wait, 1, -1);
@@ -186,6 +194,7 @@ bool OpenConsole(const ConsoleOptions& options) {
         return false;
     }
     ResetWindow();
+    console.cursorHidden = false;  // as the terminal shows it until a program hides it
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &console.original) == 0) {
         console.ttyFd = STDIN_FILENO;
         console.quiet = console.original;
@@ -212,11 +221,8 @@ bool OpenConsole(const ConsoleOptions& options) {
     }
     ApplyQuietMode();
     if (console.isTerminal) {
-        Append(console.alternateScreen ? "\x1b[?1049h" : "");
-        Append("\x1b[0m\x1b[1;25r\x1b[2J");
-        console.termAttribute = DEFAULT_ATTRIBUTE;
+        RepaintAll();
     }
-    console.screenKnown = console.isTerminal;
     return true;
 }
 
@@ -238,7 +244,7 @@ void CloseConsole() {
 
 void SuspendConsole() {
     FlushConsole();
-    Append("\x1b[0m\x1b[?25h\x1b[r");
+    Append(HandBackModes());
     WriteOut();
     if (console.ttyFd >= 0) {
         tcsetattr(console.ttyFd, TCSANOW, &console.original);
@@ -248,7 +254,7 @@ void SuspendConsole() {
 void ResumeConsole() {
     ApplyQuietMode();
     ForgetScreen();  // another program has drawn meanwhile
-    Append("\x1b[1;25r");
+    Append(SCROLL_WINDOW_ROWS);
     SendCursorVisibility();
 }
 
