@@ -194,7 +194,7 @@ size_t NumberBytes(const std::string& map, int& reached) {
         fprintf(stderr, "pty_run: cannot read %s\n", map.c_str());
         exit(1);
     }
-    FloodFill(solver, solver.startColumn, solver.startRow);
+    FloodFill(solver);
     reached = solver.reached;
     size_t bytes = 0;
     for (const auto& column : solver.grid) {

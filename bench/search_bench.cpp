@@ -29,7 +29,7 @@ void LoadFloodTrace(benchmark::State& state, const std::string& map, bool drawin
             state.SkipWithError("map not found");
             break;
         }
-        FloodFill(solver, solver.startColumn, solver.startRow);
+        FloodFill(solver);
         TracePath(solver);
         FlushConsole();
         reached = solver.reached;

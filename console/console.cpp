@@ -388,8 +388,11 @@ void SetCursorShape(int shape) {
     SendCursorVisibility();
 }
 
+void HideCursor() {
+    SetCursorShape(0);
+}
+
 void SetScreen80x25() {
-    // A terminal window belongs to its user; the layer draws within 80x25 of any larger one.
     console.attribute = DEFAULT_ATTRIBUTE;
 }
 

@@ -21,9 +21,6 @@ constexpr int COLOUR_WHITE = 15;
 // DEFAULT_ATTRIBUTE: whatever colours the terminal itself uses for plain text.
 constexpr uint16_t DEFAULT_ATTRIBUTE = 0x100;
 
-// The byte of the PC character set that draws a wall (light shade, U+2591).
-constexpr char WALL_BYTE = static_cast<char>(0xB0);
-
 // Codes ReadKey returns besides plain characters.
 constexpr int KEY_EXTENDED = 0;
 constexpr int KEY_FAILED = -1;
@@ -69,7 +66,11 @@ void WritePlain(std::string_view text);
 void ClearToLineEnd();
 // Shape 0 hides the terminal's cursor, any other shows it; no cell changes, nor the cursor.
 void SetCursorShape(int shape);
-// The current attribute back to DEFAULT_ATTRIBUTE; no cell changes, nor the cursor.
+// SetCursorShape(0), as both programs do to draw.
+void HideCursor();
+// On a PC this set the screen to 80x25. A terminal window belongs to its user, so what is left is
+// the attribute back to DEFAULT_ATTRIBUTE; no cell changes, nor the cursor. The console draws
+// within 80x25 of any larger terminal and OpenConsole refuses a smaller one.
 void SetScreen80x25();
 
 // Reading. Each first sends what drawing has collected.

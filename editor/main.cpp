@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     SetScreen80x25();
-    SetCursorShape(0);
+    HideCursor();
     FillWalls(editor);
     LoadMaze(editor);
     RedrawEditor(editor);

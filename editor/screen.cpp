@@ -48,7 +48,7 @@ std::string TitleText(const Editor& editor) {
 
 void RedrawEditor(const Editor& editor) {
     ClearScreen();
-    SetCursorShape(0);
+    HideCursor();
     MoveCursor(1, 1);
     SetForeground(COLOUR_BLACK);
     SetBackground(COLOUR_LIGHT_GREY);

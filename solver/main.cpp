@@ -28,7 +28,7 @@ int RunHeadless(Solver& solver) {
         return 1;
     }
     solver.drawing = false;
-    FloodFill(solver, solver.startColumn, solver.startRow);
+    FloodFill(solver);
     TracePath(solver);
     fputs(FormatSolvedRows(solver).c_str(), stdout);
     puts(ResultText(solver).c_str());
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     if (!OpenConsole({.programName = "mazerun"})) {
         return 1;
     }
-    SetCursorShape(0);
+    HideCursor();
     if (!SettleMap(solver)) {
         WritePlain("\n");
         CloseConsole();
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     DrawSolverScreen(solver);
-    FloodFill(solver, solver.startColumn, solver.startRow);
+    FloodFill(solver);
     TracePath(solver);
     DrawSolverScreen(solver);
     ReadKey();

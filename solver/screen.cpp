@@ -50,7 +50,7 @@ std::string Counted(int count, const char* one, const char* many) {
 
 void DrawSolverScreen(const Solver& solver) {
     ClearScreen();
-    SetCursorShape(0);
+    HideCursor();
     SetForeground(COLOUR_BLACK);
     SetBackground(COLOUR_LIGHT_GREY);
     MoveCursor(1, 1);

@@ -59,9 +59,9 @@ bool StepDown(const Solver& solver, int& column, int& row, int32_t distance) {
 
 }  // namespace
 
-void FloodFill(Solver& solver, int startColumn, int startRow) {
+void FloodFill(Solver& solver) {
     FrontierQueue queue;
-    Add(queue, startColumn, startRow, 1);
+    Add(queue, solver.startColumn, solver.startRow, 1);
     while (queue.head < queue.tail) {
         FrontierItem item = queue.items[queue.head++];
         int x = item.column;

@@ -57,7 +57,7 @@ std::string ResultText(const Solver& solver);
 
 // Numbers every free cell reachable from the start with its distance (the start is 1), in
 // breadth-first order; while drawing, writes each number at its cell and waits the delay.
-void FloodFill(Solver& solver, int startColumn, int startRow);
+void FloodFill(Solver& solver);
 // Marks one shortest path from the target back to the start as CELL_PATH, preferring the
 // neighbours left, right, up, down in that order; the target itself stays CELL_TARGET.
 void TracePath(Solver& solver);

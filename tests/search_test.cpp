@@ -62,7 +62,7 @@ TEST_P(Search, NumbersTheRegionThenMarksOneShortestPath) {
     Solver solver;
     solver.drawing = false;
     Build(solver, map);
-    FloodFill(solver, solver.startColumn, solver.startRow);
+    FloodFill(solver);
     EXPECT_EQ(Picture(solver, columns, rows), c.flooded);
     TracePath(solver);
     EXPECT_EQ(Picture(solver, columns, rows), c.traced);
@@ -144,7 +144,7 @@ TEST_F(FloodOnScreen, WritesEachDistanceRightAlignedAtItsCell) {
     solver.delay = 0;
     Build(solver, Serpentine());
     DrawSolverScreen(solver);
-    FloodFill(solver, solver.startColumn, solver.startRow);
+    FloodFill(solver);
 
     EXPECT_EQ(CellText(6, 0), " 7 ");
     EXPECT_EQ(CellText(25, 0), "26 ");
