@@ -7,23 +7,24 @@
 
 namespace {
 
-constexpr char WALL_GLYPHS[] = "\xB0\xB0\xB0";
+// A wall's bytes as the console shows them, for text that does not go through the console.
 constexpr char WALL_GLYPHS_UTF8[] = "\u2591\u2591\u2591";
 
+// Distances are not shown: a reached cell looks free.
+CellLook LookOf(int32_t cell) {
+    return cell == CELL_PATH     ? CellLook::PATH
+           : cell == CELL_TARGET ? CellLook::TARGET
+           : cell == CELL_WALL   ? CellLook::WALL
+                                 : CellLook::FREE;
+}
+
+// Walls in the terminal's own colours, everything else in the current ones.
 void DrawCell(int32_t cell) {
-    switch (cell) {
-        case CELL_PATH:
-            WriteColoured(" o ");
-            break;
-        case CELL_TARGET:
-            WriteColoured(" X ");
-            break;
-        case CELL_WALL:
-            WritePlain(WALL_GLYPHS);
-            break;
-        default:
-            WriteColoured("   ");
-            break;
+    CellLook look = LookOf(cell);
+    if (look == CellLook::WALL) {
+        WritePlain(CellGlyphs(look));
+    } else {
+        WriteColoured(CellGlyphs(look));
     }
 }
 
@@ -72,20 +73,8 @@ std::string FormatSolvedRows(const Solver& solver) {
     for (int row = 0; row < ROWS; row++) {
         text += ' ';
         for (int column = 0; column < COLUMNS; column++) {
-            switch (solver.grid[column][row]) {
-                case CELL_PATH:
-                    text += " o ";
-                    break;
-                case CELL_TARGET:
-                    text += " X ";
-                    break;
-                case CELL_WALL:
-                    text += WALL_GLYPHS_UTF8;
-                    break;
-                default:
-                    text += "   ";
-                    break;
-            }
+            CellLook look = LookOf(solver.grid[column][row]);
+            text += look == CellLook::WALL ? WALL_GLYPHS_UTF8 : CellGlyphs(look);
         }
         text += '\n';
     }
