@@ -25,6 +25,15 @@ constexpr uint16_t DEFAULT_ATTRIBUTE = 0x100;
 constexpr int KEY_EXTENDED = 0;
 constexpr int KEY_FAILED = -1;
 
+// One piece of input as ReadEvent hands it out: a key, or the end of input. Other input (a mouse
+// report) can come as a further kind, with fields of its own beside these.
+enum class InputKind { KEY, END };
+struct InputEvent {
+    InputKind kind = InputKind::END;
+    int code = 0;  // KEY: the character, or KEY_EXTENDED for a two-code key
+    int scan = 0;  // KEY: the second code of a two-code key, else 0
+};
+
 // One cell of the window as the console holds it.
 struct ScreenCell {
     char glyph[5];  // UTF-8 of what the terminal shows, NUL-terminated
@@ -75,8 +84,11 @@ void SetScreen80x25();
 
 // Reading. Each first sends what drawing has collected.
 
-// Waits for one key without echo; returns its code, 0 then the second code at the next call
-// for an extended key, or KEY_FAILED once input has ended or cannot be read. No cell changes.
+// Waits for one key without echo and returns it whole, or END once input has ended or cannot be
+// read. No cell changes.
+InputEvent ReadEvent();
+// ReadEvent in two calls: the key's code, then for a two-code key its second code at the next
+// call, without reading; KEY_FAILED at the end of input.
 int ReadKey();
 // Reads one white-space-delimited word from standard input with the terminal's own echo and
 // line editing. Returns false at end of input. A word longer than maxLength is still read

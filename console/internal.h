@@ -39,7 +39,7 @@ struct Console {
     termios quiet{};  // as found, without echo: between reads
     // Bytes that followed a key in one burst, for the next key.
     std::string pendingKeys;
-    int pendingScan = -1;
+    int pendingScan = -1;  // the second code of a two-code key, for ReadKey's next call
     // The rest of the line a word came from, for the next word only: as on a PC, where a word
     // is read through a line buffer that key presses never see.
     std::string pendingLine;

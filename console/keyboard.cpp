@@ -60,7 +60,7 @@ int ReadKeyByte(int timeoutMs) {
     }
 }
 
-int DecodeNextKey() {
+InputEvent DecodeNextKey() {
     std::string bytes;
     for (;;) {
         int timeout = bytes.empty()       ? WAIT_FOREVER
@@ -68,7 +68,7 @@ int DecodeNextKey() {
                                           : SEQUENCE_WAIT_MS;
         int byte = ReadKeyByte(timeout);
         if (byte == INPUT_END && bytes.empty()) {
-            return KEY_FAILED;
+            return {InputKind::END};
         }
         bool atEnd = byte < 0;
         if (!atEnd) {
@@ -81,10 +81,7 @@ int DecodeNextKey() {
         console.pendingKeys.insert(0, bytes, key.length);
         bytes.clear();
         if (key.status == KeyStatus::COMPLETE) {
-            if (key.code == KEY_EXTENDED) {
-                console.pendingScan = key.scan;
-            }
-            return key.code;
+            return {InputKind::KEY, key.code, key.scan};
         }
     }
 }
@@ -112,17 +109,28 @@ int ReadWordByte() {
 
 }  // namespace
 
+InputEvent ReadEvent() {
+    FlushConsole();
+    EnterRawMode();
+    InputEvent event = DecodeNextKey();
+    ApplyQuietMode();
+    return event;
+}
+
 int ReadKey() {
     if (console.pendingScan >= 0) {
         int scan = console.pendingScan;
         console.pendingScan = -1;
         return scan;
     }
-    FlushConsole();
-    EnterRawMode();
-    int code = DecodeNextKey();
-    ApplyQuietMode();
-    return code;
+    InputEvent event = ReadEvent();
+    if (event.kind == InputKind::END) {
+        return KEY_FAILED;
+    }
+    if (event.code == KEY_EXTENDED) {
+        console.pendingScan = event.scan;
+    }
+    return event.code;
 }
 
 bool ReadWord(std::string& word, size_t maxLength, bool& tooLong) {

@@ -75,7 +75,7 @@ void SaveMazeAs(Editor& editor);
 void LoadMazeFrom(Editor& editor);
 void RunSolver(Editor& editor);
 
-// Acts on one key: code as ReadKey gives it and, when code is 0, the extended code in scan.
+// Acts on one key: code as a key event gives it and, when code is 0, the extended code in scan.
 // Keys without an action do nothing. False for Esc, which ends the editor.
 bool HandleKey(Editor& editor, int code, int scan);
 
