@@ -27,9 +27,8 @@ int RunHeadless(Solver& solver) {
         fprintf(stderr, "mazerun: %s is not a readable map file\n", solver.mapName.c_str());
         return 1;
     }
-    solver.drawing = false;
-    FloodFill(solver);
-    TracePath(solver);
+    FloodFill(solver.maze);
+    TracePath(solver.maze);
     fputs(FormatSolvedRows(solver).c_str(), stdout);
     puts(ResultText(solver).c_str());
     return 0;
@@ -42,7 +41,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     Solver solver;
-    FillWalls(solver);
+    FillWalls(solver.maze);
     ReadOptions(solver, argc, argv);
     if (!isatty(STDOUT_FILENO)) {
         return RunHeadless(solver);
@@ -58,8 +57,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     DrawSolverScreen(solver);
-    FloodFill(solver);
-    TracePath(solver);
+    AnimateFlood(solver);
+    TracePath(solver.maze);
+    solver.solved = true;
     DrawSolverScreen(solver);
     ReadKey();
     CloseConsole();

@@ -8,14 +8,6 @@
 #include "maze/map_file.h"
 #include "solver/solver.h"
 
-void FillWalls(Solver& solver) {
-    for (auto& column : solver.grid) {
-        for (int32_t& cell : column) {
-            cell = CELL_WALL;
-        }
-    }
-}
-
 int ParseDelay(const char* text) {
     long value = strtol(text, nullptr, 10);
     if (value > INT_MAX) {
@@ -34,35 +26,13 @@ void ReadOptions(Solver& solver, int argc, const char* const* argv) {
     }
 }
 
-void PlaceMapByte(Solver& solver, int column, int row, unsigned char byte) {
-    int32_t& cell = solver.grid[column][row];
-    switch (KindOfByte(byte)) {
-        case CellKind::FREE:
-            cell = CELL_FREE;
-            break;
-        case CellKind::START:
-            cell = CELL_FREE;
-            solver.startColumn = column;
-            solver.startRow = row;
-            break;
-        case CellKind::TARGET:
-            cell = CELL_TARGET;
-            solver.targetColumn = column;
-            solver.targetRow = row;
-            break;
-        case CellKind::WALL:
-            cell = CELL_WALL;
-            break;
-    }
-}
-
 bool LoadMap(Solver& solver) {
     std::FILE* file = std::fopen(solver.mapName.c_str(), "rb");
     if (!file) {
         return false;
     }
     ReadMapFile(file, [&solver](int column, int row, unsigned char byte) {
-        PlaceMapByte(solver, column, row, byte);
+        PlaceMapByte(solver.maze, column, row, byte);
     });
     std::fclose(file);
     return true;

@@ -1,5 +1,4 @@
 // The solver's screen: title bar, maze, map name; and the same maze as plain text.
-#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -61,7 +60,7 @@ void DrawSolverScreen(const Solver& solver) {
     WriteColoured(" ");
     for (int row = 0; row < ROWS; row++) {
         for (int column = 0; column < COLUMNS; column++) {
-            DrawCell(solver.grid[column][row]);
+            DrawCell(solver.maze.grid[column][row]);
         }
         WritePlain("\n ");
     }
@@ -73,7 +72,7 @@ std::string FormatSolvedRows(const Solver& solver) {
     for (int row = 0; row < ROWS; row++) {
         text += ' ';
         for (int column = 0; column < COLUMNS; column++) {
-            CellLook look = LookOf(solver.grid[column][row]);
+            CellLook look = LookOf(solver.maze.grid[column][row]);
             text += look == CellLook::WALL ? WALL_GLYPHS_UTF8 : CellGlyphs(look);
         }
         text += '\n';
@@ -81,13 +80,9 @@ std::string FormatSolvedRows(const Solver& solver) {
     return text;
 }
 
-// There is one step from each path cell to the next and from the last to the target.
 std::string ResultText(const Solver& solver) {
-    int steps = 0;
-    for (const auto& column : solver.grid) {
-        steps += static_cast<int>(std::count(column, column + ROWS, CELL_PATH));
-    }
-    std::string cells = Counted(solver.reached, " cell reached", " cells reached");
+    int steps = PathSteps(solver.maze);
+    std::string cells = Counted(solver.maze.reached, " cell reached", " cells reached");
     if (steps == 0) {
         return "no path, " + cells;
     }
