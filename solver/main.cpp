@@ -8,12 +8,18 @@
 
 namespace {
 
+// The shipped maze where the install puts it; the build says where that is.
+constexpr char INSTALLED_MAP[] = MAZE_MAPS_DIR "/stdmap.txt";
+static_assert(sizeof INSTALLED_MAP <= MAP_NAME_MAX + 1, "the installed map's name is too long");
+
 constexpr char USAGE[] =
     "usage: mazerun [-m MAPFILE] [-d MILLISECONDS]\n"
     "Floods a maze breadth-first from its start, showing each cell's distance as it is\n"
     "reached, then marks a shortest path back from the target and waits for a key.\n"
     "\n"
-    "  -m MAPFILE       the map file to solve (default maps/stdmap.txt)\n"
+    "  -m MAPFILE       the map file to solve (default maps/stdmap.txt below the\n"
+    "                   working directory, else " MAZE_MAPS_DIR
+    "/stdmap.txt)\n"
     "  -d MILLISECONDS  pause after each cell (default 50; 0 for none)\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
@@ -24,7 +30,12 @@ constexpr char USAGE[] =
 // no key to wait for, and no prompt, since nobody may be there to answer it.
 int RunHeadless(Solver& solver) {
     if (!MapReady(solver)) {
-        fprintf(stderr, "mazerun: %s is not a readable map file\n", solver.mapName.c_str());
+        if (solver.mapGiven) {
+            fprintf(stderr, "mazerun: %s is not a readable map file\n", solver.mapName.c_str());
+        } else {
+            fprintf(stderr, "mazerun: neither %s nor %s is a readable map file\n", DEFAULT_MAP_NAME,
+                    INSTALLED_MAP);
+        }
         return 1;
     }
     solver.drawing = false;
@@ -44,6 +55,7 @@ int main(int argc, char** argv) {
     Solver solver;
     FillWalls(solver);
     ReadOptions(solver, argc, argv);
+    PickInstalledMap(solver, INSTALLED_MAP);
     if (!isatty(STDOUT_FILENO)) {
         return RunHeadless(solver);
     }

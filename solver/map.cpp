@@ -28,9 +28,16 @@ void ReadOptions(Solver& solver, int argc, const char* const* argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         if (strcmp(argv[i], "-m") == 0) {
             solver.mapName = argv[i + 1];
+            solver.mapGiven = true;
         } else if (strcmp(argv[i], "-d") == 0) {
             solver.delay = ParseDelay(argv[i + 1]);
         }
+    }
+}
+
+void PickInstalledMap(Solver& solver, const char* installedMap) {
+    if (!solver.mapGiven && !IsMapFile(solver.mapName.c_str()) && IsMapFile(installedMap)) {
+        solver.mapName = installedMap;
     }
 }
 

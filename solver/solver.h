@@ -27,15 +27,19 @@ struct Solver {
     int targetRow = 0;
     int delay = DEFAULT_DELAY_MS;
     std::string mapName = DEFAULT_MAP_NAME;
-    bool drawing = true;  // the flood writes each distance on the console and pauses after it
-    int reached = 0;      // cells the flood numbered
-    bool solved = false;  // the path is traced, so the title tells the result
+    bool mapGiven = false;  // the command line named the map
+    bool drawing = true;    // the flood writes each distance on the console and pauses after it
+    int reached = 0;        // cells the flood numbered
+    bool solved = false;    // the path is traced, so the title tells the result
 };
 
 // Every cell a wall, as before a map is read.
 void FillWalls(Solver& solver);
 // Takes the arguments after the program name in pairs: "-m" name, "-d" milliseconds.
 void ReadOptions(Solver& solver, int argc, const char* const* argv);
+// With no map named on the command line and no map file at the relative default, the installed
+// copy of the shipped maze, when there is one, is the map.
+void PickInstalledMap(Solver& solver, const char* installedMap);
 // The delay as "-d" gives it: leading blanks, a sign and digits; anything else reads as 0.
 int ParseDelay(const char* text);
 // One cell of a map file into the grid: a start or target marker also moves that position.

@@ -170,6 +170,20 @@ TEST_F(SolverScreen, KeepsToTheTopLeftWindowOfALargerTerminal) {
     EXPECT_EQ(CellAt(*run, 18, 3).text, "X");
 }
 
+// Run where the working directory has no maps/, an installed mazerun shows the shipped maze from
+// where the install put it (here the source tree's maps/, which the install copies).
+TEST_F(SolverScreen, ShowsTheInstalledMazeWhenNoneIsHere) {
+    fs::remove_all(dir / "maps");
+    PtyHandle run = StartOnPty({MAZERUN_SOURCE_MAPS_PATH, "-d", "0"}, 80, 25, dir.string());
+    ASSERT_TRUE(run);
+    WaitForMaze(*run, MAPS_DIR "/stdmap.txt");
+    EXPECT_TRUE(RowText(*run, 1).starts_with(
+        " Mazeworth Scanner v2  shortest path 82 steps, 316 cells reached"))
+        << RowText(*run, 1);
+    SendKeys(*run, "k");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+}
+
 TEST_F(SolverScreen, RefusesATerminalSmallerThanTheWindow) {
     PtyHandle run = Start({"-d", "0"}, 80, 24);
     ASSERT_TRUE(run);
