@@ -14,6 +14,7 @@ static_assert(sizeof INSTALLED_MAP <= MAP_NAME_MAX + 1, "the installed map's nam
 
 constexpr char USAGE[] =
     "usage: mazerun [-m MAPFILE] [-d MILLISECONDS]\n"
+    "       mazerun MAPFILE\n"
     "Floods a maze breadth-first from its start, showing each cell's distance as it is\n"
     "reached, then marks a shortest path back from the target and waits for a key.\n"
     "\n"
@@ -24,6 +25,8 @@ constexpr char USAGE[] =
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
+    "A lone MAPFILE not beginning with \"-\" names the map too. Arguments are read in\n"
+    "pairs; any other pair, or an argument left over, is ignored and named at the end.\n"
     "With standard output not a terminal, prints the solved maze as text instead.\n";
 
 // Output to a file or a pipe gets the solved maze as text: no escape sequences, no pauses and
@@ -31,7 +34,8 @@ constexpr char USAGE[] =
 int RunHeadless(Solver& solver) {
     if (!MapReady(solver)) {
         if (solver.mapGiven) {
-            fprintf(stderr, "mazerun: %s is not a readable map file\n", solver.mapName.c_str());
+            fprintf(stderr, "mazerun: %s is not a readable map file\n",
+                    Printable(solver.mapName).c_str());
         } else {
             fprintf(stderr, "mazerun: neither %s nor %s is a readable map file\n", DEFAULT_MAP_NAME,
                     INSTALLED_MAP);
@@ -46,19 +50,7 @@ int RunHeadless(Solver& solver) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (AnswerInfoOption(argc, argv, "mazerun", USAGE)) {
-        return 0;
-    }
-    Solver solver;
-    FillWalls(solver);
-    ReadOptions(solver, argc, argv);
-    PickInstalledMap(solver, INSTALLED_MAP);
-    if (!isatty(STDOUT_FILENO)) {
-        return RunHeadless(solver);
-    }
+int RunOnTerminal(Solver& solver) {
     if (!OpenConsole({.programName = "mazerun"})) {
         return 1;
     }
@@ -76,4 +68,22 @@ int main(int argc, char** argv) {
     ReadKey();
     CloseConsole();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (AnswerInfoOption(argc, argv, "mazerun", USAGE)) {
+        return 0;
+    }
+    Solver solver;
+    FillWalls(solver);
+    ReadOptions(solver, argc, argv);
+    PickInstalledMap(solver, INSTALLED_MAP);
+    int status = isatty(STDOUT_FILENO) ? RunOnTerminal(solver) : RunHeadless(solver);
+    // Said last, once the terminal is given back, so that no screen hides it.
+    if (!solver.ignored.empty()) {
+        fprintf(stderr, "mazerun: ignored: %s\n", solver.ignored.c_str());
+    }
+    return status;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "maze/grid.h"
 
@@ -28,15 +29,21 @@ struct Solver {
     int delay = DEFAULT_DELAY_MS;
     std::string mapName = DEFAULT_MAP_NAME;
     bool mapGiven = false;  // the command line named the map
-    bool drawing = true;    // the flood writes each distance on the console and pauses after it
-    int reached = 0;        // cells the flood numbered
-    bool solved = false;    // the path is traced, so the title tells the result
+    // The arguments the command line had no use for, as Printable shows them, a space apart.
+    std::string ignored;
+    bool drawing = true;  // the flood writes each distance on the console and pauses after it
+    int reached = 0;      // cells the flood numbered
+    bool solved = false;  // the path is traced, so the title tells the result
 };
 
 // Every cell a wall, as before a map is read.
 void FillWalls(Solver& solver);
-// Takes the arguments after the program name in pairs: "-m" name, "-d" milliseconds.
+// Takes the arguments after the program name in pairs: "-m" name, "-d" milliseconds. A lone
+// argument that is not an option names the map. Anything else is noted in ignored.
 void ReadOptions(Solver& solver, int argc, const char* const* argv);
+// The text with every control character, and every byte outside a UTF-8 sequence, as "?", so
+// that printing it on a terminal can neither move the cursor nor start an escape sequence.
+std::string Printable(std::string_view text);
 // With no map named on the command line and no map file at the relative default, the installed
 // copy of the shipped maze, when there is one, is the map.
 void PickInstalledMap(Solver& solver, const char* installedMap);

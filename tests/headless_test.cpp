@@ -101,6 +101,48 @@ TEST(Headless, AnInvalidMapNameIsAnErrorNotAPrompt) {
     }
 }
 
+// A lone argument that is not an option names the map; arguments the solver has no use for are
+// named in one line on standard error at the end.
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool solved;  // standard output is the solved headless.map
+    std::string err;
+    int status;
+};
+
+class CommandLine : public testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLine, NamesTheMapOrTheIgnoredArguments) {
+    const CommandLineCase& c = GetParam();
+    SolverRun run = RunSolver(c.arguments);
+    EXPECT_EQ(run.out, c.solved ? Fixture("headless.out") : "");
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+}
+
+const std::string HEADLESS_MAP = std::string(FIXTURE_DIR) + "/headless.map";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLine,
+    testing::Values(
+        CommandLineCase{"LoneName", {HEADLESS_MAP}, true, "", 0},
+        CommandLineCase{
+            "TypoOfAnOption", {"-M", "x", "-m", HEADLESS_MAP}, true, "mazerun: ignored: -M x\n", 0},
+        CommandLineCase{
+            "OptionCutShort", {"-m", HEADLESS_MAP, "-d"}, true, "mazerun: ignored: -d\n", 0},
+        CommandLineCase{"LoneMissingName",
+                        {"no-such-map.txt"},
+                        false,
+                        "mazerun: no-such-map.txt is not a readable map file\n",
+                        1},
+        CommandLineCase{"EscapeSequencesShownAsQuestionMarks",
+                        {"-\x1b[2J", "\x1b]0;title\x07", "-m", HEADLESS_MAP},
+                        true,
+                        "mazerun: ignored: -?[2J ?]0;title?\n",
+                        0}),
+    [](const testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
+
 // Without -m, a mazerun run where the working directory has no maps/ reads the shipped maze
 // from where the install put it; the relative default still comes first, and a named map is
 // never swapped for the installed one.
@@ -199,8 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Among other arguments, --help is just an unknown option with its value.
 TEST(InfoOptionsAmongOthers, SolverReadsThemAsAPair) {
-    SolverRun paired = RunSolver({"--help", "x", "-m", std::string(FIXTURE_DIR) + "/headless.map"});
+    SolverRun paired = RunSolver({"--help", "x", "-m", HEADLESS_MAP});
     EXPECT_EQ(paired.out, Fixture("headless.out"));
+    EXPECT_EQ(paired.err, "mazerun: ignored: --help x\n");
 }
 
 // Followed by another argument, --version is the editor's file name, shown in its title; the
