@@ -2,8 +2,8 @@
 # Every test, on a Debian 12 machine: first installs whatever the tests lack, then
 #  - the suite in the normal build (build/);
 #  - the two programs alone, as a machine without the test libraries builds them, here with
-#    clang and every warning an error (build-bare/), installed into a scratch prefix and run
-#    from a directory without maps;
+#    clang and every warning an error (build-bare/), installed into a scratch prefix with their
+#    manual pages and completions, and mazerun run from a directory without maps;
 #  - the Debian package as the README's Install section makes it, checked by lintian
 #    (build-release/);
 #  - the suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
@@ -16,7 +16,7 @@ cd "$root"
 jobs=$(nproc)
 
 Step() {
-    printf '\n== %s\n' "$*"
+    printf '\n== %s (at %dm%02ds)\n' "$*" $((SECONDS / 60)) $((SECONDS % 60))
 }
 
 Fail() {
@@ -52,12 +52,16 @@ grep -qxF -- "   $left_out" $bare/insisted.log ||
     Fail "-DMAZE_TESTS=ON failed without saying what to install; see $bare/insisted.log"
 rm -rf $bare/prefix
 cmake --install $bare >/dev/null
+for file in share/bash-completion/completions/mazerun share/bash-completion/completions/mazepad \
+    share/man/man1/mazerun.1.gz share/man/man1/mazepad.1.gz; do
+    [ -f "$bare/prefix/$file" ] || Fail "cmake --install did not install $file"
+done
 elsewhere=$(mktemp -d)
 (cd "$elsewhere" && "$root/$bare/prefix/bin/mazerun" </dev/null) >$bare/solved.txt
 rmdir "$elsewhere"
 [ "$(tail -n 1 $bare/solved.txt)" = "shortest path 82 steps, 316 cells reached" ] ||
     Fail "the installed mazerun did not solve the installed maze; see $bare/solved.txt"
-echo "mazerun and mazepad built; installed, mazerun solved the shipped maze from $elsewhere"
+echo "mazerun and mazepad built and installed; mazerun solved the shipped maze elsewhere"
 
 Step "The Debian package, checked by lintian"
 deb=build-release
@@ -74,3 +78,4 @@ tests/run_sanitized.sh
 
 Step "The fuzz targets"
 fuzz/run.sh "${1:-60}"
+Step "Done"
