@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Editor editor;
+    editor.startedAs = argc > 0 ? argv[0] : "";
     if (!SetFileName(editor, argc > 1 ? argv[1] : DEFAULT_FILE_NAME)) {
         fprintf(stderr, "mazepad: a file name may be at most %zu characters long\n", FILE_NAME_MAX);
         return 2;
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     SetScreen80x25();
-    SetCursorShape(0);
+    HideCursor();
     FillWalls(editor);
     // A file that cannot be read at start-up is no error: the editor starts on the walls.
     std::string ignored;

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "console/console.h"
+#include "console/write_all.h"
 #include "editor/editor.h"
 
 namespace {
@@ -27,23 +28,8 @@ constexpr size_t NAME_SHOWN_MAX = 200;
 // The editor the signal handler saves; set once before the key loop starts.
 const Editor* watched = nullptr;
 
-bool WriteAll(int fd, const char* data, size_t length) {
-    while (length > 0) {
-        ssize_t written = write(fd, data, length);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 void Say(const char* text) {
-    WriteAll(STDERR_FILENO, text, strlen(text));
+    WriteAll(STDERR_FILENO, text);
 }
 
 void SayAbout(const char* what, const char* path) {
@@ -163,7 +149,7 @@ bool WriteAt(const RecoveryPlace& place, const char* text, size_t size) {
     if (fd < 0 && errno == EEXIST && unlinkat(folder, partial, 0) == 0) {
         fd = openat(folder, partial, CREATE, mode);
     }
-    bool written = fd >= 0 && WriteAll(fd, text, size) && fsync(fd) == 0;
+    bool written = fd >= 0 && WriteAll(fd, std::string_view(text, size)) && fsync(fd) == 0;
     if (fd >= 0 && close(fd) != 0) {
         written = false;
     }
