@@ -29,7 +29,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int QUIET_MS = 300;
-constexpr int TIMEOUT_MS = 120000;
+constexpr int RUN_TIMEOUT_MS = 120000;
 constexpr char FINAL_TITLE_MARK[] = "reached";
 
 struct Report {
@@ -124,7 +124,7 @@ Report Measure(const std::vector<std::string>& argv) {
         int ready = poll(&wait, 1, keySent ? 1000 : QUIET_MS);
         auto now = Clock::now();
         if (ready == 0) {
-            if (keySent || Seconds(now - start) * 1000 > TIMEOUT_MS) {
+            if (keySent || Seconds(now - start) * 1000 > RUN_TIMEOUT_MS) {
                 break;
             }
             if (sawFinal) {

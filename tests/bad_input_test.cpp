@@ -30,14 +30,6 @@ std::string CellText(const PtyRun& run, int column, int row) {
     return text;
 }
 
-std::string Walls(int cells) {
-    std::string text;
-    for (int i = 0; i < cells; i++) {
-        text += SHADE;
-    }
-    return text;
-}
-
 // Ends the run with a key, as a user would, and expects a clean end.
 void EndWithKey(PtyRun& run) {
     SendKeys(run, " ");
@@ -93,7 +85,7 @@ TEST_P(BadMapContent, DrawsTheMazeItsBytesGive) {
             std::string shown = CellText(*run, column, row);
             switch (kinds[column][row]) {
                 case CellKind::WALL:
-                    EXPECT_EQ(shown, Walls(3));
+                    EXPECT_EQ(shown, Shades(3));
                     break;
                 case CellKind::TARGET:
                     EXPECT_EQ(shown, " X ");
@@ -225,7 +217,7 @@ TEST_P(OddName, IsShownSafelyOrRefused) {
     std::string title = " Mazeworth Scanner v2  shortest path 7 steps, 7 cells reached";
     title.resize(80, ' ');
     EXPECT_EQ(RowText(*run, 1), title);
-    EXPECT_EQ(RowText(*run, 2), " " + Walls(78) + " ");  // nothing scrolled the maze
+    EXPECT_EQ(RowText(*run, 2), " " + Shades(78) + " ");  // nothing scrolled the maze
     EXPECT_EQ(RowText(*run, 25), NameRow(c));
     EndWithKey(*run);
 }

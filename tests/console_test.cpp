@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console_to_null.h"
+#include "glyphs.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(ConsoleModel, ClearToLineEndUsesTheCurrentColoursAndKeepsTheCursor) {
 TEST_F(ConsoleModel, WallBytesBecomeShadesAndControlBytesBecomeQuestionMarks) {
     MoveCursor(1, 1);
     WritePlain("\xB0\x1b[2J\x7f\xC3\xA9");
-    EXPECT_STREQ(CellAt(1, 1).glyph, "\xE2\x96\x91");
+    EXPECT_STREQ(CellAt(1, 1).glyph, SHADE);
     EXPECT_STREQ(CellAt(2, 1).glyph, "?");
     EXPECT_STREQ(CellAt(3, 1).glyph, "[");
     EXPECT_STREQ(CellAt(6, 1).glyph, "?");

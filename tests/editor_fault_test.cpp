@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int TIMEOUT_MS = 10000;
 // Moves and edits of every kind: a row deleted, a column inserted, cells set and toggled.
 constexpr char EDITS[] = "\x1b[B\x1b[C\x1b[C\x19x\x1b[B \x1bx\x1b[2~m";
 

@@ -13,13 +13,13 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "glyphs.h"
 
 namespace editormodel {
 
 constexpr int COLUMNS = 26;
 constexpr int ROWS = 23;
 constexpr char WALL = '\xB0';  // the map file's wall byte
-constexpr char SHADE[] = "\u2591";
 constexpr int ESC = 27;
 constexpr int CTRL_N = 14;
 

@@ -24,9 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t MEGABYTE = 1 << 20;
-// Safety nets: a whole run takes a few seconds, a piece on the terminal a few milliseconds.
-constexpr int TIMEOUT_MS = 120000;
-constexpr int PIECE_TIMEOUT_MS = 10000;
+// A whole run takes a few seconds, so it gets a longer safety net than a piece on the terminal.
+constexpr int RUN_TIMEOUT_MS = 120000;
 
 // Keys that end the editor (Esc) or leave the grid for a file and a prompt (F2 to F5) would
 // stop the typing long before the megabyte is used up, or wait for a file name, so they are
@@ -122,7 +121,7 @@ TEST_P(RandomKeys, ChangeTheGridOnlyAsTheKeyTableSays) {
         {"/bin/sh", "-c", std::string("exec '") + MAZEPAD_PATH + "' maze.mzw <keys >/dev/null"}, 80,
         25, dir.string());
     ASSERT_TRUE(run);
-    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0})) << ScreenText(*run);
+    EXPECT_EQ(WaitForExit(*run, RUN_TIMEOUT_MS), (ExitStatus{0, 0})) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 1).find("mazepad: unsaved maze written to maze.mzw.save"), 0u)
         << ScreenText(*run);
     EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
@@ -175,8 +174,7 @@ TEST_F(RandomKeys, TypedOnTheTerminalShowTheGridOfTheKeyTableAfterEveryPiece) {
         SendKeys(*run, std::string_view(typed).substr(sent, end - sent));
         sent = end;
         pieces++;
-        auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(PIECE_TIMEOUT_MS);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TIMEOUT_MS);
         int wrong = WrongRow(*run, maze);
         while (wrong != 0 && std::chrono::steady_clock::now() < deadline) {
             if (Pump(*run, 1) > 0) {
@@ -190,7 +188,7 @@ TEST_F(RandomKeys, TypedOnTheTerminalShowTheGridOfTheKeyTableAfterEveryPiece) {
     RecordProperty("pieces", pieces);
     EXPECT_GT(sent, MEGABYTE * 9 / 10);
     SendKeys(*run, "\x1b");
-    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    EXPECT_EQ(WaitForExit(*run, RUN_TIMEOUT_MS), (ExitStatus{0, 0}));
     EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "glyphs.h"
 #include "pty_screen.h"
 #include "scratch_dir.h"
 
@@ -17,11 +18,6 @@ using namespace screentest;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int TIMEOUT_MS = 10000;
-constexpr int BLACK = 0;
-constexpr int LIGHT_GREY = 7;
-constexpr int WHITE = 15;
 
 // A plus around the start at (2, 1), one more cell left of it and the target right of it:
 //   ## ##
@@ -110,7 +106,7 @@ TEST_F(SearchScreen, NumbersAppearOneAtATimeInQueueOrderAndStay) {
         EXPECT_EQ(digit.bg, DEFAULT_COLOUR);
     }
     ExpectMarker(*run, 4, 1, " X ");  // never numbered
-    EXPECT_EQ(CellText(*run, 1, 0), "\u2591\u2591\u2591");
+    EXPECT_EQ(CellText(*run, 1, 0), Shades(3));
 
     ASSERT_TRUE(WaitForRowText(*run, 1, "reached", TIMEOUT_MS)) << ScreenText(*run);
     WaitForQuiet(*run, 200, TIMEOUT_MS);

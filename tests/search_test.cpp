@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console_to_null.h"
+#include "glyphs.h"
 #include "maze/map_file.h"
 #include "solver/solver.h"
 
@@ -157,7 +158,7 @@ TEST_F(FloodOnScreen, WritesEachDistanceRightAlignedAtItsCell) {
             int32_t cell = solver.grid[column][row];
             std::string seen = CellText(column, row);
             if (cell == CELL_WALL) {
-                EXPECT_EQ(seen, "\u2591\u2591\u2591") << column << "," << row;
+                EXPECT_EQ(seen, Shades(3)) << column << "," << row;
             } else if (cell == CELL_TARGET) {
                 EXPECT_EQ(seen, " X ") << column << "," << row;
             } else {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "glyphs.h"
 #include "pty_screen.h"
 #include "scratch_dir.h"
 #include "screen_checks.h"
@@ -18,8 +19,6 @@ namespace solverrun {
 
 namespace fs = std::filesystem;
 
-constexpr int TIMEOUT_MS = 10000;
-constexpr char SHADE[] = "\u2591";
 constexpr char PROMPT[] = "please specify a valid mapfile > ";
 
 // A corridor from M along row 1 to the X at its end, every other cell a wall.
@@ -54,8 +53,8 @@ protected:
 
 // The finished screen: the name row is the last thing drawn before the key wait.
 inline bool WaitForMaze(screentest::PtyRun& run, const std::string& name) {
-    bool shown = screentest::WaitForRowText(run, 25, name, TIMEOUT_MS);
-    screentest::WaitForQuiet(run, 200, TIMEOUT_MS);
+    bool shown = screentest::WaitForRowText(run, 25, name, screentest::TIMEOUT_MS);
+    screentest::WaitForQuiet(run, 200, screentest::TIMEOUT_MS);
     return shown;
 }
 

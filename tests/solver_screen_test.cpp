@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "glyphs.h"
 #include "pty_screen.h"
 #include "scratch_dir.h"
 #include "tmux_session.h"
@@ -15,12 +16,6 @@ using namespace screentest;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int TIMEOUT_MS = 10000;
-constexpr char SHADE[] = "\u2591";
-constexpr int BLACK = 0;
-constexpr int LIGHT_GREY = 7;
-constexpr int WHITE = 15;
 
 // A small maze: a corridor from M along row 1 to the X at its end, all else wall.
 std::string SmallMap() {
@@ -65,13 +60,7 @@ TEST_F(SolverScreen, DrawsTitleMazeAndNameInTheirColours) {
         ASSERT_EQ(cell.bg, LIGHT_GREY) << "title column " << column;
     }
     // Row 0 of the maze: all walls, in the terminal's own colours, column 1 blank.
-    EXPECT_EQ(
-        RowText(*run, 2), " " + [] {
-            std::string walls;
-            for (int i = 0; i < 78; i++)
-                walls += SHADE;
-            return walls;
-        }() + " ");
+    EXPECT_EQ(RowText(*run, 2), " " + Shades(78) + " ");
     ScreenCell wall = CellAt(*run, 2, 2);
     EXPECT_EQ(wall.fg, DEFAULT_COLOUR);
     EXPECT_EQ(wall.bg, DEFAULT_COLOUR);

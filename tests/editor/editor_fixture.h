@@ -12,9 +12,9 @@
 
 #include "console/console.h"
 #include "editor/editor.h"
+#include "glyphs.h"
 
 constexpr int32_t ALL_CODES[] = {WALL_CODE, EMPTY_CODE, START_CODE, TARGET_CODE};
-constexpr char SHADE[] = "\xE2\x96\x91";
 
 // The three screen cells of grid cell (column, row), as the console holds them.
 inline std::string ShownAt(int column, int row) {
@@ -29,7 +29,7 @@ inline std::string ShownAt(int column, int row) {
 inline std::string Look(int32_t code) {
     switch (code) {
         case WALL_CODE:
-            return std::string(SHADE) + SHADE + SHADE;
+            return Shades(3);
         case EMPTY_CODE:
             return "   ";
         case START_CODE:

@@ -60,7 +60,7 @@ protected:
         // The path runs from the start to the cell before the target, at the cells' places.
         std::string want = " ";
         for (int x = 0; x < COLUMNS; x++) {
-            want += x < 2 || x > 20 ? std::string(SHADE) + SHADE + SHADE : x < 20 ? " o " : " X ";
+            want += x < 2 || x > 20 ? Shades(3) : x < 20 ? " o " : " X ";
         }
         if (RowText(run, 7) != want + " ") {
             return testing::AssertionFailure() << "path misplaced:\n" << ScreenText(run);

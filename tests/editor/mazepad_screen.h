@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "glyphs.h"
 #include "pty_screen.h"
 #include "scratch_dir.h"
 #include "screen_checks.h"
@@ -20,10 +21,6 @@ namespace mazepadscreen {
 using namespace screentest;
 namespace fs = std::filesystem;
 
-constexpr int TIMEOUT_MS = 10000;
-constexpr char SHADE[] = "\u2591";
-constexpr int BLACK = 0;
-constexpr int LIGHT_GREY = 7;
 constexpr int COLUMNS = 26;
 constexpr int ROWS = 23;
 

@@ -20,6 +20,14 @@ namespace screentest {
 constexpr int OTHER_COLOUR = -2;
 // The terminal's own default colour, as after SGR 0.
 constexpr int DEFAULT_COLOUR = -1;
+// The PC palette indices the programs draw in.
+constexpr int BLACK = 0;
+constexpr int LIGHT_GREY = 7;
+constexpr int WHITE = 15;
+
+// How long a test waits for a screen, an output or an exit before it gives up: only a safety
+// net against a program that never gets there, long enough for a loaded machine.
+constexpr int TIMEOUT_MS = 10000;
 
 struct ScreenCell {
     std::string text;  // UTF-8 of the cell, " " when empty, "" on the right half of a wide one
