@@ -15,6 +15,7 @@ template <typename Base = testing::Test>
 class InScratchDir : public Base {
 protected:
     void SetUp() override {
+        Base::SetUp();
         char pattern[] = "/tmp/mazeworth-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
@@ -22,6 +23,7 @@ protected:
     void TearDown() override {
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
+        Base::TearDown();
     }
     void Write(const std::string& name, std::string_view bytes) const {
         std::ofstream(dir / name, std::ios::binary) << bytes;

@@ -128,17 +128,7 @@ std::string Serpentine() {
     return map;
 }
 
-class FloodOnScreen : public ConsoleToNull {
-protected:
-    // The three screen columns of grid cell (column, row).
-    static std::string CellText(int column, int row) {
-        std::string text;
-        for (int i = 0; i < 3; i++) {
-            text += CellAt(ScreenColumn(column) + i, ScreenRow(row)).glyph;
-        }
-        return text;
-    }
-};
+using FloodOnScreen = ConsoleToNull;
 
 TEST_F(FloodOnScreen, WritesEachDistanceRightAlignedAtItsCell) {
     Solver solver;

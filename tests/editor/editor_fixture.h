@@ -2,28 +2,17 @@
 // shows what the edits drew.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <random>
 #include <string>
 
-#include "console/console.h"
+#include "console_to_null.h"
 #include "editor/editor.h"
 #include "glyphs.h"
 
 constexpr int32_t ALL_CODES[] = {WALL_CODE, EMPTY_CODE, START_CODE, TARGET_CODE};
-
-// The three screen cells of grid cell (column, row), as the console holds them.
-inline std::string ShownAt(int column, int row) {
-    std::string text;
-    for (int i = 0; i < 3; i++) {
-        text += CellAt(ScreenColumn(column) + i, ScreenRow(row)).glyph;
-    }
-    return text;
-}
 
 // What a cell with this code looks like on the screen.
 inline std::string Look(int32_t code) {
@@ -40,18 +29,8 @@ inline std::string Look(int32_t code) {
     return "bad code " + std::to_string(code);
 }
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public ConsoleToNull {
 protected:
-    static void SetUpTestSuite() {
-        nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(nowhere, 0);
-        ASSERT_TRUE(OpenConsole({.programName = "t", .outputFd = nowhere}));
-    }
-    static void TearDownTestSuite() {
-        CloseConsole();
-        close(nowhere);
-    }
-
     // A grid where a shift by one cell in any direction changes many cells.
     void FillPattern(unsigned seed) {
         std::mt19937 random(seed);
@@ -63,7 +42,6 @@ protected:
         memcpy(before, editor.grid, sizeof before);
     }
 
-    static inline int nowhere = -1;
     Editor editor;
     Grid<int32_t> before;
 };

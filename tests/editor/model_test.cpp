@@ -152,7 +152,7 @@ TEST_F(EditorTest, RandomKeysMatchTheModelAfterEveryKey) {
                 int32_t code = model.rows[y][x];
                 ASSERT_EQ(editor.grid[x][y], code) << "cell (" << x << ", " << y << ")";
                 bool cursor = x == model.column && y == model.row;
-                ASSERT_EQ(ShownAt(x, y), cursor ? MarkerLook(code) : Look(code))
+                ASSERT_EQ(CellText(x, y), cursor ? MarkerLook(code) : Look(code))
                     << "screen at cell (" << x << ", " << y << ")";
             }
         }
