@@ -5,50 +5,24 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "editor_model.h"
-#include "pty_screen.h"
-#include "scratch_dir.h"
+#include "mazepad_run.h"
 #include "screen_checks.h"
 
-using namespace screentest;
+using namespace mazepadrun;
 using namespace screenchecks;
-using namespace editormodel;
-namespace fs = std::filesystem;
 
 namespace {
 
 // Moves and edits of every kind: a row deleted, a column inserted, cells set and toggled.
 constexpr char EDITS[] = "\x1b[B\x1b[C\x1b[C\x19x\x1b[B \x1bx\x1b[2~m";
-
-class EditorRun : public InScratchDir<> {
-protected:
-    void SetUp() override {
-        InScratchDir::SetUp();
-        Write("maze.mzw", MapText(VariedMaze()));
-        // SIGQUIT would leave a core file behind in the scratch directory.
-        rlimit noCore = {0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
-    }
-    PtyHandle Start() { return StartOnPty({MAZEPAD_PATH, "maze.mzw"}, 80, 25, dir.string()); }
-};
-
-// Waits until the grid rows show the maze with its marker; on failure says which row differs.
-testing::AssertionResult ShowsMaze(PtyRun& run, const Maze& maze) {
-    return ShowsGridRows(
-        run, [&maze](int y) { return RowLook(maze, y); }, TIMEOUT_MS);
-}
 
 // The edits typed, and the maze they make, once the screen shows it.
 Maze TypeEdits(PtyRun& run) {
@@ -67,11 +41,11 @@ struct SignalCase {
     bool atPrompt;  // the signal comes while "Save As > " waits, a name half typed
 };
 
-class EditorSignal : public EditorRun, public testing::WithParamInterface<SignalCase> {};
+class EditorSignal : public MazepadRun, public testing::WithParamInterface<SignalCase> {};
 
 TEST_P(EditorSignal, RestoresTheTerminalAndKeepsTheEdits) {
     const SignalCase& c = GetParam();
-    PtyHandle run = Start();
+    PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
     Maze edited = TypeEdits(*run);
     ASSERT_FALSE(HasFailure());
@@ -113,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EditorSignal,
                              return info.param.name;
                          });
 
-using EditorFaults = EditorRun;
+using EditorFaults = MazepadRun;
 
 // Job control needs a shell that owns the terminal, as a user's does.
 TEST_F(EditorFaults, CtrlZThenFgBringsTheScreenBackWithTheMarker) {
@@ -151,11 +125,11 @@ struct WindowSize {
     int rows;
 };
 
-class EditorTooSmall : public EditorRun, public testing::WithParamInterface<WindowSize> {};
+class EditorTooSmall : public MazepadRun, public testing::WithParamInterface<WindowSize> {};
 
 TEST_P(EditorTooSmall, ShowsTheMessageThenTheScreenAsItWas) {
     const WindowSize& size = GetParam();
-    PtyHandle run = Start();
+    PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
     Maze maze = TypeEdits(*run);
     ASSERT_FALSE(HasFailure());
@@ -200,9 +174,7 @@ TEST_F(EditorFaults, SignalWithoutATerminalStillKeepsTheEdits) {
     int keys = open((dir / "keys").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(keys, 0);
     ASSERT_EQ(write(keys, "\x19x", 2), 2);
-    PtyHandle run = StartOnPty(
-        {"/bin/sh", "-c", std::string("exec '") + MAZEPAD_PATH + "' maze.mzw <keys >/dev/null"}, 80,
-        25, dir.string());
+    PtyHandle run = StartOnKeysFile();
     ASSERT_TRUE(run);
     // The keys are taken once the pipe is empty and the editor waits for more.
     std::string state = "/proc/" + std::to_string(ChildPid(*run)) + "/stat";

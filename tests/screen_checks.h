@@ -52,31 +52,6 @@ inline bool ColoursLeftReset(const std::string& output) {
     return last.empty() || last == "0";
 }
 
-// Waits until screen rows 2 to 24 show the maze rows rowLook(y) gives for grid rows 0 to 22; on
-// failure says which row differs.
-template <typename RowLook>
-testing::AssertionResult ShowsGridRows(screentest::PtyRun& run, RowLook rowLook, int timeoutMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        int wrong = 0;
-        for (int y = 0; y < 23 && !wrong; y++) {
-            if (screentest::RowText(run, y + 2) != rowLook(y)) {
-                wrong = y + 2;
-            }
-        }
-        if (!wrong) {
-            return testing::AssertionSuccess();
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            return testing::AssertionFailure()
-                   << "screen row " << wrong << "\n  is: " << screentest::RowText(run, wrong)
-                   << "\nwant: " << rowLook(wrong - 2) << "\n"
-                   << screentest::ScreenText(run);
-        }
-        screentest::Pump(run, 20);
-    }
-}
-
 // An interactive shell in dir that owns its terminal, as a user's does: job control needs one.
 // Null when the shell could not be started or showed no prompt.
 inline screentest::PtyHandle StartShell(const std::string& dir, int timeoutMs) {

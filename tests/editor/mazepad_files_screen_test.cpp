@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "mazepad_screen.h"
+#include "mazepad_run.h"
 
-using namespace mazepadscreen;
+using namespace mazepadrun;
 
 namespace {
 
@@ -37,7 +37,7 @@ Maze Corridor() {
     return picture;
 }
 
-class FileKeys : public MazepadScreen {
+class FileKeys : public MazepadRun {
 protected:
     // The editor as the only program in a directory, to be found there or on PATH.
     std::string CopyEditor() {

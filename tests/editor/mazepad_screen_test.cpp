@@ -1,25 +1,23 @@
 // The real mazepad on an 80x25 pseudo-terminal, its screen read back cell by cell: start-up,
 // every key of the table as the common terminals send it, the end, and the recovery file.
-#include "mazepad_screen.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "mazepad_run.h"
 #include "tmux_session.h"
 
-using namespace mazepadscreen;
+using namespace mazepadrun;
 
 namespace {
+
+using MazepadScreen = MazepadRun;
 
 TEST_F(MazepadScreen, StartsWithoutAFileOnAllWallsWithTheMarkerTopLeft) {
     PtyHandle run = Start({});
@@ -195,7 +193,6 @@ std::string PaneLook(const Maze& maze) {
 }
 
 TEST_F(MazepadScreen, EveryKeyTypedInTmux) {
-    Write("maze.mzw", MapText(VariedMaze()));
     TmuxHandle tmux = StartTmux("cd '" + dir.string() + "' && exec '" MAZEPAD_PATH "' maze.mzw");
     ASSERT_TRUE(tmux);
     ASSERT_TRUE(WaitForPaneText(*tmux, "Mazeworth Editor", TIMEOUT_MS));
@@ -317,7 +314,6 @@ class MazepadEnding : public MazepadScreen, public testing::WithParamInterface<E
 
 TEST_P(MazepadEnding, KeepsUnsavedEditsBesideTheMap) {
     const Ending& ending = GetParam();
-    Write("maze.mzw", MapText(VariedMaze()));
     // The shell leaves its process id behind and becomes the editor.
     PtyHandle run = StartOnPty(
         {"/bin/sh", "-c", std::string("echo $$ > pid; exec '") + MAZEPAD_PATH + "' maze.mzw"}, 80,
@@ -355,7 +351,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, MazepadEnding, testing::ValuesIn(ENDINGS),
 
 // Keys from a pipe that ends: the editor ends as when the terminal goes, keeping the edits.
 TEST_F(MazepadScreen, EndOfInputKeepsUnsavedEdits) {
-    Write("maze.mzw", MapText(VariedMaze()));
     PtyHandle run = StartOnPty(
         {"/bin/sh", "-c", std::string("printf '\\016' | '") + MAZEPAD_PATH + "' maze.mzw"}, 80, 25,
         dir.string());
