@@ -14,21 +14,11 @@
 #include "pty_screen.h"
 #include "solver_run.h"
 
-using namespace screentest;
 using namespace solverrun;
 
 namespace {
 
 constexpr off_t HUGE_LINE = 100 << 20;
-
-// The three screen columns of grid cell (column, row).
-std::string CellText(const PtyRun& run, int column, int row) {
-    std::string text;
-    for (int i = 0; i < 3; i++) {
-        text += CellAt(run, ScreenColumn(column) + i, ScreenRow(row)).text;
-    }
-    return text;
-}
 
 // Ends the run with a key, as a user would, and expects a clean end.
 void EndWithKey(PtyRun& run) {

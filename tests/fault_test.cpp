@@ -13,7 +13,6 @@
 #include "screen_checks.h"
 #include "solver_run.h"
 
-using namespace screentest;
 using namespace screenchecks;
 using namespace solverrun;
 

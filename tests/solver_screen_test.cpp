@@ -1,57 +1,22 @@
 // The real mazerun on an 80x25 pseudo-terminal, its screen read back cell by cell.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "glyphs.h"
-#include "pty_screen.h"
-#include "scratch_dir.h"
+#include "solver_run.h"
 #include "tmux_session.h"
 
-using namespace screentest;
-namespace fs = std::filesystem;
+using namespace solverrun;
 
 namespace {
 
-// A small maze: a corridor from M along row 1 to the X at its end, all else wall.
-std::string SmallMap() {
-    std::string text;
-    for (int row = 0; row < 23; row++) {
-        std::string line(26, '\xB0');
-        if (row == 1) {
-            line.replace(1, 5, "M   X");
-        }
-        text += line + "\n";
-    }
-    return text;
-}
-
-class SolverScreen : public InScratchDir<> {
-protected:
-    void SetUp() override {
-        InScratchDir::SetUp();
-        fs::create_directory(dir / "maps");
-        Write("maps/stdmap.txt", SmallMap());
-    }
-    PtyHandle Start(std::vector<std::string> arguments, int cols = 80, int rows = 25) {
-        arguments.insert(arguments.begin(), MAZERUN_PATH);
-        return StartOnPty(arguments, cols, rows, dir.string());
-    }
-    // Waits for the finished screen: the name row is the last thing drawn before the key wait.
-    static void WaitForMaze(PtyRun& run, const std::string& name) {
-        ASSERT_TRUE(WaitForRowText(run, 25, name, TIMEOUT_MS)) << ScreenText(run);
-        WaitForQuiet(run, 200, TIMEOUT_MS);
-    }
-};
+using SolverScreen = SolverRun;
 
 TEST_F(SolverScreen, DrawsTitleMazeAndNameInTheirColours) {
     PtyHandle run = Start({"-d", "0"});
     ASSERT_TRUE(run);
-    WaitForMaze(*run, "maps/stdmap.txt");
+    ASSERT_TRUE(WaitForMaze(*run, "maps/stdmap.txt")) << ScreenText(*run);
 
     EXPECT_EQ(RowText(*run, 1).substr(0, 21), " Mazeworth Scanner v2");
     for (int column = 1; column <= 80; column++) {
@@ -64,14 +29,14 @@ TEST_F(SolverScreen, DrawsTitleMazeAndNameInTheirColours) {
     ScreenCell wall = CellAt(*run, 2, 2);
     EXPECT_EQ(wall.fg, DEFAULT_COLOUR);
     EXPECT_EQ(wall.bg, DEFAULT_COLOUR);
-    // The target at (5, 1): columns 17 to 19 of row 3, white on black.
-    for (int column = 17; column <= 19; column++) {
+    // The target at (8, 1): columns 26 to 28 of row 3, white on black.
+    for (int column = 26; column <= 28; column++) {
         ScreenCell cell = CellAt(*run, column, 3);
-        EXPECT_EQ(cell.text, column == 18 ? "X" : " ");
+        EXPECT_EQ(cell.text, column == 27 ? "X" : " ");
         EXPECT_EQ(cell.fg, WHITE);
         EXPECT_EQ(cell.bg, BLACK);
     }
-    // A free cell is drawn as blanks in the marker colours.
+    // A cell of the path, in the marker colours too.
     EXPECT_EQ(CellAt(*run, 11, 3).bg, BLACK);
     EXPECT_FALSE(CursorVisible(*run));
 }
@@ -83,10 +48,10 @@ TEST_F(SolverScreen, CentresTheMapNameOnTheLastRow) {
     };
     for (const Case& c : {Case{"ten-ch.txt", 37}, Case{"fifteen-chr.txt", 34}}) {
         SCOPED_TRACE(c.name);
-        Write(c.name, SmallMap());
+        Write(c.name, CorridorMap());
         PtyHandle run = Start({"-d", "0", "-m", c.name});
         ASSERT_TRUE(run);
-        WaitForMaze(*run, c.name);
+        ASSERT_TRUE(WaitForMaze(*run, c.name)) << ScreenText(*run);
         std::string row = RowText(*run, 25);
         EXPECT_EQ(row.find(c.name), static_cast<size_t>(c.column - 1)) << row;
         EXPECT_EQ(CellAt(*run, c.column, 25).fg, DEFAULT_COLOUR);
@@ -95,7 +60,7 @@ TEST_F(SolverScreen, CentresTheMapNameOnTheLastRow) {
 
 TEST_F(SolverScreen, ALongNameStaysOnItsRowWithoutScrollingTheMaze) {
     std::string name(120, 'n');
-    Write(name, SmallMap());
+    Write(name, CorridorMap());
     PtyHandle run = Start({"-d", "0", "-m", name});
     ASSERT_TRUE(run);
     ASSERT_TRUE(WaitForRowText(*run, 25, "nnnn", TIMEOUT_MS));
@@ -105,23 +70,22 @@ TEST_F(SolverScreen, ALongNameStaysOnItsRowWithoutScrollingTheMaze) {
 }
 
 TEST_F(SolverScreen, PromptsUntilAnExistingFileIsNamed) {
-    Write("good.txt", SmallMap());
+    Write("good.txt", CorridorMap());
     fs::create_directory(dir / "adir");
     PtyHandle run = Start({"-m", "nosuch.txt", "-d", "0"});
     ASSERT_TRUE(run);
-    ASSERT_TRUE(WaitForText(*run, "please specify a valid mapfile > ", TIMEOUT_MS));
+    ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS));
     SendKeys(*run, "adir\r");  // a directory is no map file either
-    ASSERT_TRUE(WaitForRowText(*run, 2, "please specify a valid mapfile > ", TIMEOUT_MS))
-        << ScreenText(*run);
+    ASSERT_TRUE(WaitForRowText(*run, 2, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, "good.txt\r");
-    WaitForMaze(*run, "good.txt");
+    ASSERT_TRUE(WaitForMaze(*run, "good.txt")) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 1).substr(0, 21), " Mazeworth Scanner v2");
 }
 
 TEST_F(SolverScreen, EndOfInputAtThePromptIsAnError) {
     PtyHandle run = Start({"-m", "nosuch.txt"});
     ASSERT_TRUE(run);
-    ASSERT_TRUE(WaitForText(*run, "please specify a valid mapfile > ", TIMEOUT_MS));
+    ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS));
     SendKeys(*run, "\x04");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{1, 0}));
     EXPECT_NE(ScreenText(*run).find("mazerun: no map file given"), std::string::npos);
@@ -130,17 +94,17 @@ TEST_F(SolverScreen, EndOfInputAtThePromptIsAnError) {
 
 TEST_F(SolverScreen, ANameLongerThan255IsNeverCutShort) {
     std::string name(255, 'a');
-    Write(name, SmallMap());  // the first 255 bytes of the longer name
+    Write(name, CorridorMap());  // the first 255 bytes of the longer name
     PtyHandle run = Start({"-d", "0", "-m", name + "b"});
     ASSERT_TRUE(run);
-    EXPECT_TRUE(WaitForText(*run, "please specify a valid mapfile > ", TIMEOUT_MS));
+    EXPECT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS));
 }
 
 TEST_F(SolverScreen, AnyKeyEndsWithTheTerminalRestored) {
     for (std::string key : {"q", "\x1b[15~", " "}) {
         PtyHandle run = Start({"-d", "0"});
         ASSERT_TRUE(run);
-        WaitForMaze(*run, "maps/stdmap.txt");
+        ASSERT_TRUE(WaitForMaze(*run, "maps/stdmap.txt")) << ScreenText(*run);
         SendKeys(*run, key);
         EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
         EXPECT_TRUE(CursorVisible(*run));
@@ -151,12 +115,12 @@ TEST_F(SolverScreen, AnyKeyEndsWithTheTerminalRestored) {
 TEST_F(SolverScreen, KeepsToTheTopLeftWindowOfALargerTerminal) {
     PtyHandle run = Start({"-d", "0"}, 120, 40);
     ASSERT_TRUE(run);
-    WaitForMaze(*run, "maps/stdmap.txt");
+    ASSERT_TRUE(WaitForMaze(*run, "maps/stdmap.txt")) << ScreenText(*run);
     EXPECT_EQ(CellAt(*run, 80, 1).bg, LIGHT_GREY);
     EXPECT_NE(CellAt(*run, 81, 1).bg, LIGHT_GREY);
     EXPECT_EQ(CellAt(*run, 81, 1).text, " ");
     EXPECT_EQ(CellAt(*run, 2, 2).text, SHADE);
-    EXPECT_EQ(CellAt(*run, 18, 3).text, "X");
+    EXPECT_EQ(CellAt(*run, 27, 3).text, "X");
 }
 
 TEST_F(SolverScreen, RefusesATerminalSmallerThanTheWindow) {
