@@ -12,6 +12,7 @@
 
 #include "maze/map_file.h"
 #include "pty_screen.h"
+#include "screen_checks.h"
 #include "solver_run.h"
 
 using namespace solverrun;
@@ -24,7 +25,7 @@ constexpr off_t HUGE_LINE = 100 << 20;
 void EndWithKey(PtyRun& run) {
     SendKeys(run, " ");
     EXPECT_EQ(WaitForExit(run, TIMEOUT_MS), (ExitStatus{0, 0}));
-    EXPECT_EQ(ModeDifferences(InitialModes(run), TerminalModes(run)), "");
+    EXPECT_TRUE(screenchecks::TerminalRestored(run));
 }
 
 std::string RandomBytes(size_t count) {

@@ -60,10 +60,7 @@ TEST_P(EditorSignal, RestoresTheTerminalAndKeepsTheEdits) {
 
     kill(ChildPid(*run), c.signal);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, c.signal}));
-    EXPECT_TRUE(CursorVisible(*run));
-    EXPECT_TRUE(ColoursLeftReset(Output(*run)));
-    EXPECT_FALSE(AltScreen(*run));
-    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+    EXPECT_TRUE(TerminalRestored(*run));
     EXPECT_NE(ScreenText(*run).find("mazepad: unsaved maze written to maze.mzw.save"),
               std::string::npos)
         << ScreenText(*run);
@@ -100,9 +97,7 @@ TEST_F(EditorFaults, CtrlZThenFgBringsTheScreenBackWithTheMarker) {
 
     SendKeys(*run, "\x1a");
     ASSERT_TRUE(WaitForText(*run, "Stopped", TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_TRUE(CursorVisible(*run));
-    EXPECT_TRUE(ColoursLeftReset(Output(*run)));
-    EXPECT_FALSE(AltScreen(*run));
+    EXPECT_TRUE(ScreenGivenBack(*run));
 
     SendKeys(*run, "fg\r");
     WaitForScreen(*run, before, TIMEOUT_MS);
@@ -154,7 +149,7 @@ TEST_P(EditorTooSmall, ShowsTheMessageThenTheScreenAsItWas) {
     EXPECT_TRUE(ShowsMaze(*run, maze));
     SendKeys(*run, "\x1b");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
-    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+    EXPECT_TRUE(ModesRestored(*run));
 }
 
 // One line short, one column short, and much smaller.

@@ -48,9 +48,7 @@ TEST_P(FatalSignal, LeavesTheTerminalAsItWasFound) {
 
     kill(ChildPid(*run), c.signal);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, c.signal}));
-    EXPECT_TRUE(CursorVisible(*run));
-    EXPECT_TRUE(ColoursLeftReset(Output(*run)));
-    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+    EXPECT_TRUE(TerminalRestored(*run));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,
@@ -82,7 +80,7 @@ TEST_P(TypedAhead, EndsTheSolverAtItsKeyWait) {
     Pump(*run, 300);
     SendKeys(*run, GetParam().bytes);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0})) << ScreenText(*run);
-    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+    EXPECT_TRUE(TerminalRestored(*run));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TypedAhead,
@@ -106,8 +104,7 @@ TEST_F(SolverFaults, CtrlZThenFgBringsTheScreenBack) {
 
     SendKeys(*run, "\x1a");
     ASSERT_TRUE(WaitForText(*run, "Stopped", TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_TRUE(CursorVisible(*run));
-    EXPECT_TRUE(ColoursLeftReset(Output(*run)));
+    EXPECT_TRUE(ScreenGivenBack(*run));
 
     SendKeys(*run, "fg\r");
     WaitForScreen(*run, before, TIMEOUT_MS);
@@ -142,7 +139,7 @@ TEST_F(SolverFaults, TooSmallAWindowShowsTheMessageThenTheScreenAsItWas) {
 
     SendKeys(*run, " ");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
-    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+    EXPECT_TRUE(TerminalRestored(*run));
 }
 
 }  // namespace

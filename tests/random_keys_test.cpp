@@ -158,7 +158,7 @@ TEST_F(RandomKeys, TypedOnTheTerminalShowTheGridOfTheKeyTableAfterEveryPiece) {
     EXPECT_GT(sent, MEGABYTE * 9 / 10);
     SendKeys(*run, "\x1b");
     EXPECT_EQ(WaitForExit(*run, RUN_TIMEOUT_MS), (ExitStatus{0, 0}));
-    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+    EXPECT_TRUE(screenchecks::TerminalRestored(*run));
 }
 
 }  // namespace

@@ -52,6 +52,38 @@ inline bool ColoursLeftReset(const std::string& output) {
     return last.empty() || last == "0";
 }
 
+// The screen as the program found it, once it has ended or stopped: the cursor shown, the
+// terminal's own colours, and the shell's screen rather than the alternate one.
+inline testing::AssertionResult ScreenGivenBack(const screentest::PtyRun& run) {
+    if (!screentest::CursorVisible(run)) {
+        return testing::AssertionFailure() << "the cursor is left hidden";
+    }
+    if (!ColoursLeftReset(screentest::Output(run))) {
+        return testing::AssertionFailure() << "the colours are left set";
+    }
+    if (screentest::AltScreen(run)) {
+        return testing::AssertionFailure() << "the alternate screen is left on";
+    }
+    return testing::AssertionSuccess();
+}
+
+// The terminal's modes as they were before the program ran.
+inline testing::AssertionResult ModesRestored(const screentest::PtyRun& run) {
+    std::string modes =
+        screentest::ModeDifferences(screentest::InitialModes(run), screentest::TerminalModes(run));
+    if (!modes.empty()) {
+        return testing::AssertionFailure() << "the modes differ from those found:\n" << modes;
+    }
+    return testing::AssertionSuccess();
+}
+
+// The terminal as the program found it, once it has ended with no shell in between to set
+// modes of its own: the screen given back and the modes restored.
+inline testing::AssertionResult TerminalRestored(const screentest::PtyRun& run) {
+    testing::AssertionResult screen = ScreenGivenBack(run);
+    return screen ? ModesRestored(run) : screen;
+}
+
 // An interactive shell in dir that owns its terminal, as a user's does: job control needs one.
 // Null when the shell could not be started or showed no prompt.
 inline screentest::PtyHandle StartShell(const std::string& dir, int timeoutMs) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "screen_checks.h"
 #include "solver_run.h"
 #include "tmux_session.h"
 
@@ -89,7 +90,7 @@ TEST_F(SolverScreen, EndOfInputAtThePromptIsAnError) {
     SendKeys(*run, "\x04");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{1, 0}));
     EXPECT_NE(ScreenText(*run).find("mazerun: no map file given"), std::string::npos);
-    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+    EXPECT_TRUE(screenchecks::TerminalRestored(*run));
 }
 
 TEST_F(SolverScreen, ANameLongerThan255IsNeverCutShort) {
@@ -107,8 +108,7 @@ TEST_F(SolverScreen, AnyKeyEndsWithTheTerminalRestored) {
         ASSERT_TRUE(WaitForMaze(*run, "maps/stdmap.txt")) << ScreenText(*run);
         SendKeys(*run, key);
         EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
-        EXPECT_TRUE(CursorVisible(*run));
-        EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+        EXPECT_TRUE(screenchecks::TerminalRestored(*run));
     }
 }
 

@@ -286,10 +286,8 @@ TEST_F(MazepadScreen, EscEndsWithStatusZeroAndTheShellScreenBack) {
     SendKeys(*run, "m \x0e");  // edits are not saved and not kept
     SendKeys(*run, "\x1b");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
-    EXPECT_FALSE(AltScreen(*run));
-    EXPECT_TRUE(CursorVisible(*run));
+    EXPECT_TRUE(screenchecks::TerminalRestored(*run));
     EXPECT_EQ(ScreenText(*run).find_first_not_of(" \n"), std::string::npos) << ScreenText(*run);
-    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
     EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
     EXPECT_FALSE(fs::exists(dir / "maze.mzw.save"));
 }
@@ -359,7 +357,7 @@ TEST_F(MazepadScreen, EndOfInputKeepsUnsavedEdits) {
     EXPECT_EQ(Read("maze.mzw.save"), MapText(Maze{}));
     EXPECT_TRUE(WaitForText(*run, "mazepad: unsaved maze written to maze.mzw.save", 2000))
         << ScreenText(*run);
-    EXPECT_FALSE(AltScreen(*run));
+    EXPECT_TRUE(screenchecks::TerminalRestored(*run));
 }
 
 }  // namespace
