@@ -171,8 +171,6 @@ INSTANTIATE_TEST_SUITE_P(Paths, NoMapFile,
 struct NameCase {
     const char* label;
     std::string name;
-    bool exists;        // the file is made, the name can work
-    bool accepted;      // the maze is drawn; otherwise the prompt asks again
     std::string shown;  // the name as the name row shows it
 };
 
@@ -186,23 +184,14 @@ std::string NameRow(const NameCase& c) {
     return row + std::string(80 - row.size(), ' ');
 }
 
-TEST_P(OddName, IsShownSafelyOrRefused) {
+TEST_P(OddName, IsShownSafely) {
     const NameCase& c = GetParam();
-    if (c.exists) {
-        fs::path path = dir / c.name;
-        fs::create_directories(path.parent_path());
-        WriteFile(path, CorridorMap());
-        ASSERT_TRUE(fs::exists(path));
-    }
+    fs::path path = dir / c.name;
+    fs::create_directories(path.parent_path());
+    WriteFile(path, CorridorMap());
+    ASSERT_TRUE(fs::exists(path));
     PtyHandle run = Start({"-d", "0", "-m", c.name});
     ASSERT_TRUE(run);
-    if (!c.accepted) {
-        ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
-        SendKeys(*run, "maze.txt\r");
-        ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
-        EndWithKey(*run);
-        return;
-    }
     ASSERT_TRUE(WaitForQuiet(*run, 300, TIMEOUT_MS));
     // The finished title tells the result of the corridor map; the name row shows the name.
     std::string title = " Mazeworth Scanner v2  shortest path 7 steps, 7 cells reached";
@@ -215,14 +204,42 @@ TEST_P(OddName, IsShownSafelyOrRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, OddName,
-    testing::Values(NameCase{"Of255Characters", std::string(255, 'n'), true, true,
-                             std::string(255, 'n')},
-                    NameCase{"Of256Characters", "d/" + std::string(254, 'n'), true, false, ""},
-                    NameCase{"Of4096Characters", std::string(4096, 'n'), false, false, ""},
-                    NameCase{"WithControlCharacters", "tab\there\x01\x1b[31m.map", true, true,
+    testing::Values(NameCase{"Of255Characters", std::string(255, 'n'), std::string(255, 'n')},
+                    NameCase{"WithControlCharacters", "tab\there\x01\x1b[31m.map",
                              "tab?here??[31m.map"},
-                    NameCase{"WithLineFeed", "line\nfeed.map", true, true, "line?feed.map"},
-                    NameCase{"NotUtf8", "caf\xe9\xff.map", true, true, "caf??.map"}),
+                    NameCase{"WithLineFeed", "line\nfeed.map", "line?feed.map"},
+                    NameCase{"NotUtf8", "caf\xe9\xff.map", "caf??.map"}),
     [](const testing::TestParamInfo<NameCase>& info) { return info.param.label; });
+
+struct LongName {
+    const char* label;
+    std::string name;
+    bool exists;  // a file of that name is there
+};
+
+class TooLongName : public SolverRun, public testing::WithParamInterface<LongName> {};
+
+// A name over 255 characters is refused even when the file is there: the prompt asks again.
+TEST_P(TooLongName, IsRefused) {
+    const LongName& c = GetParam();
+    if (c.exists) {
+        fs::path path = dir / c.name;
+        fs::create_directories(path.parent_path());
+        WriteFile(path, CorridorMap());
+        ASSERT_TRUE(fs::exists(path));
+    }
+    PtyHandle run = Start({"-d", "0", "-m", c.name});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, "maze.txt\r");
+    ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
+    EndWithKey(*run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TooLongName,
+    testing::Values(LongName{"Of256Characters", "d/" + std::string(254, 'n'), true},
+                    LongName{"Of4096Characters", std::string(4096, 'n'), false}),
+    [](const testing::TestParamInfo<LongName>& info) { return info.param.label; });
 
 }  // namespace

@@ -35,54 +35,56 @@ Maze TypeEdits(PtyRun& run) {
     return maze;
 }
 
-struct SignalCase {
-    const char* name;
-    int signal;
-    bool atPrompt;  // the signal comes while "Save As > " waits, a name half typed
+// A fatal signal while edits are unsaved leaves the terminal as the editor found it and keeps
+// the edits, whether it comes in the key loop or at a prompt with a name half typed.
+class EditorSignal : public MazepadRun, public testing::WithParamInterface<SignalCase> {
+protected:
+    // The editor with the edits typed, as the screen shows them, and the maze they make.
+    PtyHandle StartAndEdit(Maze& edited) {
+        PtyHandle run = StartOnMap();
+        EXPECT_TRUE(run);
+        if (run) {
+            edited = TypeEdits(*run);
+            EXPECT_FALSE(CursorVisible(*run));
+            EXPECT_TRUE(AltScreen(*run));
+        }
+        return run;
+    }
+    // Ends the editor with the signal: the terminal as found, the map as it was, and the edits
+    // in the recovery file beside it, which the editor names on its way out.
+    void EndKeepingTheEdits(PtyRun& run, const Maze& edited) {
+        kill(ChildPid(run), GetParam().signal);
+        EXPECT_EQ(WaitForExit(run, TIMEOUT_MS), (ExitStatus{-1, GetParam().signal}));
+        EXPECT_TRUE(TerminalRestored(run));
+        EXPECT_NE(ScreenText(run).find("mazepad: unsaved maze written to maze.mzw.save"),
+                  std::string::npos)
+            << ScreenText(run);
+        std::string saved = Read("maze.mzw.save");
+        EXPECT_EQ(saved.size(), size_t{ROWS * (COLUMNS + 1)});
+        EXPECT_EQ(saved, MapText(edited));
+        EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
+    }
 };
 
-class EditorSignal : public MazepadRun, public testing::WithParamInterface<SignalCase> {};
-
-TEST_P(EditorSignal, RestoresTheTerminalAndKeepsTheEdits) {
-    const SignalCase& c = GetParam();
-    PtyHandle run = StartOnMap();
-    ASSERT_TRUE(run);
-    Maze edited = TypeEdits(*run);
+TEST_P(EditorSignal, InTheKeyLoop) {
+    Maze edited;
+    PtyHandle run = StartAndEdit(edited);
     ASSERT_FALSE(HasFailure());
-    ASSERT_FALSE(CursorVisible(*run));
-    ASSERT_TRUE(AltScreen(*run));
-    if (c.atPrompt) {
-        SendKeys(*run, "\x1bOR");  // F3
-        ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS)) << ScreenText(*run);
-        SendKeys(*run, "half");
-        ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > half", TIMEOUT_MS)) << ScreenText(*run);
-    }
-
-    kill(ChildPid(*run), c.signal);
-    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, c.signal}));
-    EXPECT_TRUE(TerminalRestored(*run));
-    EXPECT_NE(ScreenText(*run).find("mazepad: unsaved maze written to maze.mzw.save"),
-              std::string::npos)
-        << ScreenText(*run);
-
-    std::string saved = Read("maze.mzw.save");
-    EXPECT_EQ(saved.size(), size_t{ROWS * (COLUMNS + 1)});
-    EXPECT_EQ(saved, MapText(edited));
-    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
+    EndKeepingTheEdits(*run, edited);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EditorSignal,
-                         testing::Values(SignalCase{"InterruptInKeyLoop", SIGINT, false},
-                                         SignalCase{"TerminateInKeyLoop", SIGTERM, false},
-                                         SignalCase{"HangUpInKeyLoop", SIGHUP, false},
-                                         SignalCase{"QuitInKeyLoop", SIGQUIT, false},
-                                         SignalCase{"InterruptAtPrompt", SIGINT, true},
-                                         SignalCase{"TerminateAtPrompt", SIGTERM, true},
-                                         SignalCase{"HangUpAtPrompt", SIGHUP, true},
-                                         SignalCase{"QuitAtPrompt", SIGQUIT, true}),
-                         [](const testing::TestParamInfo<SignalCase>& info) {
-                             return info.param.name;
-                         });
+TEST_P(EditorSignal, AtAPrompt) {
+    Maze edited;
+    PtyHandle run = StartAndEdit(edited);
+    ASSERT_FALSE(HasFailure());
+    SendKeys(*run, "\x1bOR");  // F3
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, "half");
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > half", TIMEOUT_MS)) << ScreenText(*run);
+    EndKeepingTheEdits(*run, edited);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EditorSignal, testing::ValuesIn(FATAL_SIGNALS), SignalName);
 
 using EditorFaults = MazepadRun;
 

@@ -3,7 +3,6 @@
 // left usable and the screen must come back as it was.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <string>
@@ -18,51 +17,34 @@ using namespace solverrun;
 
 namespace {
 
-struct SignalCase {
-    const char* name;
-    int signal;
-    int delayMs;  // a long pause per cell keeps the solver mid-flood when the signal comes
-};
-
+// A fatal signal leaves the terminal as the solver found it, whenever it comes.
 class FatalSignal : public SolverRun, public testing::WithParamInterface<SignalCase> {
 protected:
-    void SetUp() override {
-        SolverRun::SetUp();
-        // SIGQUIT would leave a core file behind in the scratch directory.
-        rlimit noCore = {0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
+    void EndWithTheSignal(PtyRun& run) {
+        ASSERT_FALSE(CursorVisible(run));
+        kill(ChildPid(run), GetParam().signal);
+        EXPECT_EQ(WaitForExit(run, TIMEOUT_MS), (ExitStatus{-1, GetParam().signal}));
+        EXPECT_TRUE(TerminalRestored(run));
     }
 };
 
-TEST_P(FatalSignal, LeavesTheTerminalAsItWasFound) {
-    const SignalCase& c = GetParam();
-    PtyHandle run = Start({"-d", std::to_string(c.delayMs), "-m", "maze.txt"});
+TEST_P(FatalSignal, AtTheKeyWait) {
+    PtyHandle run = Start({"-d", "0", "-m", "maze.txt"});
     ASSERT_TRUE(run);
-    if (c.delayMs == 0) {
-        ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
-    } else {
-        ASSERT_TRUE(WaitForText(*run, "Mazeworth Scanner v2", TIMEOUT_MS)) << ScreenText(*run);
-        Pump(*run, 300);
-    }
-    ASSERT_FALSE(CursorVisible(*run));
-
-    kill(ChildPid(*run), c.signal);
-    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, c.signal}));
-    EXPECT_TRUE(TerminalRestored(*run));
+    ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
+    EndWithTheSignal(*run);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,
-                         testing::Values(SignalCase{"InterruptAtKeyWait", SIGINT, 0},
-                                         SignalCase{"TerminateAtKeyWait", SIGTERM, 0},
-                                         SignalCase{"HangUpAtKeyWait", SIGHUP, 0},
-                                         SignalCase{"QuitAtKeyWait", SIGQUIT, 0},
-                                         SignalCase{"InterruptMidFlood", SIGINT, 1000},
-                                         SignalCase{"TerminateMidFlood", SIGTERM, 1000},
-                                         SignalCase{"HangUpMidFlood", SIGHUP, 1000},
-                                         SignalCase{"QuitMidFlood", SIGQUIT, 1000}),
-                         [](const testing::TestParamInfo<SignalCase>& info) {
-                             return info.param.name;
-                         });
+// A long pause per cell keeps the solver mid-flood when the signal comes.
+TEST_P(FatalSignal, MidFlood) {
+    PtyHandle run = Start({"-d", "1000", "-m", "maze.txt"});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForText(*run, "Mazeworth Scanner v2", TIMEOUT_MS)) << ScreenText(*run);
+    Pump(*run, 300);
+    EndWithTheSignal(*run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal, testing::ValuesIn(FATAL_SIGNALS), SignalName);
 
 // Keys typed while the solver is busy drawing wait for its key read exactly as typed: the
 // terminal's line editing must not erase them, nor its flow control stop the screen.

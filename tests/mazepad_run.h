@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -55,9 +54,6 @@ protected:
     void SetUp() override {
         InScratchDir::SetUp();
         Write("maze.mzw", MapText(VariedMaze()));
-        // SIGQUIT would leave a core file behind in the scratch directory.
-        rlimit noCore = {0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
     }
 
     PtyHandle Start(std::vector<std::string> arguments, const std::vector<std::string>& env = {}) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,9 @@ class InScratchDir : public Base {
 protected:
     void SetUp() override {
         Base::SetUp();
+        // The programs a test starts leave no core file behind in it (SIGQUIT would).
+        rlimit noCore = {0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         char pattern[] = "/tmp/mazeworth-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;

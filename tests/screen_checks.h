@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <string>
@@ -82,6 +83,18 @@ inline testing::AssertionResult ModesRestored(const screentest::PtyRun& run) {
 inline testing::AssertionResult TerminalRestored(const screentest::PtyRun& run) {
     testing::AssertionResult screen = ScreenGivenBack(run);
     return screen ? ModesRestored(run) : screen;
+}
+
+// The signals that end either program, which must give the terminal back first.
+struct SignalCase {
+    const char* name;
+    int signal;
+};
+constexpr SignalCase FATAL_SIGNALS[] = {
+    {"Interrupt", SIGINT}, {"Terminate", SIGTERM}, {"HangUp", SIGHUP}, {"Quit", SIGQUIT}};
+
+inline std::string SignalName(const testing::TestParamInfo<SignalCase>& info) {
+    return info.param.name;
 }
 
 // An interactive shell in dir that owns its terminal, as a user's does: job control needs one.

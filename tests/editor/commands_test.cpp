@@ -164,10 +164,20 @@ TEST_F(CommandTest, LoadOfADirectorySaysSo) {
     EXPECT_TRUE(GridUnchanged());
 }
 
+TEST_F(CommandTest, SaveAsTakesTheLongestName) {
+    const std::string longest(255, 'n');
+    StartOn("maze.mzw");
+    Typed(longest + "\n");
+    Press(SCAN_F3);
+    EXPECT_EQ(editor.fileName, longest);
+    EXPECT_EQ(Names(), std::set<std::string>{longest});
+    EXPECT_EQ(RowText(25), std::string(80, ' '));
+    EXPECT_TRUE(GridUnchanged());
+}
+
 struct Answer {
     const char* name;
     std::string typed;
-    bool taken;
     std::string row25;
 };
 
@@ -179,9 +189,8 @@ TEST_P(AnswerTest, SaveAs) {
     StartOn("maze.mzw");
     Typed(answer.typed);
     Press(SCAN_F3);
-    std::string word = answer.typed.substr(0, answer.typed.find('\n'));
-    EXPECT_EQ(editor.fileName, answer.taken ? word : "maze.mzw");
-    EXPECT_EQ(Names(), answer.taken ? std::set<std::string>{word} : std::set<std::string>{});
+    EXPECT_EQ(editor.fileName, "maze.mzw");
+    EXPECT_EQ(Names(), std::set<std::string>{});
     EXPECT_EQ(RowText(25), answer.row25);
     EXPECT_TRUE(GridUnchanged());
 }
@@ -191,11 +200,10 @@ void PrintTo(const Answer& answer, std::ostream* out) {
 }
 
 const Answer ANSWERS[] = {
-    {"Longest", std::string(255, 'n') + "\n", true, std::string(80, ' ')},
-    {"TooLong", std::string(256, 'n') + "\n", false,
+    {"TooLong", std::string(256, 'n') + "\n",
      "    a file name may be at most 255 characters long" + std::string(30, ' ')},
-    {"EndOfInput", "", false, std::string(80, ' ')},
-    {"EndOfInputAfterBlanks", " \n\n\t", false, std::string(80, ' ')},
+    {"EndOfInput", "", std::string(80, ' ')},
+    {"EndOfInputAfterBlanks", " \n\n\t", std::string(80, ' ')},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, AnswerTest, testing::ValuesIn(ANSWERS),

@@ -86,62 +86,50 @@ protected:
     }
 };
 
-struct Prompt {
-    const char* name;
-    const char* key;
-    const char* text;
-    const char* answer;
-};
-
-void PrintTo(const Prompt& prompt, std::ostream* out) {
-    *out << prompt.name;
+// F3 or F4: the prompt at column 5 of row 25; Enter on an empty line goes on waiting.
+void OpenPrompt(PtyRun& run, const char* key, const std::string& prompt) {
+    SendKeys(run, key);
+    ASSERT_TRUE(WaitForRowText(run, 25, prompt, TIMEOUT_MS)) << ScreenText(run);
+    EXPECT_EQ(RowText(run, 25), Row25Saying(prompt));
+    SendKeys(run, "\r");
+    SendKeys(run, "  \r");
+    ASSERT_TRUE(WaitForQuiet(run, 300, TIMEOUT_MS));
+    // Each Enter scrolled the prompt up a row, and nothing else happened.
+    EXPECT_EQ(RowText(run, 23), Row25Saying(prompt)) << ScreenText(run);
 }
 
-class PromptTest : public FileKeys, public testing::WithParamInterface<Prompt> {};
+// The typing echoed after the prompt; the word then taken, and the screen whole again with the
+// name in the title.
+void TypeAnswer(PtyRun& run, const std::string& answer) {
+    SendKeys(run, answer);
+    ASSERT_TRUE(WaitForRowText(run, 25, answer, TIMEOUT_MS)) << ScreenText(run);
+    SendKeys(run, "\r");
+    ASSERT_TRUE(WaitForRowText(run, 1, answer, TIMEOUT_MS)) << ScreenText(run);
+    EXPECT_EQ(RowText(run, 25), BLANK_ROW);
+    EXPECT_FALSE(CursorVisible(run));
+}
 
-// The prompt at column 5 of row 25; the typing echoed after it; Enter on an empty line goes on
-// waiting; the word then taken, and the screen whole again.
-TEST_P(PromptTest, AsksOnRow25AndTakesTheTypedWord) {
-    const Prompt& prompt = GetParam();
+TEST_F(FileKeys, SaveAsAsksOnRow25AndSavesUnderTheTypedWord) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
+    OpenPrompt(*run, F3, "Save As > ");
+    EXPECT_FALSE(fs::exists(dir / "saved.mzw"));
+    TypeAnswer(*run, "saved.mzw");
+    EXPECT_TRUE(ShowsMaze(*run, VariedMaze()));
+    EXPECT_EQ(Read("saved.mzw"), MapText(VariedMaze()));
+}
+
+TEST_F(FileKeys, LoadAsksOnRow25AndLoadsTheTypedWord) {
     Write("other.mzw", MapText(Corridor()));
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Maze picture = VariedMaze();
-    ASSERT_TRUE(ShowsMaze(*run, picture));
-
-    SendKeys(*run, prompt.key);
-    ASSERT_TRUE(WaitForRowText(*run, 25, prompt.text, TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_EQ(RowText(*run, 25), Row25Saying(prompt.text));
-    SendKeys(*run, "\r");
-    SendKeys(*run, "  \r");
-    ASSERT_TRUE(WaitForQuiet(*run, 300, TIMEOUT_MS));
-    // Each Enter scrolled the prompt up a row, and nothing else happened.
-    EXPECT_EQ(RowText(*run, 23), Row25Saying(prompt.text)) << ScreenText(*run);
-    EXPECT_FALSE(fs::exists(dir / "saved.mzw"));
-
-    SendKeys(*run, prompt.answer);
-    ASSERT_TRUE(WaitForRowText(*run, 25, prompt.answer, TIMEOUT_MS)) << ScreenText(*run);
-    SendKeys(*run, "\r");
-    ASSERT_TRUE(WaitForRowText(*run, 1, prompt.answer, TIMEOUT_MS)) << ScreenText(*run);
-    if (std::string(prompt.name) == "SaveAs") {
-        EXPECT_TRUE(ShowsMaze(*run, picture));
-        EXPECT_EQ(Read("saved.mzw"), MapText(picture));
-    } else {
-        Maze loaded = Corridor();
-        EXPECT_TRUE(ShowsMaze(*run, loaded));
-        EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
-    }
-    EXPECT_EQ(RowText(*run, 25), BLANK_ROW);
-    EXPECT_FALSE(CursorVisible(*run));
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
+    OpenPrompt(*run, F4, "Load File > ");
+    TypeAnswer(*run, "other.mzw");
+    EXPECT_TRUE(ShowsMaze(*run, Corridor()));
+    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
 }
-
-const Prompt PROMPTS[] = {
-    {"SaveAs", F3, "Save As > ", "saved.mzw"},
-    {"Load", F4, "Load File > ", "other.mzw"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Keys, PromptTest, testing::ValuesIn(PROMPTS),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // The second word of one answer is the next prompt's answer, without any typing.
 TEST_F(FileKeys, TwoWordsAtOnePromptAnswerTwoPrompts) {
@@ -276,7 +264,6 @@ struct Lookup {
     const char* name;
     bool copied;  // the editor alone in a directory of its own
     bool onPath;  // the built programs' directory on PATH
-    bool found;
 };
 
 void PrintTo(const Lookup& lookup, std::ostream* out) {
@@ -285,7 +272,7 @@ void PrintTo(const Lookup& lookup, std::ostream* out) {
 
 class LookupTest : public FileKeys, public testing::WithParamInterface<Lookup> {};
 
-// The solver beside the editor first, then on PATH; if neither, row 25 says so.
+// The solver beside the editor first, then on PATH.
 TEST_P(LookupTest, FindsTheSolver) {
     const Lookup& lookup = GetParam();
     Write("maze.mzw", MapText(Corridor()));
@@ -296,27 +283,37 @@ TEST_P(LookupTest, FindsTheSolver) {
     Maze picture = Corridor();
     OpenCorridor(*run, picture);
     SendKeys(*run, F5);
-    if (lookup.found) {
-        EXPECT_TRUE(ShowsSolvedCorridor(*run, "maze.mzw"));
-        SendKeys(*run, "q");
-    } else {
-        const std::string message = "cannot start mazerun: No such file or directory";
-        EXPECT_TRUE(WaitForRowText(*run, 25, message, TIMEOUT_MS)) << ScreenText(*run);
-        EXPECT_EQ(RowText(*run, 25), Row25Saying(message));
-    }
+    EXPECT_TRUE(ShowsSolvedCorridor(*run, "maze.mzw"));
+    SendKeys(*run, "q");
     EXPECT_TRUE(WaitForRowText(*run, 1, " Mazeworth Editor 1.0", TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_TRUE(ShowsMaze(*run, picture));
     EXPECT_EQ(Read("maze.mzw"), MapText(picture));
 }
 
 const Lookup LOOKUPS[] = {
-    {"BesideTheEditor", false, false, true},
-    {"OnPath", true, true, true},
-    {"Nowhere", true, false, false},
+    {"BesideTheEditor", false, false},
+    {"OnPath", true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Places, LookupTest, testing::ValuesIn(LOOKUPS),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Neither beside the editor nor on PATH: row 25 says so, over the editor's screen.
+TEST_F(FileKeys, WithoutTheSolverRow25SaysSo) {
+    Write("maze.mzw", MapText(Corridor()));
+    PtyHandle run =
+        StartOnPty({CopyEditor(), "maze.mzw"}, 80, 25, dir.string(), {"PATH=/nonexistent"});
+    ASSERT_TRUE(run);
+    Maze picture = Corridor();
+    OpenCorridor(*run, picture);
+    SendKeys(*run, F5);
+    const std::string message = "cannot start mazerun: No such file or directory";
+    EXPECT_TRUE(WaitForRowText(*run, 25, message, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying(message));
+    EXPECT_TRUE(WaitForRowText(*run, 1, " Mazeworth Editor 1.0", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_TRUE(ShowsMaze(*run, picture));
+    EXPECT_EQ(Read("maze.mzw"), MapText(picture));
+}
 
 class SignalTest : public FileKeys, public testing::WithParamInterface<int> {};
 
