@@ -35,8 +35,8 @@ Maze TypeEdits(PtyRun& run) {
     return maze;
 }
 
-// A fatal signal while edits are unsaved leaves the terminal as the editor found it and keeps
-// the edits, whether it comes in the key loop or at a prompt with a name half typed.
+// A fatal signal leaves the terminal as the editor found it and keeps unsaved edits, whether it
+// comes in the key loop or at a prompt with a name half typed.
 class EditorSignal : public MazepadRun, public testing::WithParamInterface<SignalCase> {
 protected:
     // The editor with the edits typed, as the screen shows them, and the maze they make.
@@ -82,6 +82,23 @@ TEST_P(EditorSignal, AtAPrompt) {
     SendKeys(*run, "half");
     ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > half", TIMEOUT_MS)) << ScreenText(*run);
     EndKeepingTheEdits(*run, edited);
+}
+
+// With nothing unsaved, even after moves, there is nothing to keep and nothing to say about it.
+TEST_P(EditorSignal, WithoutEditsWritesNoRecoveryFile) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Maze maze = VariedMaze();
+    ASSERT_TRUE(ShowsMaze(*run, maze));
+    SendKeys(*run, "\x1b[B\x1b[C");
+    ApplyKeys(maze, "\x1b[B\x1b[C");
+    ASSERT_TRUE(ShowsMaze(*run, maze));
+    kill(ChildPid(*run), GetParam().signal);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, GetParam().signal}));
+    EXPECT_TRUE(TerminalRestored(*run));
+    EXPECT_FALSE(fs::exists(dir / "maze.mzw.save"));
+    EXPECT_EQ(ScreenText(*run).find("unsaved"), std::string::npos) << ScreenText(*run);
+    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EditorSignal, testing::ValuesIn(FATAL_SIGNALS), SignalName);

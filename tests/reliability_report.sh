@@ -66,7 +66,7 @@ FaultRow() {
     FaultRow "Keys/TypedAhead" \
         "mazerun: keys typed while it draws: kept as typed, no line editing or flow control"
     FaultRow "Signals/EditorSignal" \
-        "mazepad: fatal signals in the key loop and at a prompt: terminal as found, unsaved grid in its \".save\" file"
+        "mazepad: fatal signals in the key loop and at a prompt: terminal as found, unsaved grid in its \".save\" file, none without edits"
     FaultRow "EditorFaults" \
         "mazepad: Ctrl+Z then fg under a shell, the marker included; a signal with no terminal keeps the edits"
     FaultRow "Resizes/EditorTooSmall" "mazepad: a window below 80x25 and back: the message, then the screen as it was"

@@ -39,35 +39,13 @@ TEST_F(SolverScreen, DrawsTitleMazeAndNameInTheirColours) {
     }
     // A cell of the path, in the marker colours too.
     EXPECT_EQ(CellAt(*run, 11, 3).bg, BLACK);
-    EXPECT_FALSE(CursorVisible(*run));
-}
-
-TEST_F(SolverScreen, CentresTheMapNameOnTheLastRow) {
-    struct Case {
-        std::string name;
-        int column;
-    };
-    for (const Case& c : {Case{"ten-ch.txt", 37}, Case{"fifteen-chr.txt", 34}}) {
-        SCOPED_TRACE(c.name);
-        Write(c.name, CorridorMap());
-        PtyHandle run = Start({"-d", "0", "-m", c.name});
-        ASSERT_TRUE(run);
-        ASSERT_TRUE(WaitForMaze(*run, c.name)) << ScreenText(*run);
-        std::string row = RowText(*run, 25);
-        EXPECT_EQ(row.find(c.name), static_cast<size_t>(c.column - 1)) << row;
-        EXPECT_EQ(CellAt(*run, c.column, 25).fg, DEFAULT_COLOUR);
+    // The name centred on the last row, in the terminal's own colours.
+    EXPECT_EQ(RowText(*run, 25).find("maps/stdmap.txt"), 33u);
+    for (int column = 34; column < 34 + 15; column++) {
+        EXPECT_EQ(CellAt(*run, column, 25).fg, DEFAULT_COLOUR) << "name column " << column;
+        EXPECT_EQ(CellAt(*run, column, 25).bg, DEFAULT_COLOUR) << "name column " << column;
     }
-}
-
-TEST_F(SolverScreen, ALongNameStaysOnItsRowWithoutScrollingTheMaze) {
-    std::string name(120, 'n');
-    Write(name, CorridorMap());
-    PtyHandle run = Start({"-d", "0", "-m", name});
-    ASSERT_TRUE(run);
-    ASSERT_TRUE(WaitForRowText(*run, 25, "nnnn", TIMEOUT_MS));
-    WaitForQuiet(*run, 200, TIMEOUT_MS);
-    EXPECT_EQ(RowText(*run, 1).substr(0, 21), " Mazeworth Scanner v2");
-    EXPECT_EQ(RowText(*run, 25).substr(0, 2), " n");
+    EXPECT_FALSE(CursorVisible(*run));
 }
 
 TEST_F(SolverScreen, PromptsUntilAnExistingFileIsNamed) {

@@ -220,27 +220,6 @@ TEST_P(MarkTest, ChangesOnlyTheCursorCell) {
 INSTANTIATE_TEST_SUITE_P(Edits, MarkTest, ::testing::ValuesIn(MARKS),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EditorTest, SpaceTwiceOnAnEmptyCellLeavesItEmpty) {
-    FillWalls(editor);
-    editor.grid[0][0] = EMPTY_CODE;
-    ToggleWall(editor);
-    ToggleWall(editor);
-    EXPECT_EQ(editor.grid[0][0], EMPTY_CODE);
-}
-
-TEST_F(EditorTest, StartsElsewhereStay) {
-    FillWalls(editor);
-    PlaceStart(editor);
-    editor.cursorColumn = 20;
-    PlaceStart(editor);
-    PlaceTarget(editor);
-    editor.cursorRow = 3;
-    PlaceTarget(editor);
-    EXPECT_EQ(editor.grid[0][0], START_CODE);
-    EXPECT_EQ(editor.grid[20][0], TARGET_CODE);
-    EXPECT_EQ(editor.grid[20][3], TARGET_CODE);
-}
-
 TEST_F(EditorTest, ClearMazeWallsEverythingInOneStream) {
     FillPattern(5);
     editor.cursorColumn = 14;

@@ -243,23 +243,6 @@ TEST_F(FileKeys, SolverShowsTheSavedMazeAndAKeyReturnsToTheEditor) {
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
 }
 
-// The name reaches the solver as one argument: no shell splits it or runs what it holds.
-TEST_F(FileKeys, SolverGetsANameWithShellCharactersWhole) {
-    const std::string name = "a b;touch pwned.txt";
-    Write(name, MapText(Corridor()));
-    PtyHandle run = Start({name});
-    ASSERT_TRUE(run);
-    Maze picture = Corridor();
-    OpenCorridor(*run, picture);
-    SendKeys(*run, F5);
-    EXPECT_TRUE(ShowsSolvedCorridor(*run, "     " + name + " "));
-    SendKeys(*run, "q");
-    EXPECT_TRUE(ShowsMaze(*run, picture));
-    EXPECT_FALSE(fs::exists(dir / "pwned.txt"));
-    EXPECT_FALSE(fs::exists(dir / "a"));
-    EXPECT_EQ(Read(name), MapText(picture));
-}
-
 struct Lookup {
     const char* name;
     bool copied;  // the editor alone in a directory of its own

@@ -1,8 +1,6 @@
 // The real mazepad on an 80x25 pseudo-terminal, its screen read back cell by cell: start-up,
 // every key of the table as the common terminals send it, the end, and the recovery file.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -291,61 +289,6 @@ TEST_F(MazepadScreen, EscEndsWithStatusZeroAndTheShellScreenBack) {
     EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
     EXPECT_FALSE(fs::exists(dir / "maze.mzw.save"));
 }
-
-struct Ending {
-    const char* name;
-    int signal;
-    bool edited;
-};
-
-constexpr Ending ENDINGS[] = {
-    {"HangUpWithEdits", SIGHUP, true},     {"TermWithEdits", SIGTERM, true},
-    {"InterruptWithEdits", SIGINT, true},  {"QuitWithEdits", SIGQUIT, true},
-    {"HangUpWithoutEdits", SIGHUP, false},
-};
-
-void PrintTo(const Ending& ending, std::ostream* out) {
-    *out << ending.name;
-}
-
-class MazepadEnding : public MazepadScreen, public testing::WithParamInterface<Ending> {};
-
-TEST_P(MazepadEnding, KeepsUnsavedEditsBesideTheMap) {
-    const Ending& ending = GetParam();
-    // The shell leaves its process id behind and becomes the editor.
-    PtyHandle run = StartOnPty(
-        {"/bin/sh", "-c", std::string("echo $$ > pid; exec '") + MAZEPAD_PATH + "' maze.mzw"}, 80,
-        25, dir.string());
-    ASSERT_TRUE(run);
-    Maze picture = VariedMaze();
-    ASSERT_TRUE(ShowsMaze(*run, picture));
-    if (ending.edited) {
-        SendKeys(*run, "\x1b[B\x19x");  // delete row 1, then a target at (0, 1)
-        picture.rows.erase(picture.rows.begin() + 1);
-        picture.rows.push_back(std::string(COLUMNS, '#'));
-        picture.rows[1][0] = 'X';
-        picture.row = 1;
-        ASSERT_TRUE(ShowsMaze(*run, picture));
-    }
-    pid_t pid = std::stoi(Read("pid"));
-    ASSERT_EQ(kill(pid, ending.signal), 0);
-    std::optional<ExitStatus> status = WaitForExit(*run, TIMEOUT_MS);
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->signal, ending.signal);
-    EXPECT_FALSE(AltScreen(*run));
-
-    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
-    if (ending.edited) {
-        EXPECT_EQ(Read("maze.mzw.save"), MapText(picture));
-        EXPECT_TRUE(WaitForText(*run, "mazepad: unsaved maze written to maze.mzw.save", 2000))
-            << ScreenText(*run);
-    } else {
-        EXPECT_FALSE(fs::exists(dir / "maze.mzw.save"));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, MazepadEnding, testing::ValuesIn(ENDINGS),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // Keys from a pipe that ends: the editor ends as when the terminal goes, keeping the edits.
 TEST_F(MazepadScreen, EndOfInputKeepsUnsavedEdits) {
