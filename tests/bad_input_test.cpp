@@ -186,10 +186,7 @@ std::string NameRow(const NameCase& c) {
 
 TEST_P(OddName, IsShownSafely) {
     const NameCase& c = GetParam();
-    fs::path path = dir / c.name;
-    fs::create_directories(path.parent_path());
-    WriteFile(path, CorridorMap());
-    ASSERT_TRUE(fs::exists(path));
+    WriteCorridor(c.name);
     PtyHandle run = Start({"-d", "0", "-m", c.name});
     ASSERT_TRUE(run);
     ASSERT_TRUE(WaitForQuiet(*run, 300, TIMEOUT_MS));
@@ -223,10 +220,7 @@ class TooLongName : public SolverRun, public testing::WithParamInterface<LongNam
 TEST_P(TooLongName, IsRefused) {
     const LongName& c = GetParam();
     if (c.exists) {
-        fs::path path = dir / c.name;
-        fs::create_directories(path.parent_path());
-        WriteFile(path, CorridorMap());
-        ASSERT_TRUE(fs::exists(path));
+        WriteCorridor(c.name);
     }
     PtyHandle run = Start({"-d", "0", "-m", c.name});
     ASSERT_TRUE(run);

@@ -112,16 +112,7 @@ TEST_F(EditorFaults, CtrlZThenFgBringsTheScreenBackWithTheMarker) {
     SendKeys(*run, std::string(MAZEPAD_PATH) + " maze.mzw\r");
     Maze maze = TypeEdits(*run);
     ASSERT_FALSE(HasFailure());
-    std::vector<std::string> before = Snapshot(*run);
-
-    SendKeys(*run, "\x1a");
-    ASSERT_TRUE(WaitForText(*run, "Stopped", TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_TRUE(ScreenGivenBack(*run));
-
-    SendKeys(*run, "fg\r");
-    WaitForScreen(*run, before, TIMEOUT_MS);
-    EXPECT_EQ(Snapshot(*run), before);
-    EXPECT_FALSE(CursorVisible(*run));
+    ExpectStopThenResume(*run);
 
     // Still reading keys, with the grid as it was: an edit shows, and Esc gives the shell back.
     SendKeys(*run, "\x1b[A ");
@@ -147,21 +138,7 @@ TEST_P(EditorTooSmall, ShowsTheMessageThenTheScreenAsItWas) {
     ASSERT_TRUE(run);
     Maze maze = TypeEdits(*run);
     ASSERT_FALSE(HasFailure());
-    std::vector<std::string> before = Snapshot(*run);
-
-    Resize(*run, size.columns, size.rows);
-    const std::string message = "mazepad: the terminal is " + std::to_string(size.columns) + "x" +
-                                std::to_string(size.rows) + "; it needs at least 80x25";
-    ASSERT_TRUE(WaitForText(*run, message, TIMEOUT_MS)) << ScreenText(*run);
-    WaitForQuiet(*run, 100, TIMEOUT_MS);
-    EXPECT_EQ(RowText(*run, 1), message + std::string(size.columns - message.size(), ' '));
-    for (int row = 2; row <= size.rows; row++) {
-        EXPECT_EQ(RowText(*run, row), std::string(size.columns, ' ')) << "row " << row;
-    }
-
-    Resize(*run, 80, 25);
-    WaitForScreen(*run, before, TIMEOUT_MS);
-    EXPECT_EQ(Snapshot(*run), before);
+    ExpectTooSmallThenBack(*run, "mazepad", size.columns, size.rows);
 
     SendKeys(*run, "\x1b[D.");
     ApplyKeys(maze, "\x1b[D.");

@@ -81,17 +81,8 @@ TEST_F(SolverFaults, CtrlZThenFgBringsTheScreenBack) {
     ASSERT_TRUE(run);
     SendKeys(*run, std::string(MAZERUN_PATH) + " -d 0 -m maze.txt\r");
     ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
-    std::vector<std::string> before = Snapshot(*run);
     ASSERT_FALSE(CursorVisible(*run));
-
-    SendKeys(*run, "\x1a");
-    ASSERT_TRUE(WaitForText(*run, "Stopped", TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_TRUE(ScreenGivenBack(*run));
-
-    SendKeys(*run, "fg\r");
-    WaitForScreen(*run, before, TIMEOUT_MS);
-    EXPECT_EQ(Snapshot(*run), before);
-    EXPECT_FALSE(CursorVisible(*run));
+    ExpectStopThenResume(*run);
 
     // Still alive and reading keys: one ends it and the shell is back.
     SendKeys(*run, " ");
@@ -104,20 +95,7 @@ TEST_F(SolverFaults, TooSmallAWindowShowsTheMessageThenTheScreenAsItWas) {
     PtyHandle run = Start({"-d", "0", "-m", "maze.txt"});
     ASSERT_TRUE(run);
     ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
-    std::vector<std::string> before = Snapshot(*run);
-
-    Resize(*run, 60, 20);
-    const std::string message = "mazerun: the terminal is 60x20; it needs at least 80x25";
-    ASSERT_TRUE(WaitForText(*run, message, TIMEOUT_MS)) << ScreenText(*run);
-    WaitForQuiet(*run, 100, TIMEOUT_MS);
-    EXPECT_EQ(RowText(*run, 1), message + std::string(60 - message.size(), ' '));
-    for (int row = 2; row <= 20; row++) {
-        EXPECT_EQ(RowText(*run, row), std::string(60, ' ')) << "row " << row;
-    }
-
-    Resize(*run, 80, 25);
-    WaitForScreen(*run, before, TIMEOUT_MS);
-    EXPECT_EQ(Snapshot(*run), before);
+    ExpectTooSmallThenBack(*run, "mazerun", 60, 20);
 
     SendKeys(*run, " ");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));

@@ -85,6 +85,40 @@ inline testing::AssertionResult TerminalRestored(const screentest::PtyRun& run) 
     return screen ? ModesRestored(run) : screen;
 }
 
+// Ctrl+Z under a job-control shell, then fg: the screen given back while the program is
+// stopped, and afterwards the program's screen exactly as it was, its cursor hidden again.
+inline void ExpectStopThenResume(screentest::PtyRun& run) {
+    using namespace screentest;
+    std::vector<std::string> before = Snapshot(run);
+    SendKeys(run, "\x1a");
+    ASSERT_TRUE(WaitForText(run, "Stopped", TIMEOUT_MS)) << ScreenText(run);
+    EXPECT_TRUE(ScreenGivenBack(run));
+    SendKeys(run, "fg\r");
+    WaitForScreen(run, before, TIMEOUT_MS);
+    EXPECT_EQ(Snapshot(run), before);
+    EXPECT_FALSE(CursorVisible(run));
+}
+
+// The window made smaller than 80x25 and then 80x25 again: the program's message alone on the
+// small screen, then the program's screen exactly as it was.
+inline void ExpectTooSmallThenBack(screentest::PtyRun& run, const std::string& program, int columns,
+                                   int rows) {
+    using namespace screentest;
+    std::vector<std::string> before = Snapshot(run);
+    Resize(run, columns, rows);
+    const std::string message = program + ": the terminal is " + std::to_string(columns) + "x" +
+                                std::to_string(rows) + "; it needs at least 80x25";
+    ASSERT_TRUE(WaitForText(run, message, TIMEOUT_MS)) << ScreenText(run);
+    WaitForQuiet(run, 100, TIMEOUT_MS);
+    EXPECT_EQ(RowText(run, 1), message + std::string(columns - message.size(), ' '));
+    for (int row = 2; row <= rows; row++) {
+        EXPECT_EQ(RowText(run, row), std::string(columns, ' ')) << "row " << row;
+    }
+    Resize(run, 80, 25);
+    WaitForScreen(run, before, TIMEOUT_MS);
+    EXPECT_EQ(Snapshot(run), before);
+}
+
 // The signals that end either program, which must give the terminal back first.
 struct SignalCase {
     const char* name;

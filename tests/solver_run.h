@@ -48,6 +48,13 @@ protected:
         fs::create_directory(dir / "maps");
         Write("maps/stdmap.txt", CorridorMap());
     }
+    // The corridor under a name of any length, in directories made for it.
+    void WriteCorridor(const std::string& name) {
+        fs::path path = dir / name;
+        fs::create_directories(path.parent_path());
+        WriteFile(path, CorridorMap());
+        ASSERT_TRUE(fs::exists(path));
+    }
     PtyHandle Start(std::vector<std::string> arguments, int cols = 80, int rows = 25) {
         arguments.insert(arguments.begin(), MAZERUN_PATH);
         return StartOnPty(arguments, cols, rows, dir.string());
