@@ -127,16 +127,15 @@ int CountWrites(std::vector<std::string> argv) {
 size_t NumberBytes(const std::string& map, int& reached) {
     Solver solver;
     solver.mapName = map;
-    solver.drawing = false;
-    FillWalls(solver);
+    FillWalls(solver.maze);
     if (!LoadMap(solver)) {
         fprintf(stderr, "pty_run: cannot read %s\n", map.c_str());
         exit(1);
     }
-    FloodFill(solver, solver.startColumn, solver.startRow);
-    reached = solver.reached;
+    FloodFill(solver.maze);
+    reached = solver.maze.reached;
     size_t bytes = 0;
-    for (const auto& column : solver.grid) {
+    for (const auto& column : solver.maze.grid) {
         for (int32_t cell : column) {
             bytes += cell >= 100 ? 3 : cell > 0 ? 2 : 0;
         }

@@ -23,17 +23,20 @@ void LoadFloodTrace(benchmark::State& state, const std::string& map, bool drawin
         Solver solver;
         solver.mapName = map;
         solver.delay = 0;
-        solver.drawing = drawing;
-        FillWalls(solver);
+        FillWalls(solver.maze);
         if (!LoadMap(solver)) {
             state.SkipWithError("map not found");
             break;
         }
-        FloodFill(solver, solver.startColumn, solver.startRow);
-        TracePath(solver);
+        if (drawing) {
+            AnimateFlood(solver);
+        } else {
+            FloodFill(solver.maze);
+        }
+        TracePath(solver.maze);
         FlushConsole();
-        reached = solver.reached;
-        benchmark::DoNotOptimize(solver.grid);
+        reached = solver.maze.reached;
+        benchmark::DoNotOptimize(solver.maze.grid);
     }
     state.counters["cells"] = reached;
     CloseConsole();

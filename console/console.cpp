@@ -1,19 +1,11 @@
-// The window copy, the output buffer and the terminal's modes: everything that draws.
+// The window copy and the output: what the programs draw, kept cell by cell, and the fewest
+// bytes that bring the terminal's screen to show it.
 #include "console/console.h"
 
-#include <fcntl.h>
-#include <langinfo.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "console/terminal.h"
+#include "console/internal.h"
+#include "console/write_all.h"
 
 Console console;
 
@@ -24,145 +16,7 @@ constexpr int PC_TO_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr char SHADE_UTF8[] = "\xE2\x96\x91";
 // The DEC special graphics set has no light shade; its checkerboard is the nearest.
 constexpr char SHADE_DEC[] = "\x1b(0a\x1b(B";
-
-// Written from signal handlers, so built ahead of time.
-char restoreSequence[64];
-size_t restoreLength = 0;
-void (*emergencyHook)(int) = nullptr;
-volatile sig_atomic_t resized = 0;
-volatile sig_atomic_t continued = 0;
-
-constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-void WriteAll(int fd, const char* data, size_t length) {
-    while (length > 0) {
-        ssize_t written = write(fd, data, length);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            if (errno == EAGAIN) {
-                pollfd wait = {fd, POLLOUT, 0};
-                poll(&wait, 1, -1);
-                continue;
-            }
-            return;  // the terminal is gone; nobody is left to show anything to
-        }
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-}
-
-void RestoreTerminalNow() {
-    if (console.isTerminal) {
-        WriteAll(console.outputFd, restoreSequence, restoreLength);
-    }
-    if (console.ttyFd >= 0) {
-        tcsetattr(console.ttyFd, TCSANOW, &console.original);
-    }
-}
-
-void NotifyScreenEvent() {
-    int saved = errno;
-    char byte = 0;
-    if (write(console.signalPipe[1], &byte, 1) < 0) {
-        // The pipe is full, so an event is already waiting to be handled.
-    }
-    errno = saved;
-}
-
-void OnFatalSignal(int signal) {
-    // The hook runs on the user's own screen, so what it says on standard error stays visible.
-    RestoreTerminalNow();
-    if (emergencyHook) {
-        emergencyHook(signal);
-    }
-    ::signal(signal, SIG_DFL);
-    raise(signal);
-}
-
-void OnStop(int) {
-    RestoreTerminalNow();
-    ::signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);  // delivered, and the process stopped, when this handler returns
-}
-
-void OnContinue(int) {
-    ::signal(SIGTSTP, OnStop);
-    continued = 1;
-    NotifyScreenEvent();
-}
-
-void OnResize(int) {
-    resized = 1;
-    NotifyScreenEvent();
-}
-
-void Install(int signal, void (*handler)(int)) {
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
-}
-
-void InstallSignalHandlers() {
-    for (int signal : HANDLED_SIGNALS) {
-        Install(signal, OnFatalSignal);
-    }
-    Install(SIGTSTP, OnStop);
-    Install(SIGCONT, OnContinue);
-    Install(SIGWINCH, OnResize);
-}
-
-void RemoveSignalHandlers() {
-    for (int signal : HANDLED_SIGNALS) {
-        ::signal(signal, SIG_DFL);
-    }
-    ::signal(SIGTSTP, SIG_DFL);
-    ::signal(SIGCONT, SIG_DFL);
-    ::signal(SIGWINCH, SIG_DFL);
-}
-
-void BuildRestoreSequence() {
-    const char* ending = console.alternateScreen ? "\x1b[?1049l" : "\x1b[25;1H\r\n";
-    int length =
-        snprintf(restoreSequence, sizeof restoreSequence, "\x1b[0m\x1b[?25h\x1b[r%s", ending);
-    restoreLength = static_cast<size_t>(length);
-}
-
-bool LocaleIsUtf8() {
-    std::string previous = setlocale(LC_CTYPE, nullptr);
-    setlocale(LC_CTYPE, "");
-    bool utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    setlocale(LC_CTYPE, previous.c_str());
-    return utf8;
-}
-
-// The terminal's size, or false when it does not tell.
-bool TerminalSize(int& columns, int& rows) {
-    winsize size = {};
-    if (ioctl(console.outputFd, TIOCGWINSZ, &size) < 0 || size.ws_col == 0 || size.ws_row == 0) {
-        return false;
-    }
-    columns = size.ws_col;
-    rows = size.ws_row;
-    return true;
-}
-
-bool TerminalTooSmall(int& columns, int& rows) {
-    return TerminalSize(columns, rows) && (columns < SCREEN_COLUMNS || rows < SCREEN_ROWS);
-}
-
-std::string SizeMessage(int columns, int rows) {
-    char text[160];
-    snprintf(text, sizeof text, "%s: the terminal is %dx%d; it needs at least %dx%d",
-             console.programName, columns, rows, SCREEN_COLUMNS, SCREEN_ROWS);
-    return text;
-}
-
-void Append(std::string_view text) {
-    console.out.append(text);
-}
+constexpr char CSI[] = "\x1b[";
 
 void AppendNumber(int number) {
     console.out += std::to_string(number);
@@ -180,12 +34,13 @@ void SendAttribute(uint16_t attribute) {
     }
     console.termAttribute = attribute;
     if (attribute == DEFAULT_ATTRIBUTE) {
-        Append("\x1b[0m");
+        Append(RESET_ATTRIBUTES);
         return;
     }
     int foreground = attribute & 0x0F;
     int background = (attribute >> 4) & 0x07;
-    Append("\x1b[0;");
+    Append(CSI);
+    Append("0;");
     if (attribute & 0x80) {
         Append("5;");
     }
@@ -230,7 +85,7 @@ bool StepRight(int column, int row) {
             Append(console.cells[row - 1][at - 1].glyph);
         }
     } else if (relative < absolute) {
-        Append("\x1b[");
+        Append(CSI);
         if (gap > 1) {
             AppendNumber(gap);
         }
@@ -246,7 +101,7 @@ void SendCursor(int column, int row) {
     if ((console.termColumn == column && console.termRow == row) || StepRight(column, row)) {
         return;
     }
-    Append("\x1b[");
+    Append(CSI);
     if (row != 1 || column != 1) {
         AppendNumber(row);
         if (column != 1) {
@@ -406,13 +261,30 @@ void WriteText(std::string_view text, bool coloured) {
     }
 }
 
-void RepaintAll() {
-    Append("\x1b[0m");
-    if (console.alternateScreen) {
-        Append("\x1b[?1049h");
+}  // namespace
+
+void Append(std::string_view bytes) {
+    console.out.append(bytes);
+}
+
+void ResetWindow() {
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        BlankRow(row, DEFAULT_ATTRIBUTE);
     }
-    Append("\x1b[1;25r\x1b[2J");
-    Append(console.cursorHidden ? "\x1b[?25l" : "\x1b[?25h");
+    console.column = 1;
+    console.row = 1;
+    console.attribute = DEFAULT_ATTRIBUTE;
+    ForgetScreen();
+}
+
+void RepaintAll() {
+    Append(RESET_ATTRIBUTES);
+    if (console.alternateScreen) {
+        Append(ALTERNATE_SCREEN_ON);
+    }
+    Append(SCROLL_WINDOW_ROWS);
+    Append(ERASE_SCREEN);
+    SendCursorVisibility();
     ForgetTerminalState();
     console.termAttribute = DEFAULT_ATTRIBUTE;
     console.screenKnown = true;
@@ -430,152 +302,39 @@ void RepaintAll() {
     }
 }
 
-// Waits, saying why on the screen, until the terminal is at least as large as the window.
-void WaitWhileTooSmall() {
-    int columns = 0;
-    int rows = 0;
-    while (TerminalTooSmall(columns, rows)) {
-        std::string message = "\x1b[0m\x1b[r\x1b[2J\x1b[H" + SizeMessage(columns, rows);
-        WriteAll(console.outputFd, message.data(), message.size());
-        pollfd wait = {console.signalPipe[0], POLLIN, 0};
-        poll(&wait, 1, -1);
-        char drain[64];
-        while (read(console.signalPipe[0], drain, sizeof drain) > 0) {
-        }
-    }
+void ForgetScreen() {
+    ForgetTerminalState();
+    console.screenKnown = false;
+}
+
+void SendCursorVisibility() {
+    Append(console.cursorHidden ? CURSOR_INVISIBLE : CURSOR_VISIBLE);
 }
 
 void WriteOut() {
-    WriteAll(console.outputFd, console.out.data(), console.out.size());
-    console.out.clear();
-}
-
-}  // namespace
-
-bool HandleScreenEvents() {
-    if (!console.open || console.signalPipe[0] < 0) {
-        return false;
-    }
-    char drain[64];
-    while (read(console.signalPipe[0], drain, sizeof drain) > 0) {
-    }
-    if (!resized && !continued) {
-        return false;
-    }
-    if (continued) {
-        ApplyQuietMode();
-    }
-    resized = 0;
-    continued = 0;
-    WaitWhileTooSmall();
-    RepaintAll();
-    return true;
-}
-
-bool OpenConsole(const ConsoleOptions& options) {
-    console.programName = options.programName;
-    console.outputFd = options.outputFd;
-    console.alternateScreen = options.alternateScreen;
-    console.isTerminal = isatty(options.outputFd);
-    console.utf8 = LocaleIsUtf8();
-    int columns = 0;
-    int rows = 0;
-    if (console.isTerminal && TerminalTooSmall(columns, rows)) {
-        fprintf(stderr, "%s\n", SizeMessage(columns, rows).c_str());
-        return false;
-    }
-    for (int row = 1; row <= SCREEN_ROWS; row++) {
-        BlankRow(row, DEFAULT_ATTRIBUTE);
-    }
-    console.column = 1;
-    console.row = 1;
-    console.attribute = DEFAULT_ATTRIBUTE;
-    ForgetTerminalState();
-
-    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &console.original) == 0) {
-        console.ttyFd = STDIN_FILENO;
-        console.quiet = console.original;
-        // Keys typed ahead wait unseen and unchanged until a read takes them, as on a PC
-        // console: no echo, no line editing (erase, kill and end-of-file would act on them), no
-        // flow control, no carriage return mapping. Only the signal keys act meanwhile.
-        console.quiet.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
-        console.quiet.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR);
-        console.quiet.c_cc[VMIN] = 1;
-        console.quiet.c_cc[VTIME] = 0;
-    }
-    if (pipe2(console.signalPipe, O_NONBLOCK | O_CLOEXEC) < 0) {
-        console.signalPipe[0] = console.signalPipe[1] = -1;
-    }
-    BuildRestoreSequence();
-    console.open = true;
-    static bool registered = false;
-    if (!registered) {
-        atexit(CloseConsole);
-        registered = true;
-    }
-    if (console.isTerminal || console.ttyFd >= 0) {
-        InstallSignalHandlers();
-    }
-    ApplyQuietMode();
-    if (console.isTerminal) {
-        Append(console.alternateScreen ? "\x1b[?1049h" : "");
-        Append("\x1b[0m\x1b[1;25r\x1b[2J");
-        console.termAttribute = DEFAULT_ATTRIBUTE;
-    }
-    console.screenKnown = console.isTerminal;
-    return true;
-}
-
-void CloseConsole() {
-    if (!console.open) {
-        return;
-    }
-    FlushConsole();
-    RemoveSignalHandlers();
-    RestoreTerminalNow();
-    console.open = false;
-    for (int& fd : console.signalPipe) {
-        if (fd >= 0) {
-            close(fd);
-            fd = -1;
-        }
-    }
-}
-
-void SuspendConsole() {
-    FlushConsole();
-    Append("\x1b[0m\x1b[?25h\x1b[r");
-    WriteOut();
-    if (console.ttyFd >= 0) {
-        tcsetattr(console.ttyFd, TCSANOW, &console.original);
-    }
-}
-
-void ResumeConsole() {
-    ApplyQuietMode();
-    ForgetTerminalState();
-    console.screenKnown = false;  // another program has drawn meanwhile
-    Append("\x1b[1;25r");
-    Append(console.cursorHidden ? "\x1b[?25l" : "\x1b[?25h");
-}
-
-void SetEmergencyHook(void (*hook)(int)) {
-    emergencyHook = hook;
-    // With no terminal to restore the signals were left to end the program at once, but the
-    // hook still has its work to do.
-    if (console.open && hook) {
-        for (int signal : HANDLED_SIGNALS) {
-            Install(signal, OnFatalSignal);
-        }
-    }
-}
-
-void FlushConsole() {
-    HandleScreenEvents();
     if (console.open && console.isTerminal) {
         SendCursor(console.column, console.row);
     }
-    WriteOut();
+    WriteAll(console.outputFd, console.out);
+    console.out.clear();
+}
+
+void NoteEchoedLine(std::string_view line) {
+    while (!line.empty()) {
+        size_t length = 1;
+        if (line[0] == '\n') {
+            console.column = 1;
+            LineDown(DEFAULT_ATTRIBUTE, false);
+        } else if (static_cast<unsigned char>(line[0]) >= 0x20) {
+            SetCell(console.cells[console.row - 1][console.column - 1], NextGlyph(line, length),
+                    DEFAULT_ATTRIBUTE);
+            AdvanceColumn(DEFAULT_ATTRIBUTE, false);
+        }
+        line.remove_prefix(length);
+    }
+    // Keys typed before echo was on were never shown, so what the terminal shows and where its
+    // cursor is are not certain: send the next output in full, placed afresh.
+    ForgetScreen();
 }
 
 void ClearScreen() {
@@ -583,7 +342,7 @@ void ClearScreen() {
         BlankRow(row, console.attribute);
     }
     SendAttribute(console.attribute);
-    Append("\x1b[2J");
+    Append(ERASE_SCREEN);
     console.screenKnown = true;
     console.column = 1;
     console.row = 1;
@@ -626,31 +385,15 @@ void ClearToLineEnd() {
 
 void SetCursorShape(int shape) {
     console.cursorHidden = shape == 0;
-    Append(console.cursorHidden ? "\x1b[?25l" : "\x1b[?25h");
+    SendCursorVisibility();
+}
+
+void HideCursor() {
+    SetCursorShape(0);
 }
 
 void SetScreen80x25() {
-    // A terminal window belongs to its user; the layer draws within 80x25 of any larger one.
     console.attribute = DEFAULT_ATTRIBUTE;
-}
-
-void NoteEchoedLine(std::string_view line) {
-    while (!line.empty()) {
-        size_t length = 1;
-        if (line[0] == '\n') {
-            console.column = 1;
-            LineDown(DEFAULT_ATTRIBUTE, false);
-        } else if (static_cast<unsigned char>(line[0]) >= 0x20) {
-            SetCell(console.cells[console.row - 1][console.column - 1], NextGlyph(line, length),
-                    DEFAULT_ATTRIBUTE);
-            AdvanceColumn(DEFAULT_ATTRIBUTE, false);
-        }
-        line.remove_prefix(length);
-    }
-    // Keys typed before echo was on were never shown, so what the terminal shows and where its
-    // cursor is are not certain: send the next output in full, placed afresh.
-    ForgetTerminalState();
-    console.screenKnown = false;
 }
 
 std::string FitToWidth(std::string_view text, int width, bool pad) {

@@ -21,12 +21,18 @@ constexpr int COLOUR_WHITE = 15;
 // DEFAULT_ATTRIBUTE: whatever colours the terminal itself uses for plain text.
 constexpr uint16_t DEFAULT_ATTRIBUTE = 0x100;
 
-// The byte of the PC character set that draws a wall (light shade, U+2591).
-constexpr char WALL_BYTE = static_cast<char>(0xB0);
-
 // Codes ReadKey returns besides plain characters.
 constexpr int KEY_EXTENDED = 0;
 constexpr int KEY_FAILED = -1;
+
+// One piece of input as ReadEvent hands it out: a key, or the end of input. Other input (a mouse
+// report) can come as a further kind, with fields of its own beside these.
+enum class InputKind { KEY, END };
+struct InputEvent {
+    InputKind kind = InputKind::END;
+    int code = 0;  // KEY: the character, or KEY_EXTENDED for a two-code key
+    int scan = 0;  // KEY: the second code of a two-code key, else 0
+};
 
 // One cell of the window as the console holds it.
 struct ScreenCell {
@@ -46,29 +52,57 @@ bool OpenConsole(const ConsoleOptions& options);
 // Gives the terminal back as it was found: cursor shown, colours reset, modes restored.
 void CloseConsole();
 
+// Drawing. Each call changes the window copy at once and collects what the terminal needs;
+// FlushConsole (and every read) sends it.
+
+// Every cell blank in the current attribute; the cursor to (1, 1).
 void ClearScreen();
+// The cursor to (column, row); a position outside the window is ignored. No cell changes.
 void MoveCursor(int column, int row);
+// Change the current attribute by the PC's bit rules; no cell changes, nor the cursor.
 void SetForeground(int colour);
 void SetBackground(int colour);
+// Each character into the cell at the cursor in the current attribute, the cursor one column on:
+// past column 80 at once to column 1 of the next row, below row 25 the window scrolls up (the
+// new row blank in the current attribute). "\n" one row down in the same column, "\r" to column
+// 1, "\b" one column back (not past 1), "\a" the bell. Bytes that are not text in the user's
+// encoding are PC characters: 0xB0 the light shade; anything that could move the terminal "?".
 void WriteColoured(std::string_view text);
+// As WriteColoured, but always in the terminal's own colours (DEFAULT_ATTRIBUTE), and "\n" goes
+// to column 1 of the next row.
 void WritePlain(std::string_view text);
+// The cells from the cursor to the right edge blank in the current attribute; the cursor stays.
 void ClearToLineEnd();
+// Shape 0 hides the terminal's cursor, any other shows it; no cell changes, nor the cursor.
 void SetCursorShape(int shape);
+// SetCursorShape(0), as both programs do to draw.
+void HideCursor();
+// On a PC this set the screen to 80x25. A terminal window belongs to its user, so what is left is
+// the attribute back to DEFAULT_ATTRIBUTE; no cell changes, nor the cursor. The console draws
+// within 80x25 of any larger terminal and OpenConsole refuses a smaller one.
 void SetScreen80x25();
 
-// Waits for one key without echo; returns its code, 0 then the second code at the next call
-// for an extended key, or KEY_FAILED once input has ended or cannot be read.
+// Reading. Each first sends what drawing has collected.
+
+// Waits for one key without echo and returns it whole, or END once input has ended or cannot be
+// read. No cell changes.
+InputEvent ReadEvent();
+// ReadEvent in two calls: the key's code, then for a two-code key its second code at the next
+// call, without reading; KEY_FAILED at the end of input.
 int ReadKey();
 // Reads one white-space-delimited word from standard input with the terminal's own echo and
 // line editing. Returns false at end of input. A word longer than maxLength is still read
 // whole but reported through tooLong, so the caller can refuse it rather than truncate it.
+// The echoed line enters the window copy in the terminal's own colours, and its Enter leaves
+// the cursor at column 1 of the next row (the window scrolls up on the bottom row).
 bool ReadWord(std::string& word, size_t maxLength, bool& tooLong);
 
 // The text cut to at most width screen columns, as the console would show it, and with pad
 // filled up with spaces to exactly width.
 std::string FitToWidth(std::string_view text, int width, bool pad = true);
 
-// Writes out everything collected so far.
+// Sends everything collected so far: the terminal then shows the window copy, its cursor at the
+// cursor. Repaints first after a resize or a return from the background.
 void FlushConsole();
 
 // Hands the terminal back in its normal state while another program uses it, and takes it

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cerrno>
 
+#include "console/internal.h"
 #include "console/keys.h"
-#include "console/terminal.h"
 
 namespace {
 
@@ -17,28 +17,6 @@ constexpr int SEQUENCE_WAIT_MS = 500;
 constexpr int INPUT_END = -1;
 constexpr int INPUT_TIMEOUT = -2;
 constexpr int WAIT_FOREVER = -1;
-
-void EnterRawMode() {
-    if (console.ttyFd < 0) {
-        return;
-    }
-    // Ctrl+C and Ctrl+\ arrive as keys while a key is awaited; Ctrl+Z still suspends, as
-    // users of a terminal expect.
-    termios raw = console.quiet;
-    raw.c_lflag |= ISIG;
-    raw.c_cc[VINTR] = _POSIX_VDISABLE;
-    raw.c_cc[VQUIT] = _POSIX_VDISABLE;
-    tcsetattr(console.ttyFd, TCSANOW, &raw);
-}
-
-void EnterLineMode() {
-    if (console.ttyFd < 0) {
-        return;
-    }
-    termios line = console.original;
-    line.c_lflag |= ICANON | ECHO;
-    tcsetattr(console.ttyFd, TCSANOW, &line);
-}
 
 int TakeFirst(std::string& bytes) {
     unsigned char c = static_cast<unsigned char>(bytes.front());
@@ -82,7 +60,7 @@ int ReadKeyByte(int timeoutMs) {
     }
 }
 
-int DecodeNextKey() {
+InputEvent DecodeNextKey() {
     std::string bytes;
     for (;;) {
         int timeout = bytes.empty()       ? WAIT_FOREVER
@@ -90,7 +68,7 @@ int DecodeNextKey() {
                                           : SEQUENCE_WAIT_MS;
         int byte = ReadKeyByte(timeout);
         if (byte == INPUT_END && bytes.empty()) {
-            return KEY_FAILED;
+            return {InputKind::END};
         }
         bool atEnd = byte < 0;
         if (!atEnd) {
@@ -103,10 +81,7 @@ int DecodeNextKey() {
         console.pendingKeys.insert(0, bytes, key.length);
         bytes.clear();
         if (key.status == KeyStatus::COMPLETE) {
-            if (key.code == KEY_EXTENDED) {
-                console.pendingScan = key.scan;
-            }
-            return key.code;
+            return {InputKind::KEY, key.code, key.scan};
         }
     }
 }
@@ -134,10 +109,12 @@ int ReadWordByte() {
 
 }  // namespace
 
-void ApplyQuietMode() {
-    if (console.ttyFd >= 0) {
-        tcsetattr(console.ttyFd, TCSANOW, &console.quiet);
-    }
+InputEvent ReadEvent() {
+    FlushConsole();
+    EnterRawMode();
+    InputEvent event = DecodeNextKey();
+    ApplyQuietMode();
+    return event;
 }
 
 int ReadKey() {
@@ -146,11 +123,14 @@ int ReadKey() {
         console.pendingScan = -1;
         return scan;
     }
-    FlushConsole();
-    EnterRawMode();
-    int code = DecodeNextKey();
-    ApplyQuietMode();
-    return code;
+    InputEvent event = ReadEvent();
+    if (event.kind == InputKind::END) {
+        return KEY_FAILED;
+    }
+    if (event.code == KEY_EXTENDED) {
+        console.pendingScan = event.scan;
+    }
+    return event.code;
 }
 
 bool ReadWord(std::string& word, size_t maxLength, bool& tooLong) {

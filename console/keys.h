@@ -3,31 +3,33 @@
 
 #include <string_view>
 
-// PC scan codes that ReadKey gives as the second code of an extended key.
-constexpr int SCAN_ALT_Y = 21;
-constexpr int SCAN_ALT_X = 45;
-constexpr int SCAN_F1 = 59;
-constexpr int SCAN_F2 = 60;
-constexpr int SCAN_F3 = 61;
-constexpr int SCAN_F4 = 62;
-constexpr int SCAN_F5 = 63;
-constexpr int SCAN_F6 = 64;
-constexpr int SCAN_F7 = 65;
-constexpr int SCAN_F8 = 66;
-constexpr int SCAN_F9 = 67;
-constexpr int SCAN_F10 = 68;
-constexpr int SCAN_HOME = 71;
-constexpr int SCAN_UP = 72;
-constexpr int SCAN_PAGE_UP = 73;
-constexpr int SCAN_LEFT = 75;
-constexpr int SCAN_RIGHT = 77;
-constexpr int SCAN_END = 79;
-constexpr int SCAN_DOWN = 80;
-constexpr int SCAN_PAGE_DOWN = 81;
-constexpr int SCAN_INSERT = 82;
-constexpr int SCAN_DELETE = 83;
-constexpr int SCAN_F11 = 133;
-constexpr int SCAN_F12 = 134;
+// PC scan codes: the second code of an extended key.
+enum ScanCode : int {
+    SCAN_ALT_Y = 21,
+    SCAN_ALT_X = 45,
+    SCAN_F1 = 59,
+    SCAN_F2 = 60,
+    SCAN_F3 = 61,
+    SCAN_F4 = 62,
+    SCAN_F5 = 63,
+    SCAN_F6 = 64,
+    SCAN_F7 = 65,
+    SCAN_F8 = 66,
+    SCAN_F9 = 67,
+    SCAN_F10 = 68,
+    SCAN_HOME = 71,
+    SCAN_UP = 72,
+    SCAN_PAGE_UP = 73,
+    SCAN_LEFT = 75,
+    SCAN_RIGHT = 77,
+    SCAN_END = 79,
+    SCAN_DOWN = 80,
+    SCAN_PAGE_DOWN = 81,
+    SCAN_INSERT = 82,
+    SCAN_DELETE = 83,
+    SCAN_F11 = 133,
+    SCAN_F12 = 134,
+};
 
 enum class KeyStatus {
     COMPLETE,    // a key: code (and scan when code is 0), taking length bytes

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr char WALL_GLYPHS[] = "\xB0\xB0\xB0";
-
 void Assign(Editor& editor, int column, int row, int32_t code) {
     editor.grid[column][row] = code;
     DrawCell(editor, column, row);
@@ -38,7 +36,7 @@ void ClearMaze(Editor& editor) {
     MoveCursor(ScreenColumn(0), ScreenRow(0));
     for (int row = 0; row < ROWS; row++) {
         for (int column = 0; column < COLUMNS; column++) {
-            WritePlain(WALL_GLYPHS);
+            WritePlain(CellGlyphs(CellLook::WALL));
             editor.grid[column][row] = WALL_CODE;
         }
         WritePlain("\n ");

@@ -39,7 +39,7 @@ void MovePageDown(Editor& e) {
 }
 
 struct KeyAction {
-    int code;  // as ReadKey gives it; KEY_EXTENDED for a two-code key
+    int code;  // as a key event gives it; KEY_EXTENDED for a two-code key
     int scan;  // the second code of a two-code key, else 0
     void (*act)(Editor&);
 };
@@ -94,12 +94,11 @@ bool HandleKey(Editor& editor, int code, int scan) {
 LoopEnd RunKeyLoop(Editor& editor) {
     for (;;) {
         DrawMarker(editor);
-        int code = ReadKey();
-        int scan = code == KEY_EXTENDED ? ReadKey() : 0;
-        if (code == KEY_FAILED || scan == KEY_FAILED) {
+        InputEvent event = ReadEvent();
+        if (event.kind == InputKind::END) {
             return LoopEnd::INPUT_FAILED;
         }
-        if (!HandleKey(editor, code, scan)) {
+        if (!HandleKey(editor, event.code, event.scan)) {
             return LoopEnd::ESCAPE;
         }
     }

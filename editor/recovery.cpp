@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "console/console.h"
+#include "console/write_all.h"
 #include "editor/editor.h"
 
 namespace {
@@ -17,23 +17,8 @@ constexpr size_t RECOVERY_SIZE = ROWS * (COLUMNS + 1);
 // The editor the signal handler saves; set once before the key loop starts.
 const Editor* watched = nullptr;
 
-bool WriteAll(int fd, const char* data, size_t length) {
-    while (length > 0) {
-        ssize_t written = write(fd, data, length);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 void Say(const char* text) {
-    WriteAll(STDERR_FILENO, text, strlen(text));
+    WriteAll(STDERR_FILENO, text);
 }
 
 void OnFatalSignal(int) {
@@ -64,7 +49,7 @@ bool WriteRecovery(const Editor& editor) {
     if (fd < 0) {
         return false;
     }
-    bool written = WriteAll(fd, text, sizeof text);
+    bool written = WriteAll(fd, std::string_view(text, sizeof text));
     return close(fd) == 0 && written;
 }
 

@@ -1,29 +1,22 @@
 // The editor's screen: title bar, grid cells and the bracket cursor marker.
 #include "console/console.h"
 #include "editor/editor.h"
+#include "maze/map_file.h"
 
 namespace {
 
 constexpr char KEY_HINTS[] = "F2 save F3 save as F4 load F5 solve Esc quit";
 
-std::string_view CellGlyphs(int32_t code) {
-    switch (code) {
-        case EMPTY_CODE:
-            return "   ";
-        case START_CODE:
-            return " M ";
-        case TARGET_CODE:
-            return " X ";
-        default:
-            return "\xB0\xB0\xB0";
-    }
+// A cell looks as the byte it saves as reads back.
+CellLook LookOf(int32_t code) {
+    return LookOfKind(KindOfByte(static_cast<unsigned char>(code & 0xFF)));
 }
 
 }  // namespace
 
 void DrawCell(const Editor& editor, int column, int row) {
     MoveCursor(ScreenColumn(column), ScreenRow(row));
-    WritePlain(CellGlyphs(editor.grid[column][row]));
+    WritePlain(CellGlyphs(LookOf(editor.grid[column][row])));
 }
 
 void DrawMarker(const Editor& editor) {
@@ -48,7 +41,7 @@ std::string TitleText(const Editor& editor) {
 
 void RedrawEditor(const Editor& editor) {
     ClearScreen();
-    SetCursorShape(0);
+    HideCursor();
     MoveCursor(1, 1);
     SetForeground(COLOUR_BLACK);
     SetBackground(COLOUR_LIGHT_GREY);

@@ -16,6 +16,14 @@ constexpr unsigned char WALL_FILE_BYTE = 0xB0;  // what the editor writes; any o
 
 CellKind KindOfByte(unsigned char byte);
 
+// How a cell of each kind looks on the screen.
+constexpr CellLook LookOfKind(CellKind kind) {
+    constexpr CellLook LOOKS[] = {CellLook::FREE, CellLook::START, CellLook::TARGET,
+                                  CellLook::WALL};
+    static_assert(std::size(LOOKS) == static_cast<size_t>(CellKind::WALL) + 1);
+    return LOOKS[static_cast<int>(kind)];
+}
+
 // The reading rule. next() gives the file's bytes one by one and -1 at its end; set(column, row,
 // byte) is called for each cell the file reaches, and cells it does not reach are left alone.
 // Carriage returns are dropped wherever they stand and a byte 0x1A ends the data, as text files

@@ -1,5 +1,4 @@
 // The solver's screen: title bar, maze, map name; and the same maze as plain text.
-#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -7,23 +6,24 @@
 
 namespace {
 
-constexpr char WALL_GLYPHS[] = "\xB0\xB0\xB0";
+// A wall's bytes as the console shows them, for text that does not go through the console.
 constexpr char WALL_GLYPHS_UTF8[] = "\u2591\u2591\u2591";
 
+// Distances are not shown: a reached cell looks free.
+CellLook LookOf(int32_t cell) {
+    return cell == CELL_PATH     ? CellLook::PATH
+           : cell == CELL_TARGET ? CellLook::TARGET
+           : cell == CELL_WALL   ? CellLook::WALL
+                                 : CellLook::FREE;
+}
+
+// Walls in the terminal's own colours, everything else in the current ones.
 void DrawCell(int32_t cell) {
-    switch (cell) {
-        case CELL_PATH:
-            WriteColoured(" o ");
-            break;
-        case CELL_TARGET:
-            WriteColoured(" X ");
-            break;
-        case CELL_WALL:
-            WritePlain(WALL_GLYPHS);
-            break;
-        default:
-            WriteColoured("   ");
-            break;
+    CellLook look = LookOf(cell);
+    if (look == CellLook::WALL) {
+        WritePlain(CellGlyphs(look));
+    } else {
+        WriteColoured(CellGlyphs(look));
     }
 }
 
@@ -50,7 +50,7 @@ std::string Counted(int count, const char* one, const char* many) {
 
 void DrawSolverScreen(const Solver& solver) {
     ClearScreen();
-    SetCursorShape(0);
+    HideCursor();
     SetForeground(COLOUR_BLACK);
     SetBackground(COLOUR_LIGHT_GREY);
     MoveCursor(1, 1);
@@ -60,7 +60,7 @@ void DrawSolverScreen(const Solver& solver) {
     WriteColoured(" ");
     for (int row = 0; row < ROWS; row++) {
         for (int column = 0; column < COLUMNS; column++) {
-            DrawCell(solver.grid[column][row]);
+            DrawCell(solver.maze.grid[column][row]);
         }
         WritePlain("\n ");
     }
@@ -72,33 +72,17 @@ std::string FormatSolvedRows(const Solver& solver) {
     for (int row = 0; row < ROWS; row++) {
         text += ' ';
         for (int column = 0; column < COLUMNS; column++) {
-            switch (solver.grid[column][row]) {
-                case CELL_PATH:
-                    text += " o ";
-                    break;
-                case CELL_TARGET:
-                    text += " X ";
-                    break;
-                case CELL_WALL:
-                    text += WALL_GLYPHS_UTF8;
-                    break;
-                default:
-                    text += "   ";
-                    break;
-            }
+            CellLook look = LookOf(solver.maze.grid[column][row]);
+            text += look == CellLook::WALL ? WALL_GLYPHS_UTF8 : CellGlyphs(look);
         }
         text += '\n';
     }
     return text;
 }
 
-// There is one step from each path cell to the next and from the last to the target.
 std::string ResultText(const Solver& solver) {
-    int steps = 0;
-    for (const auto& column : solver.grid) {
-        steps += static_cast<int>(std::count(column, column + ROWS, CELL_PATH));
-    }
-    std::string cells = Counted(solver.reached, " cell reached", " cells reached");
+    int steps = PathSteps(solver.maze);
+    std::string cells = Counted(solver.maze.reached, " cell reached", " cells reached");
     if (steps == 0) {
         return "no path, " + cells;
     }

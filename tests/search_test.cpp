@@ -16,9 +16,9 @@ namespace {
 
 // A map as a file would give it: cells the text does not reach stay walls.
 void Build(Solver& solver, std::string_view map) {
-    FillWalls(solver);
+    FillWalls(solver.maze);
     ReadMapText(map, [&solver](int column, int row, unsigned char byte) {
-        PlaceMapByte(solver, column, row, byte);
+        PlaceMapByte(solver.maze, column, row, byte);
     });
 }
 
@@ -28,7 +28,7 @@ std::string Picture(const Solver& solver, int columns, int rows) {
     std::string text;
     for (int row = 0; row < rows; row++) {
         for (int column = 0; column < columns; column++) {
-            int32_t cell = solver.grid[column][row];
+            int32_t cell = solver.maze.grid[column][row];
             text += column > 0 ? " " : "";
             text += cell > 0              ? std::to_string(cell)
                     : cell == CELL_WALL   ? "#"
@@ -61,11 +61,10 @@ TEST_P(Search, NumbersTheRegionThenMarksOneShortestPath) {
     int columns = static_cast<int>(map.find('\n'));
     int rows = static_cast<int>(std::count(map.begin(), map.end(), '\n'));
     Solver solver;
-    solver.drawing = false;
     Build(solver, map);
-    FloodFill(solver, solver.startColumn, solver.startRow);
+    FloodFill(solver.maze);
     EXPECT_EQ(Picture(solver, columns, rows), c.flooded);
-    TracePath(solver);
+    TracePath(solver.maze);
     EXPECT_EQ(Picture(solver, columns, rows), c.traced);
     EXPECT_EQ(ResultText(solver), c.result);
 }
@@ -135,7 +134,7 @@ TEST_F(FloodOnScreen, WritesEachDistanceRightAlignedAtItsCell) {
     solver.delay = 0;
     Build(solver, Serpentine());
     DrawSolverScreen(solver);
-    FloodFill(solver, solver.startColumn, solver.startRow);
+    AnimateFlood(solver);
 
     EXPECT_EQ(CellText(6, 0), " 7 ");
     EXPECT_EQ(CellText(25, 0), "26 ");
@@ -145,7 +144,7 @@ TEST_F(FloodOnScreen, WritesEachDistanceRightAlignedAtItsCell) {
     EXPECT_EQ(CellText(1, 22), "322");
     for (int row = 0; row < ROWS; row++) {
         for (int column = 0; column < COLUMNS; column++) {
-            int32_t cell = solver.grid[column][row];
+            int32_t cell = solver.maze.grid[column][row];
             std::string seen = CellText(column, row);
             if (cell == CELL_WALL) {
                 EXPECT_EQ(seen, Shades(3)) << column << "," << row;

@@ -1,0 +1,303 @@
+// The terminal itself: taking it over and giving it back, its modes while keys and words are
+// read, and the signals that end, stop, continue or resize the program.
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/internal.h"
+#include "console/write_all.h"
+
+namespace {
+
+// Written from signal handlers, so built ahead of time.
+char restoreSequence[64];
+size_t restoreLength = 0;
+void (*emergencyHook)(int) = nullptr;
+volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t continued = 0;
+
+constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void RestoreTerminalNow() {
+    if (console.isTerminal) {
+        WriteAll(console.outputFd, std::string_view(restoreSequence, restoreLength));
+    }
+    if (console.ttyFd >= 0) {
+        tcsetattr(console.ttyFd, TCSANOW, &console.original);
+    }
+}
+
+void NotifyScreenEvent() {
+    int saved = errno;
+    char byte = 0;
+    if (write(console.signalPipe[1], &byte, 1) < 0) {
+        // The pipe is full, so an event is already waiting to be handled.
+    }
+    errno = saved;
+}
+
+void OnFatalSignal(int signal) {
+    // The hook runs on the user's own screen, so what it says on standard error stays visible.
+    RestoreTerminalNow();
+    if (emergencyHook) {
+        emergencyHook(signal);
+    }
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+void OnStop(int) {
+    RestoreTerminalNow();
+    ::signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);  // delivered, and the process stopped, when this handler returns
+}
+
+void OnContinue(int) {
+    ::signal(SIGTSTP, OnStop);
+    continued = 1;
+    NotifyScreenEvent();
+}
+
+void OnResize(int) {
+    resized = 1;
+    NotifyScreenEvent();
+}
+
+void Install(int signal, void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
+void InstallSignalHandlers() {
+    for (int signal : HANDLED_SIGNALS) {
+        Install(signal, OnFatalSignal);
+    }
+    Install(SIGTSTP, OnStop);
+    Install(SIGCONT, OnContinue);
+    Install(SIGWINCH, OnResize);
+}
+
+void RemoveSignalHandlers() {
+    for (int signal : HANDLED_SIGNALS) {
+        ::signal(signal, SIG_DFL);
+    }
+    ::signal(SIGTSTP, SIG_DFL);
+    ::signal(SIGCONT, SIG_DFL);
+    ::signal(SIGWINCH, SIG_DFL);
+}
+
+// What every program expects to find when it is given the terminal: its own colours, a visible
+// cursor, the whole screen to scroll.
+std::string HandBackModes() {
+    return std::string(RESET_ATTRIBUTES) + CURSOR_VISIBLE + SCROLL_WHOLE_SCREEN;
+}
+
+void BuildRestoreSequence() {
+    // The shell's prompt comes back on the user's own screen, or below the window on this one.
+    const char* ending = console.alternateScreen ? ALTERNATE_SCREEN_OFF : "\x1b[25;1H\r\n";
+    int length =
+        snprintf(restoreSequence, sizeof restoreSequence, "%s%s", HandBackModes().c_str(), ending);
+    restoreLength = static_cast<size_t>(length);
+}
+
+bool LocaleIsUtf8() {
+    std::string previous = setlocale(LC_CTYPE, nullptr);
+    setlocale(LC_CTYPE, "");
+    bool utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    setlocale(LC_CTYPE, previous.c_str());
+    return utf8;
+}
+
+// The terminal's size, or false when it does not tell.
+bool TerminalSize(int& columns, int& rows) {
+    winsize size = {};
+    if (ioctl(console.outputFd, TIOCGWINSZ, &size) < 0 || size.ws_col == 0 || size.ws_row == 0) {
+        return false;
+    }
+    columns = size.ws_col;
+    rows = size.ws_row;
+    return true;
+}
+
+bool TerminalTooSmall(int& columns, int& rows) {
+    return TerminalSize(columns, rows) && (columns < SCREEN_COLUMNS || rows < SCREEN_ROWS);
+}
+
+std::string SizeMessage(int columns, int rows) {
+    char text[160];
+    snprintf(text, sizeof text, "%s: the terminal is %dx%d; it needs at least %dx%d",
+             console.programName, columns, rows, SCREEN_COLUMNS, SCREEN_ROWS);
+    return text;
+}
+
+// The handlers' notes have done their work once the events are looked at.
+void DrainSignalPipe() {
+    char drain[64];
+    while (read(console.signalPipe[0], drain, sizeof drain) > 0) {
+    }
+}
+
+// Waits, saying why on the screen, until the terminal is at least as large as the window.
+void WaitWhileTooSmall() {
+    int columns = 0;
+    int rows = 0;
+    while (TerminalTooSmall(columns, rows)) {
+        std::string message = std::string(RESET_ATTRIBUTES) + SCROLL_WHOLE_SCREEN + ERASE_SCREEN +
+                              "\x1b[H" + SizeMessage(columns, rows);
+        WriteAll(console.outputFd, message);
+        pollfd wait = {console.signalPipe[0], POLLIN, 0};
+        poll(&wait, 1, -1);
+        DrainSignalPipe();
+    }
+}
+
+}  // namespace
+
+bool HandleScreenEvents() {
+    if (!console.open || console.signalPipe[0] < 0) {
+        return false;
+    }
+    DrainSignalPipe();
+    if (!resized && !continued) {
+        return false;
+    }
+    if (continued) {
+        ApplyQuietMode();
+    }
+    resized = 0;
+    continued = 0;
+    WaitWhileTooSmall();
+    RepaintAll();
+    return true;
+}
+
+bool OpenConsole(const ConsoleOptions& options) {
+    console.programName = options.programName;
+    console.outputFd = options.outputFd;
+    console.alternateScreen = options.alternateScreen;
+    console.isTerminal = isatty(options.outputFd);
+    console.utf8 = LocaleIsUtf8();
+    int columns = 0;
+    int rows = 0;
+    if (console.isTerminal && TerminalTooSmall(columns, rows)) {
+        fprintf(stderr, "%s\n", SizeMessage(columns, rows).c_str());
+        return false;
+    }
+    ResetWindow();
+    console.cursorHidden = false;  // as the terminal shows it until a program hides it
+    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &console.original) == 0) {
+        console.ttyFd = STDIN_FILENO;
+        console.quiet = console.original;
+        // Keys typed ahead wait unseen and unchanged until a read takes them, as on a PC
+        // console: no echo, no line editing (erase, kill and end-of-file would act on them), no
+        // flow control, no carriage return mapping. Only the signal keys act meanwhile.
+        console.quiet.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
+        console.quiet.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR);
+        console.quiet.c_cc[VMIN] = 1;
+        console.quiet.c_cc[VTIME] = 0;
+    }
+    if (pipe2(console.signalPipe, O_NONBLOCK | O_CLOEXEC) < 0) {
+        console.signalPipe[0] = console.signalPipe[1] = -1;
+    }
+    BuildRestoreSequence();
+    console.open = true;
+    static bool registered = false;
+    if (!registered) {
+        atexit(CloseConsole);
+        registered = true;
+    }
+    if (console.isTerminal || console.ttyFd >= 0) {
+        InstallSignalHandlers();
+    }
+    ApplyQuietMode();
+    if (console.isTerminal) {
+        RepaintAll();
+    }
+    return true;
+}
+
+void CloseConsole() {
+    if (!console.open) {
+        return;
+    }
+    FlushConsole();
+    RemoveSignalHandlers();
+    RestoreTerminalNow();
+    console.open = false;
+    for (int& fd : console.signalPipe) {
+        if (fd >= 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+}
+
+void SuspendConsole() {
+    FlushConsole();
+    Append(HandBackModes());
+    WriteOut();
+    if (console.ttyFd >= 0) {
+        tcsetattr(console.ttyFd, TCSANOW, &console.original);
+    }
+}
+
+void ResumeConsole() {
+    ApplyQuietMode();
+    ForgetScreen();  // another program has drawn meanwhile
+    Append(SCROLL_WINDOW_ROWS);
+    SendCursorVisibility();
+}
+
+void SetEmergencyHook(void (*hook)(int)) {
+    emergencyHook = hook;
+    // With no terminal to restore the signals were left to end the program at once, but the
+    // hook still has its work to do.
+    if (console.open && hook) {
+        for (int signal : HANDLED_SIGNALS) {
+            Install(signal, OnFatalSignal);
+        }
+    }
+}
+
+void FlushConsole() {
+    HandleScreenEvents();
+    WriteOut();
+}
+
+void ApplyQuietMode() {
+    if (console.ttyFd >= 0) {
+        tcsetattr(console.ttyFd, TCSANOW, &console.quiet);
+    }
+}
+
+void EnterRawMode() {
+    if (console.ttyFd < 0) {
+        return;
+    }
+    // Ctrl+C and Ctrl+\ arrive as keys while a key is awaited; Ctrl+Z still suspends, as
+    // users of a terminal expect.
+    termios raw = console.quiet;
+    raw.c_lflag |= ISIG;
+    raw.c_cc[VINTR] = _POSIX_VDISABLE;
+    raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+    tcsetattr(console.ttyFd, TCSANOW, &raw);
+}
+
+void EnterLineMode() {
+    if (console.ttyFd < 0) {
+        return;
+    }
+    termios line = console.original;
+    line.c_lflag |= ICANON | ECHO;
+    tcsetattr(console.ttyFd, TCSANOW, &line);
+}
