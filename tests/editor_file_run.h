@@ -1,5 +1,5 @@
-// The real mazepad on an 80x25 pseudo-terminal in a scratch directory holding maze.mzw, with
-// the keys and checks of the tests of its file handling.
+// The real mazepad of mazepad_run.h, with the keys and checks of the tests of its file handling,
+// and the state and temporary directories the test's own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,18 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "editor_model.h"
-#include "pty_screen.h"
-#include "scratch_dir.h"
-#include "screen_checks.h"
+#include "mazepad_run.h"
 
 namespace editorfilerun {
 
-using namespace screentest;
-using namespace editormodel;
-namespace fs = std::filesystem;
+using namespace mazepadrun;
 
-constexpr int TIMEOUT_MS = 10000;
 // As xterm sends them.
 constexpr char F2[] = "\x1bOQ";
 constexpr char F3[] = "\x1bOR";
@@ -35,12 +29,8 @@ inline std::string Row25Saying(const std::string& text) {
     return "    " + text + std::string(76 - text.size(), ' ');
 }
 
-class EditorFileRun : public InScratchDir<> {
+class EditorFileRun : public MazepadRun {
 protected:
-    void SetUp() override {
-        InScratchDir::SetUp();
-        Write("maze.mzw", MapText(VariedMaze()));
-    }
     // mazepad with these arguments, after the shell commands in prefix (a limit, say) when there
     // are any. The state and temporary directories are the test's own, so that no recovery file
     // lands in the user's.
@@ -54,10 +44,6 @@ protected:
         env.insert(env.begin(), {"HOME=" + (dir / "home").string(),
                                  "XDG_STATE_HOME=", "TMPDIR=" + (dir / "tmp").string()});
         return StartOnPty(argv, 80, 25, dir.string(), env);
-    }
-    static testing::AssertionResult ShowsMaze(PtyRun& run, const Maze& maze) {
-        return screenchecks::ShowsGridRows(
-            run, [&maze](int y) { return RowLook(maze, y); }, TIMEOUT_MS);
     }
     // The edits typed, and the maze they make, once the screen shows it.
     static Maze Edit(PtyRun& run, Maze maze = VariedMaze()) {
