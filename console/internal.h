@@ -45,6 +45,8 @@ struct Console {
     std::string pendingLine;
 
     int signalPipe[2] = {-1, -1};  // written by the resize and continue handlers
+
+    bool mouseReports = false;  // the program takes mouse reports as events
 };
 
 extern Console console;

@@ -83,6 +83,9 @@ InputEvent DecodeNextKey() {
         if (key.status == KeyStatus::COMPLETE) {
             return {InputKind::KEY, key.code, key.scan};
         }
+        if (key.status == KeyStatus::MOUSE && console.mouseReports) {
+            return {InputKind::MOUSE, 0, 0, key.mouse};
+        }
     }
 }
 
@@ -123,7 +126,10 @@ int ReadKey() {
         console.pendingScan = -1;
         return scan;
     }
-    InputEvent event = ReadEvent();
+    InputEvent event;
+    do {
+        event = ReadEvent();
+    } while (event.kind == InputKind::MOUSE);
     if (event.kind == InputKind::END) {
         return KEY_FAILED;
     }

@@ -185,6 +185,7 @@ bool OpenConsole(const ConsoleOptions& options) {
     console.programName = options.programName;
     console.outputFd = options.outputFd;
     console.alternateScreen = options.alternateScreen;
+    console.mouseReports = options.mouseReports;
     console.isTerminal = isatty(options.outputFd);
     console.utf8 = LocaleIsUtf8();
     int columns = 0;
