@@ -62,8 +62,8 @@ struct ConsoleOptions {
     const char* programName = "";  // prefix of error messages
     bool alternateScreen = false;  // keep the user's shell screen aside while running
     int outputFd = 1;              // where the screen goes; a non-terminal gets no size check
-    // Mouse presses, drags and releases as events of their own. Without it, mouse reports are
-    // dropped as no key.
+    // Mouse presses, drags and releases as events of their own: the terminal is asked for them
+    // while keys are read from it. Without it, mouse reports are dropped as no key.
     bool mouseReports = false;
 };
 

@@ -113,6 +113,7 @@ int ReadWordByte() {
 }  // namespace
 
 InputEvent ReadEvent() {
+    ReportMouse(console.mouseReports);
     FlushConsole();
     EnterRawMode();
     InputEvent event = DecodeNextKey();
@@ -140,7 +141,9 @@ int ReadKey() {
 }
 
 bool ReadWord(std::string& word, size_t maxLength, bool& tooLong) {
-    // Echo is on before the prompt shows, so that whatever the user types is seen.
+    // Echo is on before the prompt shows, so that whatever the user types is seen; a mouse
+    // report would be echoed into the word.
+    ReportMouse(false);
     EnterLineMode();
     FlushConsole();
     word.clear();

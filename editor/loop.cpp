@@ -103,6 +103,9 @@ LoopEnd RunKeyLoop(Editor& editor) {
         if (event.kind == InputKind::END) {
             return LoopEnd::INPUT_FAILED;
         }
+        if (event.kind == InputKind::MOUSE) {
+            continue;
+        }
         if (!HandleKey(editor, event.code, event.scan)) {
             return LoopEnd::ESCAPE;
         }

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "mazepad: a file name may be at most %zu characters long\n", FILE_NAME_MAX);
         return 2;
     }
-    if (!OpenConsole({.programName = "mazepad", .alternateScreen = true})) {
+    if (!OpenConsole({.programName = "mazepad", .alternateScreen = true, .mouseReports = true})) {
         return 1;
     }
     SetScreen80x25();

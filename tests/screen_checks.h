@@ -54,7 +54,8 @@ inline bool ColoursLeftReset(const std::string& output) {
 }
 
 // The screen as the program found it, once it has ended or stopped: the cursor shown, the
-// terminal's own colours, and the shell's screen rather than the alternate one.
+// terminal's own colours, the shell's screen rather than the alternate one, and a mouse that
+// selects text rather than sends reports.
 inline testing::AssertionResult ScreenGivenBack(const screentest::PtyRun& run) {
     if (!screentest::CursorVisible(run)) {
         return testing::AssertionFailure() << "the cursor is left hidden";
@@ -64,6 +65,9 @@ inline testing::AssertionResult ScreenGivenBack(const screentest::PtyRun& run) {
     }
     if (screentest::AltScreen(run)) {
         return testing::AssertionFailure() << "the alternate screen is left on";
+    }
+    if (screentest::MouseMode(run) != screentest::MouseTracking::NONE) {
+        return testing::AssertionFailure() << "mouse reporting is left on";
     }
     return testing::AssertionSuccess();
 }
@@ -114,6 +118,8 @@ inline void ExpectTooSmallThenBack(screentest::PtyRun& run, const std::string& p
     for (int row = 2; row <= rows; row++) {
         EXPECT_EQ(RowText(run, row), std::string(columns, ' ')) << "row " << row;
     }
+    // The message is for reading: the mouse selects its text.
+    EXPECT_EQ(MouseMode(run), MouseTracking::NONE);
     Resize(run, 80, 25);
     WaitForScreen(run, before, TIMEOUT_MS);
     EXPECT_EQ(Snapshot(run), before);

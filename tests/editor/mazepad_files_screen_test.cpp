@@ -91,6 +91,8 @@ void OpenPrompt(PtyRun& run, const char* key, const std::string& prompt) {
     SendKeys(run, key);
     ASSERT_TRUE(WaitForRowText(run, 25, prompt, TIMEOUT_MS)) << ScreenText(run);
     EXPECT_EQ(RowText(run, 25), Row25Saying(prompt));
+    // A mouse report would be echoed into the name.
+    EXPECT_EQ(MouseMode(run), MouseTracking::NONE);
     SendKeys(run, "\r");
     SendKeys(run, "  \r");
     ASSERT_TRUE(WaitForQuiet(run, 300, TIMEOUT_MS));
@@ -229,16 +231,20 @@ TEST_F(FileKeys, SolverShowsTheSavedMazeAndAKeyReturnsToTheEditor) {
     Maze picture = Corridor();
     OpenCorridor(*run, picture);
 
+    EXPECT_EQ(MouseMode(*run), MouseTracking::DRAG);
     SendKeys(*run, F5);
     EXPECT_TRUE(ShowsSolvedCorridor(*run, "maze.mzw"));
     EXPECT_EQ(Read("maze.mzw"), MapText(picture));
     EXPECT_TRUE(AltScreen(*run));
+    // The solver's screen is for reading: the mouse selects text there.
+    EXPECT_EQ(MouseMode(*run), MouseTracking::NONE);
 
     SendKeys(*run, "q");
     EXPECT_TRUE(WaitForRowText(*run, 1, " Mazeworth Editor 1.0", TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_TRUE(ShowsMaze(*run, picture));
     EXPECT_EQ(RowText(*run, 25), BLANK_ROW);
     EXPECT_FALSE(CursorVisible(*run));
+    EXPECT_EQ(MouseMode(*run), MouseTracking::DRAG);
     SendKeys(*run, "\x1b");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
 }
