@@ -69,11 +69,13 @@ void DeleteColumn(Editor& editor);
 void InsertRow(Editor& editor);
 void DeleteRow(Editor& editor);
 
-// The file commands: F2, F3, F4 and F5. Each redraws the screen when it is done.
+// The file commands: F2, F3, F4, F5 and F6. Each redraws the screen when it is done.
 void SaveAndRedraw(Editor& editor);
 void SaveMazeAs(Editor& editor);
 void LoadMazeFrom(Editor& editor);
 void RunSolver(Editor& editor);
+// As RunSolver, but the solver pauses after each cell, so the flood can be watched.
+void WatchSolver(Editor& editor);
 
 // Acts on one key: code as a key event gives it and, when code is 0, the extended code in scan.
 // Keys without an action do nothing. False for Esc, which ends the editor.

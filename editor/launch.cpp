@@ -1,4 +1,5 @@
-// F5: the grid saved, then the solver run on the file, with the terminal handed over to it.
+// F5 and F6: the grid saved, then the solver run on the file, with the terminal handed over to
+// it; F5 shows the solved maze at once, F6 the flood as it spreads.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,10 +31,13 @@ std::string SolverBeside() {
 }
 
 // Starts the solver with the file name as one argument, never through a shell, so that no
-// character of the name means anything but itself. The solver starts with every signal at its
-// default and none blocked, whatever the editor ignores meanwhile. Returns an error number.
-int StartSolver(const std::string& fileName, pid_t& pid) {
-    const char* argv[] = {SOLVER_NAME, "-d", "0", "-m", fileName.c_str(), nullptr};
+// character of the name means anything but itself; without "-d 0" it pauses after each cell by
+// its own default. The solver starts with every signal at its default and none blocked,
+// whatever the editor ignores meanwhile. Returns an error number.
+int StartSolver(const std::string& fileName, bool animated, pid_t& pid) {
+    const char* instant[] = {SOLVER_NAME, "-d", "0", "-m", fileName.c_str(), nullptr};
+    const char* watched[] = {SOLVER_NAME, "-m", fileName.c_str(), nullptr};
+    const char** argv = animated ? watched : instant;
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t all;
@@ -58,12 +62,10 @@ void WaitFor(pid_t pid) {
     }
 }
 
-}  // namespace
-
 // As a caller of a command interpreter does, the editor ignores the keyboard's interrupt and
 // quit while the solver runs: they are the solver's to act on. The solver draws on the same
 // screen and waits for a key; its exit status says nothing the screen has not shown.
-void RunSolver(Editor& editor) {
+void LaunchSolver(Editor& editor, bool animated) {
     std::string saveError = SaveMaze(editor);
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
@@ -74,7 +76,7 @@ void RunSolver(Editor& editor) {
     sigaction(SIGQUIT, &ignore, &oldQuit);
     SuspendConsole();
     pid_t pid = 0;
-    int startError = StartSolver(editor.fileName, pid);
+    int startError = StartSolver(editor.fileName, animated, pid);
     if (startError == 0) {
         WaitFor(pid);
     }
@@ -91,4 +93,14 @@ void RunSolver(Editor& editor) {
     if (!message.empty()) {
         ShowMessage(editor, message);
     }
+}
+
+}  // namespace
+
+void RunSolver(Editor& editor) {
+    LaunchSolver(editor, false);
+}
+
+void WatchSolver(Editor& editor) {
+    LaunchSolver(editor, true);
 }
