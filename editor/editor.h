@@ -34,6 +34,8 @@ struct Editor {
     volatile std::sig_atomic_t dirty = 0;
     // Row 25 holds a message until the next key.
     bool messageShown = false;
+    // The name the editor was started by (argv[0]), to find the solver beside it.
+    std::string startedAs;
 };
 
 // The file name, and the recovery path beside it. A longer name than FILE_NAME_MAX is refused
@@ -76,6 +78,18 @@ void LoadMazeFrom(Editor& editor);
 void RunSolver(Editor& editor);
 // As RunSolver, but the solver pauses after each cell, so the flood can be watched.
 void WatchSolver(Editor& editor);
+
+// What the solver is looked for by: the editor's own file as the system tells it (empty where it
+// does not), the name the editor was started by, and the directories of PATH.
+struct SolverSources {
+    std::string self;
+    std::string startedAs;
+    std::string path;
+};
+// The mazerun to start: the one beside the editor's own file, else the one beside the file the
+// name it was started by leads to (when that name holds a "/"), else the first in the path's
+// directories. Empty when none of these is an executable file.
+std::string FindSolver(const SolverSources& sources);
 
 // Acts on one key: code as a key event gives it and, when code is 0, the extended code in scan.
 // Keys without an action do nothing. False for Esc, which ends the editor.

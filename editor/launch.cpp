@@ -1,13 +1,16 @@
 // F5 and F6: the grid saved, then the solver run on the file, with the terminal handed over to
 // it; F5 shows the solved maze at once, F6 the flood as it spreads.
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "console/console.h"
 #include "editor/editor.h"
@@ -18,23 +21,38 @@ namespace {
 
 constexpr char SOLVER_NAME[] = "mazerun";
 
-// The solver installed or built beside this editor; empty when there is none.
-std::string SolverBeside() {
+// The editor's own file, where the system says which it is (Linux does); else empty.
+std::string OwnFile() {
     char self[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) {
-        return "";
+    return length > 0 ? std::string(self, static_cast<size_t>(length)) : "";
+}
+
+// PATH, or the system's own search path where it is unset, as the shell would search.
+std::string SearchPath() {
+    if (const char* path = getenv("PATH")) {
+        return path;
     }
-    std::string path(self, static_cast<size_t>(length));
-    path = path.substr(0, path.rfind('/') + 1) + SOLVER_NAME;
-    return access(path.c_str(), X_OK) == 0 ? path : "";
+    std::string path(confstr(_CS_PATH, nullptr, 0), '\0');
+    confstr(_CS_PATH, path.data(), path.size());
+    return path.c_str();
+}
+
+std::string Beside(const std::string& file) {
+    return file.substr(0, file.rfind('/') + 1) + SOLVER_NAME;
+}
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           access(path.c_str(), X_OK) == 0;
 }
 
 // Starts the solver with the file name as one argument, never through a shell, so that no
 // character of the name means anything but itself; without "-d 0" it pauses after each cell by
 // its own default. The solver starts with every signal at its default and none blocked,
 // whatever the editor ignores meanwhile. Returns an error number.
-int StartSolver(const std::string& fileName, bool animated, pid_t& pid) {
+int StartSolver(const std::string& solver, const std::string& fileName, bool animated, pid_t& pid) {
     const char* instant[] = {SOLVER_NAME, "-d", "0", "-m", fileName.c_str(), nullptr};
     const char* watched[] = {SOLVER_NAME, "-m", fileName.c_str(), nullptr};
     const char** argv = animated ? watched : instant;
@@ -49,10 +67,7 @@ int StartSolver(const std::string& fileName, bool animated, pid_t& pid) {
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     // posix_spawn takes the arguments as char* const[] but leaves them unchanged.
     char* const* arguments = const_cast<char* const*>(argv);
-    std::string beside = SolverBeside();
-    int error = beside.empty()
-                    ? posix_spawnp(&pid, SOLVER_NAME, nullptr, &attributes, arguments, environ)
-                    : posix_spawn(&pid, beside.c_str(), nullptr, &attributes, arguments, environ);
+    int error = posix_spawn(&pid, solver.c_str(), nullptr, &attributes, arguments, environ);
     posix_spawnattr_destroy(&attributes);
     return error;
 }
@@ -62,9 +77,38 @@ void WaitFor(pid_t pid) {
     }
 }
 
+}  // namespace
+
+std::string FindSolver(const SolverSources& sources) {
+    std::vector<std::string> candidates;
+    if (!sources.self.empty()) {
+        candidates.push_back(Beside(sources.self));
+    }
+    char real[PATH_MAX];
+    if (sources.startedAs.find('/') != std::string::npos &&
+        realpath(sources.startedAs.c_str(), real)) {
+        candidates.push_back(Beside(real));
+    }
+    // An empty directory in the path is the working directory, as the shell takes it.
+    for (size_t start = 0; start != std::string::npos;) {
+        size_t end = sources.path.find(':', start);
+        std::string directory = sources.path.substr(start, end - start);
+        candidates.push_back((directory.empty() ? "." : directory) + "/" + SOLVER_NAME);
+        start = end == std::string::npos ? end : end + 1;
+    }
+    for (const std::string& candidate : candidates) {
+        if (IsExecutableFile(candidate)) {
+            return candidate;
+        }
+    }
+    return "";
+}
+
 // As a caller of a command interpreter does, the editor ignores the keyboard's interrupt and
 // quit while the solver runs: they are the solver's to act on. The solver draws on the same
 // screen and waits for a key; its exit status says nothing the screen has not shown.
+namespace {
+
 void LaunchSolver(Editor& editor, bool animated) {
     std::string saveError = SaveMaze(editor);
     struct sigaction ignore = {};
@@ -76,7 +120,8 @@ void LaunchSolver(Editor& editor, bool animated) {
     sigaction(SIGQUIT, &ignore, &oldQuit);
     SuspendConsole();
     pid_t pid = 0;
-    int startError = StartSolver(editor.fileName, animated, pid);
+    std::string solver = FindSolver({OwnFile(), editor.startedAs, SearchPath()});
+    int startError = solver.empty() ? ENOENT : StartSolver(solver, editor.fileName, animated, pid);
     if (startError == 0) {
         WaitFor(pid);
     }

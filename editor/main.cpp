@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     Editor editor;
+    editor.startedAs = argc > 0 ? argv[0] : "";
     if (argc > 1 && !SetFileName(editor, argv[1])) {
         fprintf(stderr, "mazepad: a file name may be at most %zu characters long\n", FILE_NAME_MAX);
         return 2;

@@ -13,9 +13,9 @@ targets=(map_file_fuzz keys_fuzz console_fuzz)
 declare -A dictionary=([map_file_fuzz]=map.dict [keys_fuzz]=keys.dict [console_fuzz]=keys.dict)
 declare -A longest=([map_file_fuzz]=8192 [keys_fuzz]=256 [console_fuzz]=4096)
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DMAZE_FUZZ=ON \
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DMAZE_FUZZ=ON \
     -DMAZE_TESTS=OFF >/dev/null
-cmake --build "$build" --target "${targets[@]}" >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}" >/dev/null
 
 rm -rf "$build/corpus" "$build/crashes"
 mkdir -p "$build/crashes"

@@ -8,23 +8,38 @@
 
 namespace {
 
+// The shipped maze where the install puts it; the build says where that is.
+constexpr char INSTALLED_MAP[] = MAZE_MAPS_DIR "/stdmap.txt";
+static_assert(sizeof INSTALLED_MAP <= MAP_NAME_MAX + 1, "the installed map's name is too long");
+
 constexpr char USAGE[] =
     "usage: mazerun [-m MAPFILE] [-d MILLISECONDS]\n"
+    "       mazerun MAPFILE\n"
     "Floods a maze breadth-first from its start, showing each cell's distance as it is\n"
     "reached, then marks a shortest path back from the target and waits for a key.\n"
     "\n"
-    "  -m MAPFILE       the map file to solve (default maps/stdmap.txt)\n"
+    "  -m MAPFILE       the map file to solve (default maps/stdmap.txt below the\n"
+    "                   working directory, else " MAZE_MAPS_DIR
+    "/stdmap.txt)\n"
     "  -d MILLISECONDS  pause after each cell (default 50; 0 for none)\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
+    "A lone MAPFILE not beginning with \"-\" names the map too. Arguments are read in\n"
+    "pairs; any other pair, or an argument left over, is ignored and named at the end.\n"
     "With standard output not a terminal, prints the solved maze as text instead.\n";
 
 // Output to a file or a pipe gets the solved maze as text: no escape sequences, no pauses and
 // no key to wait for, and no prompt, since nobody may be there to answer it.
 int RunHeadless(Solver& solver) {
     if (!MapReady(solver)) {
-        fprintf(stderr, "mazerun: %s is not a readable map file\n", solver.mapName.c_str());
+        if (solver.mapGiven) {
+            fprintf(stderr, "mazerun: %s is not a readable map file\n",
+                    Printable(solver.mapName).c_str());
+        } else {
+            fprintf(stderr, "mazerun: neither %s nor %s is a readable map file\n", DEFAULT_MAP_NAME,
+                    INSTALLED_MAP);
+        }
         return 1;
     }
     FloodFill(solver.maze);
@@ -34,18 +49,7 @@ int RunHeadless(Solver& solver) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (AnswerInfoOption(argc, argv, "mazerun", USAGE)) {
-        return 0;
-    }
-    Solver solver;
-    FillWalls(solver.maze);
-    ReadOptions(solver, argc, argv);
-    if (!isatty(STDOUT_FILENO)) {
-        return RunHeadless(solver);
-    }
+int RunOnTerminal(Solver& solver) {
     if (!OpenConsole({.programName = "mazerun"})) {
         return 1;
     }
@@ -64,4 +68,22 @@ int main(int argc, char** argv) {
     ReadKey();
     CloseConsole();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (AnswerInfoOption(argc, argv, "mazerun", USAGE)) {
+        return 0;
+    }
+    Solver solver;
+    FillWalls(solver.maze);
+    ReadOptions(solver, argc, argv);
+    PickInstalledMap(solver, INSTALLED_MAP);
+    int status = isatty(STDOUT_FILENO) ? RunOnTerminal(solver) : RunHeadless(solver);
+    // Said last, once the terminal is given back, so that no screen hides it.
+    if (!solver.ignored.empty()) {
+        fprintf(stderr, "mazerun: ignored: %s\n", solver.ignored.c_str());
+    }
+    return status;
 }

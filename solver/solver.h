@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "solver/search.h"
 
@@ -19,12 +20,22 @@ struct Solver {
     Maze maze;
     int delay = DEFAULT_DELAY_MS;  // after each cell the flood reaches
     std::string mapName = DEFAULT_MAP_NAME;
+    bool mapGiven = false;  // the command line named the map
+    // The arguments the command line had no use for, as Printable shows them, a space apart.
+    std::string ignored;
     bool paused = false;  // the flood is held by a key
     bool solved = false;  // the path is traced, so the title tells the result
 };
 
-// Takes the arguments after the program name in pairs: "-m" name, "-d" milliseconds.
+// Takes the arguments after the program name in pairs: "-m" name, "-d" milliseconds. A lone
+// argument that is not an option names the map. Anything else is noted in ignored.
 void ReadOptions(Solver& solver, int argc, const char* const* argv);
+// The text with every control character, and every byte outside a UTF-8 sequence, as "?", so
+// that printing it on a terminal can neither move the cursor nor start an escape sequence.
+std::string Printable(std::string_view text);
+// With no map named on the command line and no map file at the relative default, the installed
+// copy of the shipped maze, when there is one, is the map.
+void PickInstalledMap(Solver& solver, const char* installedMap);
 // The delay as "-d" gives it: leading blanks, a sign and digits; anything else reads as 0.
 int ParseDelay(const char* text);
 // Reads the map file mapName into the maze; false when it cannot be opened.

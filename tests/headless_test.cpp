@@ -6,10 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "scratch_dir.h"
+#include "solver_run.h"
 
 namespace {
 
@@ -29,8 +33,10 @@ std::string ReadAll(int fd) {
 }
 
 // Runs mazerun (or another program) with standard output and standard error each into a pipe
-// and standard input from /dev/null, so a prompt would find nothing to read.
-SolverRun RunSolver(std::vector<std::string> arguments, const char* program = MAZERUN_PATH) {
+// and standard input from /dev/null, so a prompt would find nothing to read; in the directory
+// given, or in the tests' own.
+SolverRun RunSolver(std::vector<std::string> arguments, const char* program = MAZERUN_PATH,
+                    const std::string& dir = "") {
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
@@ -46,6 +52,9 @@ SolverRun RunSolver(std::vector<std::string> arguments, const char* program = MA
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    if (!dir.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    }
     pid_t pid = -1;
     EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
@@ -92,6 +101,114 @@ TEST(Headless, AnInvalidMapNameIsAnErrorNotAPrompt) {
     }
 }
 
+// A lone argument that is not an option names the map; arguments the solver has no use for are
+// named in one line on standard error at the end.
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool solved;  // standard output is the solved headless.map
+    std::string err;
+    int status;
+};
+
+class CommandLine : public testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLine, NamesTheMapOrTheIgnoredArguments) {
+    const CommandLineCase& c = GetParam();
+    SolverRun run = RunSolver(c.arguments);
+    EXPECT_EQ(run.out, c.solved ? Fixture("headless.out") : "");
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+}
+
+const std::string HEADLESS_MAP = std::string(FIXTURE_DIR) + "/headless.map";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLine,
+    testing::Values(
+        CommandLineCase{"LoneName", {HEADLESS_MAP}, true, "", 0},
+        CommandLineCase{
+            "TypoOfAnOption", {"-M", "x", "-m", HEADLESS_MAP}, true, "mazerun: ignored: -M x\n", 0},
+        CommandLineCase{
+            "OptionCutShort", {"-m", HEADLESS_MAP, "-d"}, true, "mazerun: ignored: -d\n", 0},
+        CommandLineCase{"LoneMissingName",
+                        {"no-such-map.txt"},
+                        false,
+                        "mazerun: no-such-map.txt is not a readable map file\n",
+                        1},
+        CommandLineCase{"EscapeSequencesShownAsQuestionMarks",
+                        {"-\x1b[2J", "\x1b]0;title\x07", "-m", HEADLESS_MAP},
+                        true,
+                        "mazerun: ignored: -?[2J ?]0;title?\n",
+                        0}),
+    [](const testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
+
+// Without -m, a mazerun run where the working directory has no maps/ reads the shipped maze
+// from where the install put it; the relative default still comes first, and a named map is
+// never swapped for the installed one.
+struct InstalledMapCase {
+    const char* name;
+    const char* program;
+    bool mapsHere;  // the working directory has maps/stdmap.txt, the corridor
+    std::vector<std::string> arguments;
+    std::string lastLine;  // of standard output, or else the whole of standard error
+    int status;
+};
+
+class InstalledMap : public InScratchDir<testing::TestWithParam<InstalledMapCase>> {};
+
+TEST_P(InstalledMap, IsTheDefaultAfterTheRelativeOne) {
+    const InstalledMapCase& c = GetParam();
+    if (c.mapsHere) {
+        std::filesystem::create_directory(dir / "maps");
+        Write("maps/stdmap.txt", solverrun::CorridorMap());
+    }
+    SolverRun run = RunSolver(c.arguments, c.program, dir);
+    if (c.status == 0) {
+        EXPECT_TRUE(run.out.ends_with("\n" + c.lastLine + "\n")) << run.out;
+        EXPECT_EQ(run.err, "");
+    } else {
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.lastLine);
+    }
+    EXPECT_EQ(run.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstalledMap,
+    testing::Values(InstalledMapCase{"InstalledWhenNoneHere",
+                                     MAZERUN_SOURCE_MAPS_PATH,
+                                     false,
+                                     {},
+                                     "shortest path 82 steps, 316 cells reached",
+                                     0},
+                    InstalledMapCase{"InstalledWithADelay",
+                                     MAZERUN_SOURCE_MAPS_PATH,
+                                     false,
+                                     {"-d", "0"},
+                                     "shortest path 82 steps, 316 cells reached",
+                                     0},
+                    InstalledMapCase{"RelativeFirst",
+                                     MAZERUN_SOURCE_MAPS_PATH,
+                                     true,
+                                     {},
+                                     "shortest path 7 steps, 7 cells reached",
+                                     0},
+                    InstalledMapCase{"NamedMapIsNeverReplaced",
+                                     MAZERUN_SOURCE_MAPS_PATH,
+                                     false,
+                                     {"-m", "maps/stdmap.txt"},
+                                     "mazerun: maps/stdmap.txt is not a readable map file\n",
+                                     1},
+                    InstalledMapCase{"NeitherThere",
+                                     MAZERUN_NO_MAPS_PATH,
+                                     false,
+                                     {},
+                                     "mazerun: neither maps/stdmap.txt nor " NO_MAPS_DIR
+                                     "/stdmap.txt is a readable map file\n",
+                                     1}),
+    [](const testing::TestParamInfo<InstalledMapCase>& info) { return info.param.name; });
+
 // --help and --version alone are answered on standard output before anything else happens.
 struct InfoCase {
     const char* program;
@@ -124,8 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Among other arguments, --help is just an unknown option with its value.
 TEST(InfoOptionsAmongOthers, SolverReadsThemAsAPair) {
-    SolverRun paired = RunSolver({"--help", "x", "-m", std::string(FIXTURE_DIR) + "/headless.map"});
+    SolverRun paired = RunSolver({"--help", "x", "-m", HEADLESS_MAP});
     EXPECT_EQ(paired.out, Fixture("headless.out"));
+    EXPECT_EQ(paired.err, "mazerun: ignored: --help x\n");
 }
 
 // Followed by another argument, --version is the editor's file name, shown in its title; the

@@ -7,8 +7,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-asan
-cmake -S "$root" -B "$build" -G Ninja -DMAZE_SANITIZE=ON >/dev/null
-cmake --build "$build"
+cmake -S "$root" -B "$build" -DMAZE_SANITIZE=ON -DMAZE_TESTS=ON >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"

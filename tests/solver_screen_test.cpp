@@ -170,6 +170,34 @@ TEST_F(SolverScreen, KeepsToTheTopLeftWindowOfALargerTerminal) {
     EXPECT_EQ(CellAt(*run, 18, 3).text, "X");
 }
 
+// Run where the working directory has no maps/, an installed mazerun shows the shipped maze from
+// where the install put it (here the source tree's maps/, which the install copies).
+TEST_F(SolverScreen, ShowsTheInstalledMazeWhenNoneIsHere) {
+    fs::remove_all(dir / "maps");
+    PtyHandle run = StartOnPty({MAZERUN_SOURCE_MAPS_PATH, "-d", "0"}, 80, 25, dir.string());
+    ASSERT_TRUE(run);
+    WaitForMaze(*run, MAPS_DIR "/stdmap.txt");
+    EXPECT_TRUE(RowText(*run, 1).starts_with(
+        " Mazeworth Scanner v2  shortest path 82 steps, 316 cells reached"))
+        << RowText(*run, 1);
+    SendKeys(*run, "k");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+}
+
+// The line naming the ignored arguments comes after the terminal is given back: whole, on a row
+// of its own below the maze's name row (its line feed scrolls the screen up by one).
+TEST_F(SolverScreen, NamesIgnoredArgumentsAfterTheScreen) {
+    PtyHandle run = Start({"-M", "maze.txt", "-d", "0"});
+    ASSERT_TRUE(run);
+    WaitForMaze(*run, "maps/stdmap.txt");
+    EXPECT_EQ(ScreenText(*run).find("ignored"), std::string::npos);
+    SendKeys(*run, "k");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    std::string line = "mazerun: ignored: -M maze.txt";
+    EXPECT_EQ(RowText(*run, 23).find("maps/stdmap.txt"), 33u) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 24), line + std::string(80 - line.size(), ' ')) << ScreenText(*run);
+}
+
 TEST_F(SolverScreen, RefusesATerminalSmallerThanTheWindow) {
     PtyHandle run = Start({"-d", "0"}, 80, 24);
     ASSERT_TRUE(run);

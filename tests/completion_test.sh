@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The bash completions of both programs, sourced into this shell and asked for the words a user
+# would get at a Tab, in a directory of maps.
+set -uo pipefail
+completion=$(cd "$(dirname "$0")/../completion" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+mkdir maps
+touch maze.txt "a b.mzw" maps/open.txt maps/spiral.txt
+source "$completion/mazerun"
+source "$completion/mazepad"
+passed=0
+failed=0
+
+# Check "command line up to the cursor" "expected words, one a line, sorted"
+Check() {
+    local line=$1 expected=$2 got
+    read -r -a COMP_WORDS <<<"$line"
+    [[ $line == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    "_${COMP_WORDS[0]}"
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | sed '/^$/d')
+    if [ "$got" = "$expected" ]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        printf 'FAILED "%s": expected\n%s\ngot\n%s\n' "$line" "$expected" "$got"
+    fi
+}
+
+Check "mazerun " "a b.mzw
+maps
+maze.txt"
+Check "mazerun ma" "maps
+maze.txt"
+Check "mazerun maps/s" "maps/spiral.txt"
+Check "mazerun -" "--help
+--version
+-d
+-m"
+Check "mazerun --v" "--version"
+Check "mazerun -m " "a b.mzw
+maps
+maze.txt"
+Check "mazerun -d 10 -m maps/o" "maps/open.txt"
+Check "mazerun -d " ""
+Check "mazerun maze.txt " ""
+Check "mazerun -m maze.txt " "-d
+-m"
+Check "mazerun -m maze.txt -" "-d
+-m"
+Check "mazepad " "a b.mzw
+maps
+maze.txt"
+Check "mazepad maps/" "maps/open.txt
+maps/spiral.txt"
+Check "mazepad maze.txt " ""
+
+for program in mazerun mazepad; do
+    if [ "$(complete -p $program)" = "complete -o filenames -F _$program $program" ]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAILED: $program's completion is registered as: $(complete -p $program)"
+    fi
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]
