@@ -5,15 +5,11 @@
 //
 // The final screen is the one whose title tells the result; it counts as complete once the
 // program has been quiet for QUIET_MS after it. A key then ends the run. --count-writes runs
-// the program a second time under strace to count its write(2) calls.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+// the program a second time under strace to count its write(2) calls. The terminal and its
+// screen are the tests' pseudo-terminal harness.
 #include <unistd.h>
-#include <vterm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,13 +19,14 @@
 #include <vector>
 
 #include "console/console.h"
+#include "pty_screen.h"
 #include "solver/solver.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int QUIET_MS = 300;
-constexpr int TIMEOUT_MS = 120000;
+constexpr int RUN_TIMEOUT_MS = 120000;
 constexpr char FINAL_TITLE_MARK[] = "reached";
 
 struct Report {
@@ -43,35 +40,15 @@ struct Report {
     bool complete = false;
 };
 
-size_t Utf8Bytes(uint32_t c) {
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
-VTermScreenCell CellOf(VTermScreen* screen, int column, int row) {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
-    return cell;
-}
-
-std::string TitleText(VTermScreen* screen) {
-    std::string text;
-    for (int column = 0; column < SCREEN_COLUMNS; column++) {
-        uint32_t c = CellOf(screen, column, 0).chars[0];
-        text += c > 0 && c < 0x80 ? static_cast<char>(c) : ' ';
-    }
-    return text;
-}
-
-void CountVisible(VTermScreen* screen, Report& report) {
-    for (int row = 0; row < SCREEN_ROWS; row++) {
-        for (int column = 0; column < SCREEN_COLUMNS; column++) {
-            VTermScreenCell cell = CellOf(screen, column, row);
-            uint32_t c = cell.chars[0] ? cell.chars[0] : ' ';
-            if (c != ' ') {
-                report.inkBytes += Utf8Bytes(c);
+void CountVisible(const screentest::PtyRun& run, Report& report) {
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+            screentest::ScreenCell cell = screentest::CellAt(run, column, row);
+            if (cell.text != " ") {
+                report.inkBytes += cell.text.size();
             }
-            if (c != ' ' || !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) {
-                report.paintedBytes += Utf8Bytes(c);
+            if (cell.text != " " || cell.bg != screentest::DEFAULT_COLOUR) {
+                report.paintedBytes += cell.text.size();
             }
         }
     }
@@ -81,86 +58,48 @@ double Seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
-// Starts argv on a new 80x25 terminal; returns the child's pid and the terminal's master side.
-pid_t StartOnPty(const std::vector<std::string>& argv, int& master) {
-    winsize size = {};
-    size.ws_col = SCREEN_COLUMNS;
-    size.ws_row = SCREEN_ROWS;
-    pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-    if (pid == 0) {
-        std::vector<char*> args;
-        for (const std::string& argument : argv) {
-            args.push_back(const_cast<char*>(argument.c_str()));
-        }
-        args.push_back(nullptr);
-        setenv("TERM", "xterm-256color", 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        execvp(args[0], args.data());
-        _exit(127);
+// A program named without a slash is looked for on PATH, as a shell looks for it.
+std::string ProgramPath(const std::string& name) {
+    const char* path = getenv("PATH");
+    if (name.find('/') != std::string::npos || path == nullptr) {
+        return name;
     }
-    return pid;
+    std::string directories = path;
+    for (size_t start = 0; start <= directories.size();) {
+        size_t end = std::min(directories.find(':', start), directories.size());
+        std::string candidate = directories.substr(start, end - start) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        start = end + 1;
+    }
+    return name;
 }
 
-Report Measure(const std::vector<std::string>& argv) {
+Report Measure(std::vector<std::string> argv) {
     Report report;
-    VTerm* terminal = vterm_new(SCREEN_ROWS, SCREEN_COLUMNS);
-    vterm_set_utf8(terminal, 1);
-    VTermScreen* screen = vterm_obtain_screen(terminal);
-    vterm_screen_reset(screen, 1);
-
+    argv[0] = ProgramPath(argv[0]);
     auto start = Clock::now();
-    int master = -1;
-    pid_t pid = StartOnPty(argv, master);
-    if (pid < 0) {
-        perror("forkpty");
+    screentest::PtyHandle run = screentest::StartOnPty(argv, SCREEN_COLUMNS, SCREEN_ROWS);
+    if (!run) {
+        fprintf(stderr, "pty_run: no pseudo-terminal\n");
         exit(1);
     }
-    auto lastData = start;
-    bool sawFinal = false;
-    bool keySent = false;
-    char buffer[65536];
-    for (;;) {
-        pollfd wait = {master, POLLIN, 0};
-        int ready = poll(&wait, 1, keySent ? 1000 : QUIET_MS);
-        auto now = Clock::now();
-        if (ready == 0) {
-            if (keySent || Seconds(now - start) * 1000 > TIMEOUT_MS) {
-                break;
-            }
-            if (sawFinal) {
-                report.complete = true;
-                report.finalSeconds = Seconds(lastData - start);
-                CountVisible(screen, report);
-                (void)!write(master, "q", 1);
-                keySent = true;
-            }
-            continue;
-        }
-        ssize_t count = read(master, buffer, sizeof buffer);
-        if (count <= 0) {
-            break;  // the child has closed the terminal
-        }
-        if (!keySent) {
-            report.bytes += static_cast<size_t>(count);
-            report.reads++;
-            lastData = now;
-            vterm_input_write(terminal, buffer, static_cast<size_t>(count));
-            sawFinal = sawFinal || TitleText(screen).find(FINAL_TITLE_MARK) != std::string::npos;
-        }
+    // The final screen is there once the program has been quiet for QUIET_MS after the title
+    // shows the result.
+    if (!screentest::WaitForRowText(*run, 1, FINAL_TITLE_MARK, RUN_TIMEOUT_MS) ||
+        !screentest::WaitForQuiet(*run, QUIET_MS, RUN_TIMEOUT_MS)) {
+        return report;
     }
-    int status = 0;
-    rusage usage = {};
-    if (!keySent) {
-        kill(pid, SIGKILL);
-    }
-    wait4(pid, &status, 0, &usage);
+    report.finalSeconds = Seconds(screentest::LastOutputTime(*run) - start);
+    report.complete = true;
+    report.bytes = screentest::BytesRead(*run);
+    report.reads = screentest::ReadCount(*run);
+    CountVisible(*run, report);
+    screentest::SendKeys(*run, "q");
+    screentest::WaitForExit(*run, RUN_TIMEOUT_MS);
     report.wallSeconds = Seconds(Clock::now() - start);
-    report.cpuSeconds = Seconds(std::chrono::seconds(usage.ru_utime.tv_sec) +
-                                std::chrono::microseconds(usage.ru_utime.tv_usec) +
-                                std::chrono::seconds(usage.ru_stime.tv_sec) +
-                                std::chrono::microseconds(usage.ru_stime.tv_usec));
-    close(master);
-    vterm_free(terminal);
+    report.cpuSeconds = screentest::ChildCpuSeconds(*run);
     return report;
 }
 

@@ -12,37 +12,20 @@
 
 #include "maze/map_file.h"
 #include "pty_screen.h"
+#include "screen_checks.h"
 #include "solver_run.h"
 
-using namespace screentest;
 using namespace solverrun;
 
 namespace {
 
 constexpr off_t HUGE_LINE = 100 << 20;
 
-// The three screen columns of grid cell (column, row).
-std::string CellText(const PtyRun& run, int column, int row) {
-    std::string text;
-    for (int i = 0; i < 3; i++) {
-        text += CellAt(run, ScreenColumn(column) + i, ScreenRow(row)).text;
-    }
-    return text;
-}
-
-std::string Walls(int cells) {
-    std::string text;
-    for (int i = 0; i < cells; i++) {
-        text += SHADE;
-    }
-    return text;
-}
-
 // Ends the run with a key, as a user would, and expects a clean end.
 void EndWithKey(PtyRun& run) {
     SendKeys(run, " ");
     EXPECT_EQ(WaitForExit(run, TIMEOUT_MS), (ExitStatus{0, 0}));
-    EXPECT_EQ(ModeDifferences(InitialModes(run), TerminalModes(run)), "");
+    EXPECT_TRUE(screenchecks::TerminalRestored(run));
 }
 
 std::string RandomBytes(size_t count) {
@@ -93,7 +76,7 @@ TEST_P(BadMapContent, DrawsTheMazeItsBytesGive) {
             std::string shown = CellText(*run, column, row);
             switch (kinds[column][row]) {
                 case CellKind::WALL:
-                    EXPECT_EQ(shown, Walls(3));
+                    EXPECT_EQ(shown, Shades(3));
                     break;
                 case CellKind::TARGET:
                     EXPECT_EQ(shown, " X ");
@@ -188,8 +171,6 @@ INSTANTIATE_TEST_SUITE_P(Paths, NoMapFile,
 struct NameCase {
     const char* label;
     std::string name;
-    bool exists;        // the file is made, the name can work
-    bool accepted;      // the maze is drawn; otherwise the prompt asks again
     std::string shown;  // the name as the name row shows it
 };
 
@@ -203,43 +184,56 @@ std::string NameRow(const NameCase& c) {
     return row + std::string(80 - row.size(), ' ');
 }
 
-TEST_P(OddName, IsShownSafelyOrRefused) {
+TEST_P(OddName, IsShownSafely) {
     const NameCase& c = GetParam();
-    if (c.exists) {
-        fs::path path = dir / c.name;
-        fs::create_directories(path.parent_path());
-        WriteFile(path, CorridorMap());
-        ASSERT_TRUE(fs::exists(path));
-    }
+    WriteCorridor(c.name);
     PtyHandle run = Start({"-d", "0", "-m", c.name});
     ASSERT_TRUE(run);
-    if (!c.accepted) {
-        ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
-        SendKeys(*run, "maze.txt\r");
-        ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
-        EndWithKey(*run);
-        return;
-    }
     ASSERT_TRUE(WaitForQuiet(*run, 300, TIMEOUT_MS));
     // The finished title tells the result of the corridor map; the name row shows the name.
     std::string title = " Mazeworth Scanner v2  shortest path 7 steps, 7 cells reached";
     title.resize(80, ' ');
     EXPECT_EQ(RowText(*run, 1), title);
-    EXPECT_EQ(RowText(*run, 2), " " + Walls(78) + " ");  // nothing scrolled the maze
+    EXPECT_EQ(RowText(*run, 2), " " + Shades(78) + " ");  // nothing scrolled the maze
     EXPECT_EQ(RowText(*run, 25), NameRow(c));
     EndWithKey(*run);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, OddName,
-    testing::Values(NameCase{"Of255Characters", std::string(255, 'n'), true, true,
-                             std::string(255, 'n')},
-                    NameCase{"Of256Characters", "d/" + std::string(254, 'n'), true, false, ""},
-                    NameCase{"Of4096Characters", std::string(4096, 'n'), false, false, ""},
-                    NameCase{"WithControlCharacters", "tab\there\x01\x1b[31m.map", true, true,
+    testing::Values(NameCase{"Of255Characters", std::string(255, 'n'), std::string(255, 'n')},
+                    NameCase{"WithControlCharacters", "tab\there\x01\x1b[31m.map",
                              "tab?here??[31m.map"},
-                    NameCase{"WithLineFeed", "line\nfeed.map", true, true, "line?feed.map"},
-                    NameCase{"NotUtf8", "caf\xe9\xff.map", true, true, "caf??.map"}),
+                    NameCase{"WithLineFeed", "line\nfeed.map", "line?feed.map"},
+                    NameCase{"NotUtf8", "caf\xe9\xff.map", "caf??.map"}),
     [](const testing::TestParamInfo<NameCase>& info) { return info.param.label; });
+
+struct LongName {
+    const char* label;
+    std::string name;
+    bool exists;  // a file of that name is there
+};
+
+class TooLongName : public SolverRun, public testing::WithParamInterface<LongName> {};
+
+// A name over 255 characters is refused even when the file is there: the prompt asks again.
+TEST_P(TooLongName, IsRefused) {
+    const LongName& c = GetParam();
+    if (c.exists) {
+        WriteCorridor(c.name);
+    }
+    PtyHandle run = Start({"-d", "0", "-m", c.name});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, "maze.txt\r");
+    ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
+    EndWithKey(*run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TooLongName,
+    testing::Values(LongName{"Of256Characters", "d/" + std::string(254, 'n'), true},
+                    LongName{"Of4096Characters", std::string(4096, 'n'), false}),
+    [](const testing::TestParamInfo<LongName>& info) { return info.param.label; });
 
 }  // namespace

@@ -6,19 +6,11 @@
 #include <string>
 
 #include "console_to_null.h"
+#include "glyphs.h"
 
 namespace {
 
-class ConsoleModel : public ConsoleToNull {
-protected:
-    static std::string Row(int row) {
-        std::string text;
-        for (int column = 1; column <= SCREEN_COLUMNS; column++) {
-            text += CellAt(column, row).glyph;
-        }
-        return text;
-    }
-};
+using ConsoleModel = ConsoleToNull;
 
 TEST_F(ConsoleModel, ColouredWriteWrapsAtOnceAfterColumn80) {
     SetForeground(COLOUR_BLACK);
@@ -56,9 +48,9 @@ TEST_F(ConsoleModel, StepBelowTheBottomRowScrollsTheWindowUp) {
     WritePlain("second");
     MoveCursor(1, SCREEN_ROWS);
     WritePlain("last\n");
-    EXPECT_EQ(Row(1).substr(0, 6), "second");
-    EXPECT_EQ(Row(SCREEN_ROWS - 1).substr(0, 4), "last");
-    EXPECT_EQ(Row(SCREEN_ROWS), std::string(SCREEN_COLUMNS, ' '));
+    EXPECT_EQ(RowText(1).substr(0, 6), "second");
+    EXPECT_EQ(RowText(SCREEN_ROWS - 1).substr(0, 4), "last");
+    EXPECT_EQ(RowText(SCREEN_ROWS), std::string(SCREEN_COLUMNS, ' '));
 }
 
 TEST_F(ConsoleModel, MoveOutsideTheWindowIsIgnored) {
@@ -89,7 +81,7 @@ TEST_F(ConsoleModel, ClearToLineEndUsesTheCurrentColoursAndKeepsTheCursor) {
     SetBackground(COLOUR_BLACK);
     MoveCursor(3, 24);
     ClearToLineEnd();
-    EXPECT_EQ(Row(24), "zz" + std::string(78, ' '));
+    EXPECT_EQ(RowText(24), "zz" + std::string(78, ' '));
     EXPECT_EQ(CellAt(80, 24).attribute, 0x07);
     EXPECT_EQ(CursorColumn(), 3);
 }
@@ -97,7 +89,7 @@ TEST_F(ConsoleModel, ClearToLineEndUsesTheCurrentColoursAndKeepsTheCursor) {
 TEST_F(ConsoleModel, WallBytesBecomeShadesAndControlBytesBecomeQuestionMarks) {
     MoveCursor(1, 1);
     WritePlain("\xB0\x1b[2J\x7f\xC3\xA9");
-    EXPECT_STREQ(CellAt(1, 1).glyph, "\xE2\x96\x91");
+    EXPECT_STREQ(CellAt(1, 1).glyph, SHADE);
     EXPECT_STREQ(CellAt(2, 1).glyph, "?");
     EXPECT_STREQ(CellAt(3, 1).glyph, "[");
     EXPECT_STREQ(CellAt(6, 1).glyph, "?");
@@ -117,7 +109,7 @@ TEST_F(ConsoleModel, FittedTextWithControlBytesTakesExactlyItsWidth) {
         WritePlain(FitToWidth(c.text, 10));
         EXPECT_EQ(CursorRow(), 25) << c.shown;
         EXPECT_EQ(CursorColumn(), 11) << c.shown;
-        EXPECT_EQ(Row(25).substr(0, 10), c.shown + std::string(10 - c.shown.size(), ' '));
+        EXPECT_EQ(RowText(25).substr(0, 10), c.shown + std::string(10 - c.shown.size(), ' '));
     }
 }
 

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "console/console.h"
+#include "maze/grid.h"
 
 class ConsoleToNull : public testing::Test {
 protected:
@@ -18,6 +21,23 @@ protected:
     void TearDown() override {
         CloseConsole();
         close(sink);
+    }
+
+    // A screen row of the window copy as the terminal would show it.
+    static std::string RowText(int row) {
+        std::string text;
+        for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+            text += CellAt(column, row).glyph;
+        }
+        return text;
+    }
+    // The three screen columns of grid cell (column, row).
+    static std::string CellText(int column, int row) {
+        std::string text;
+        for (int i = 0; i < 3; i++) {
+            text += CellAt(ScreenColumn(column) + i, ScreenRow(row)).glyph;
+        }
+        return text;
     }
 
     int sink = -1;

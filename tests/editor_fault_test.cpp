@@ -5,51 +5,24 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "editor_model.h"
-#include "pty_screen.h"
-#include "scratch_dir.h"
+#include "mazepad_run.h"
 #include "screen_checks.h"
 
-using namespace screentest;
+using namespace mazepadrun;
 using namespace screenchecks;
-using namespace editormodel;
-namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int TIMEOUT_MS = 10000;
 // Moves and edits of every kind: a row deleted, a column inserted, cells set and toggled.
 constexpr char EDITS[] = "\x1b[B\x1b[C\x1b[C\x19x\x1b[B \x1bx\x1b[2~m";
-
-class EditorRun : public InScratchDir<> {
-protected:
-    void SetUp() override {
-        InScratchDir::SetUp();
-        Write("maze.mzw", MapText(VariedMaze()));
-        // SIGQUIT would leave a core file behind in the scratch directory.
-        rlimit noCore = {0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
-    }
-    PtyHandle Start() { return StartOnPty({MAZEPAD_PATH, "maze.mzw"}, 80, 25, dir.string()); }
-};
-
-// Waits until the grid rows show the maze with its marker; on failure says which row differs.
-testing::AssertionResult ShowsMaze(PtyRun& run, const Maze& maze) {
-    return ShowsGridRows(
-        run, [&maze](int y) { return RowLook(maze, y); }, TIMEOUT_MS);
-}
 
 // The edits typed, and the maze they make, once the screen shows it.
 Maze TypeEdits(PtyRun& run) {
@@ -62,59 +35,75 @@ Maze TypeEdits(PtyRun& run) {
     return maze;
 }
 
-struct SignalCase {
-    const char* name;
-    int signal;
-    bool atPrompt;  // the signal comes while "Save As > " waits, a name half typed
+// A fatal signal leaves the terminal as the editor found it and keeps unsaved edits, whether it
+// comes in the key loop or at a prompt with a name half typed.
+class EditorSignal : public MazepadRun, public testing::WithParamInterface<SignalCase> {
+protected:
+    // The editor with the edits typed, as the screen shows them, and the maze they make.
+    PtyHandle StartAndEdit(Maze& edited) {
+        PtyHandle run = StartOnMap();
+        EXPECT_TRUE(run);
+        if (run) {
+            edited = TypeEdits(*run);
+            EXPECT_FALSE(CursorVisible(*run));
+            EXPECT_TRUE(AltScreen(*run));
+        }
+        return run;
+    }
+    // Ends the editor with the signal: the terminal as found, the map as it was, and the edits
+    // in the recovery file beside it, which the editor names on its way out.
+    void EndKeepingTheEdits(PtyRun& run, const Maze& edited) {
+        kill(ChildPid(run), GetParam().signal);
+        EXPECT_EQ(WaitForExit(run, TIMEOUT_MS), (ExitStatus{-1, GetParam().signal}));
+        EXPECT_TRUE(TerminalRestored(run));
+        EXPECT_NE(ScreenText(run).find("mazepad: unsaved maze written to maze.mzw.save"),
+                  std::string::npos)
+            << ScreenText(run);
+        std::string saved = Read("maze.mzw.save");
+        EXPECT_EQ(saved.size(), size_t{ROWS * (COLUMNS + 1)});
+        EXPECT_EQ(saved, MapText(edited));
+        EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
+    }
 };
 
-class EditorSignal : public EditorRun, public testing::WithParamInterface<SignalCase> {};
-
-TEST_P(EditorSignal, RestoresTheTerminalAndKeepsTheEdits) {
-    const SignalCase& c = GetParam();
-    PtyHandle run = Start();
-    ASSERT_TRUE(run);
-    Maze edited = TypeEdits(*run);
+TEST_P(EditorSignal, InTheKeyLoop) {
+    Maze edited;
+    PtyHandle run = StartAndEdit(edited);
     ASSERT_FALSE(HasFailure());
-    ASSERT_FALSE(CursorVisible(*run));
-    ASSERT_TRUE(AltScreen(*run));
-    if (c.atPrompt) {
-        SendKeys(*run, "\x1bOR");  // F3
-        ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS)) << ScreenText(*run);
-        SendKeys(*run, "half");
-        ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > half", TIMEOUT_MS)) << ScreenText(*run);
-    }
+    EndKeepingTheEdits(*run, edited);
+}
 
-    kill(ChildPid(*run), c.signal);
-    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, c.signal}));
-    EXPECT_TRUE(CursorVisible(*run));
-    EXPECT_TRUE(ColoursLeftReset(Output(*run)));
-    EXPECT_FALSE(AltScreen(*run));
-    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
-    EXPECT_NE(ScreenText(*run).find("mazepad: unsaved maze written to maze.mzw.save"),
-              std::string::npos)
-        << ScreenText(*run);
+TEST_P(EditorSignal, AtAPrompt) {
+    Maze edited;
+    PtyHandle run = StartAndEdit(edited);
+    ASSERT_FALSE(HasFailure());
+    SendKeys(*run, "\x1bOR");  // F3
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, "half");
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > half", TIMEOUT_MS)) << ScreenText(*run);
+    EndKeepingTheEdits(*run, edited);
+}
 
-    std::string saved = Read("maze.mzw.save");
-    EXPECT_EQ(saved.size(), size_t{ROWS * (COLUMNS + 1)});
-    EXPECT_EQ(saved, MapText(edited));
+// With nothing unsaved, even after moves, there is nothing to keep and nothing to say about it.
+TEST_P(EditorSignal, WithoutEditsWritesNoRecoveryFile) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Maze maze = VariedMaze();
+    ASSERT_TRUE(ShowsMaze(*run, maze));
+    SendKeys(*run, "\x1b[B\x1b[C");
+    ApplyKeys(maze, "\x1b[B\x1b[C");
+    ASSERT_TRUE(ShowsMaze(*run, maze));
+    kill(ChildPid(*run), GetParam().signal);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, GetParam().signal}));
+    EXPECT_TRUE(TerminalRestored(*run));
+    EXPECT_FALSE(fs::exists(dir / "maze.mzw.save"));
+    EXPECT_EQ(ScreenText(*run).find("unsaved"), std::string::npos) << ScreenText(*run);
     EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EditorSignal,
-                         testing::Values(SignalCase{"InterruptInKeyLoop", SIGINT, false},
-                                         SignalCase{"TerminateInKeyLoop", SIGTERM, false},
-                                         SignalCase{"HangUpInKeyLoop", SIGHUP, false},
-                                         SignalCase{"QuitInKeyLoop", SIGQUIT, false},
-                                         SignalCase{"InterruptAtPrompt", SIGINT, true},
-                                         SignalCase{"TerminateAtPrompt", SIGTERM, true},
-                                         SignalCase{"HangUpAtPrompt", SIGHUP, true},
-                                         SignalCase{"QuitAtPrompt", SIGQUIT, true}),
-                         [](const testing::TestParamInfo<SignalCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, EditorSignal, testing::ValuesIn(FATAL_SIGNALS), SignalName);
 
-using EditorFaults = EditorRun;
+using EditorFaults = MazepadRun;
 
 // Job control needs a shell that owns the terminal, as a user's does.
 TEST_F(EditorFaults, CtrlZThenFgBringsTheScreenBackWithTheMarker) {
@@ -123,18 +112,7 @@ TEST_F(EditorFaults, CtrlZThenFgBringsTheScreenBackWithTheMarker) {
     SendKeys(*run, std::string(MAZEPAD_PATH) + " maze.mzw\r");
     Maze maze = TypeEdits(*run);
     ASSERT_FALSE(HasFailure());
-    std::vector<std::string> before = Snapshot(*run);
-
-    SendKeys(*run, "\x1a");
-    ASSERT_TRUE(WaitForText(*run, "Stopped", TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_TRUE(CursorVisible(*run));
-    EXPECT_TRUE(ColoursLeftReset(Output(*run)));
-    EXPECT_FALSE(AltScreen(*run));
-
-    SendKeys(*run, "fg\r");
-    WaitForScreen(*run, before, TIMEOUT_MS);
-    EXPECT_EQ(Snapshot(*run), before);
-    EXPECT_FALSE(CursorVisible(*run));
+    ExpectStopThenResume(*run);
 
     // Still reading keys, with the grid as it was: an edit shows, and Esc gives the shell back.
     SendKeys(*run, "\x1b[A ");
@@ -152,36 +130,22 @@ struct WindowSize {
     int rows;
 };
 
-class EditorTooSmall : public EditorRun, public testing::WithParamInterface<WindowSize> {};
+class EditorTooSmall : public MazepadRun, public testing::WithParamInterface<WindowSize> {};
 
 TEST_P(EditorTooSmall, ShowsTheMessageThenTheScreenAsItWas) {
     const WindowSize& size = GetParam();
-    PtyHandle run = Start();
+    PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
     Maze maze = TypeEdits(*run);
     ASSERT_FALSE(HasFailure());
-    std::vector<std::string> before = Snapshot(*run);
-
-    Resize(*run, size.columns, size.rows);
-    const std::string message = "mazepad: the terminal is " + std::to_string(size.columns) + "x" +
-                                std::to_string(size.rows) + "; it needs at least 80x25";
-    ASSERT_TRUE(WaitForText(*run, message, TIMEOUT_MS)) << ScreenText(*run);
-    WaitForQuiet(*run, 100, TIMEOUT_MS);
-    EXPECT_EQ(RowText(*run, 1), message + std::string(size.columns - message.size(), ' '));
-    for (int row = 2; row <= size.rows; row++) {
-        EXPECT_EQ(RowText(*run, row), std::string(size.columns, ' ')) << "row " << row;
-    }
-
-    Resize(*run, 80, 25);
-    WaitForScreen(*run, before, TIMEOUT_MS);
-    EXPECT_EQ(Snapshot(*run), before);
+    ExpectTooSmallThenBack(*run, "mazepad", size.columns, size.rows);
 
     SendKeys(*run, "\x1b[D.");
     ApplyKeys(maze, "\x1b[D.");
     EXPECT_TRUE(ShowsMaze(*run, maze));
     SendKeys(*run, "\x1b");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
-    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+    EXPECT_TRUE(ModesRestored(*run));
 }
 
 // One line short, one column short, and much smaller.
@@ -201,9 +165,7 @@ TEST_F(EditorFaults, SignalWithoutATerminalStillKeepsTheEdits) {
     int keys = open((dir / "keys").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(keys, 0);
     ASSERT_EQ(write(keys, "\x19x", 2), 2);
-    PtyHandle run = StartOnPty(
-        {"/bin/sh", "-c", std::string("exec '") + MAZEPAD_PATH + "' maze.mzw <keys >/dev/null"}, 80,
-        25, dir.string());
+    PtyHandle run = StartOnKeysFile();
     ASSERT_TRUE(run);
     // The keys are taken once the pipe is empty and the editor waits for more.
     std::string state = "/proc/" + std::to_string(ChildPid(*run)) + "/stat";

@@ -1,29 +1,29 @@
-// A reference model of mazepad for tests that drive the real program: the keys its console
-// makes of the bytes typed, what each key of the table does to the grid and the marker, and how
-// the grid looks on the screen and in a map file. Written apart from the editor's own code, so
-// that the two can be compared.
+// A model of mazepad for the tests: the maze as a person reads it off the editor's screen or out
+// of its map file, what each key of the editor's table does to it, and the keys the console makes
+// of the bytes typed. Written apart from the editor's own code, so that the two can be compared.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "glyphs.h"
+#include "maze/grid.h"
 
 namespace editormodel {
 
-constexpr int COLUMNS = 26;
-constexpr int ROWS = 23;
-constexpr char WALL = '\xB0';  // the map file's wall byte
-constexpr char SHADE[] = "\u2591";
+constexpr char WALL = '#';
 constexpr int ESC = 27;
 constexpr int CTRL_N = 14;
+constexpr int CTRL_X = 24;
+constexpr int CTRL_Y = 25;
 
-// The grid as map file bytes, row by row, and where the marker is.
+// The grid as a person reads it: '#' a wall, ' ', 'M' or 'X', row by row; and where the marker
+// is.
 struct Maze {
     std::vector<std::string> rows = std::vector<std::string>(ROWS, std::string(COLUMNS, WALL));
     int column = 0;
@@ -42,34 +42,43 @@ inline Maze VariedMaze() {
     return maze;
 }
 
-// The map file, and the recovery file, of the grid: 23 lines of 26 bytes.
+// The map file, and the recovery file, the editor writes of the grid: 23 lines of 26 bytes, a
+// wall as the PC's shade byte.
 inline std::string MapText(const Maze& maze) {
     std::string text;
     for (const std::string& row : maze.rows) {
-        text += row + "\n";
+        for (char c : row) {
+            text += c == WALL ? '\xB0' : c;
+        }
+        text += '\n';
     }
     return text;
 }
 
-// Screen row y + 2 as the editor draws it: blank column 1, three columns a cell, the marker in
-// brackets, blank column 80.
+// The three screen columns of a cell, plain or under the marker.
+inline std::string CellLook(char c, bool marked = false) {
+    if (marked) {
+        return "[" + (c == WALL ? std::string(SHADE) : std::string(1, c)) + "]";
+    }
+    return c == WALL ? Shades(3) : " " + std::string(1, c) + " ";
+}
+
+// Screen row y + 2 as the editor draws it: blank column 1, three columns a cell, blank column 80.
 inline std::string RowLook(const Maze& maze, int y) {
     std::string text = " ";
     for (int x = 0; x < COLUMNS; x++) {
-        char c = maze.rows[y][x];
-        std::string glyph = c == WALL ? SHADE : std::string(1, c);
-        if (x == maze.column && y == maze.row) {
-            text += "[" + glyph + "]";
-        } else if (c == WALL) {
-            text += glyph + glyph + glyph;
-        } else {
-            text += " " + glyph + " ";
-        }
+        text += CellLook(maze.rows[y][x], x == maze.column && y == maze.row);
     }
     return text + " ";
 }
 
-// One key as ReadKey gives it, and the input bytes it was made of.
+// One key as the console gives it: a plain code, or KEY_EXTENDED and the second code in scan.
+struct KeyCodes {
+    int code;
+    int scan;
+};
+
+// One key as the console gives it, and the input bytes it was made of.
 struct TypedKey {
     int code;
     int scan;
@@ -120,7 +129,8 @@ inline void ShiftRight(std::string& row, int at) {
 }
 
 // What one key of the table does; any other key does nothing. Moves by one wrap round within
-// the row or column.
+// the row or column. A plain code and the same number as an extended key's second code are
+// different keys.
 inline void ApplyKey(Maze& m, int code, int scan) {
     char& cell = m.rows[m.row][m.column];
     if (code != KEY_EXTENDED) {
@@ -139,12 +149,12 @@ inline void ApplyKey(Maze& m, int code, int scan) {
             case CTRL_N:
                 m.rows.assign(ROWS, std::string(COLUMNS, WALL));
                 break;
-            case 24:  // Ctrl+X
+            case CTRL_X:
                 for (std::string& row : m.rows) {
                     ShiftLeft(row, m.column);
                 }
                 break;
-            case 25:  // Ctrl+Y
+            case CTRL_Y:
                 m.rows.erase(m.rows.begin() + m.row);
                 m.rows.push_back(std::string(COLUMNS, WALL));
                 break;
@@ -194,6 +204,7 @@ inline void ApplyKey(Maze& m, int code, int scan) {
     }
 }
 
+// What the bytes typed do, taken as the console takes input that is all there at once.
 inline void ApplyKeys(Maze& maze, std::string_view typed) {
     for (const TypedKey& key : KeysOf(typed)) {
         ApplyKey(maze, key.code, key.scan);

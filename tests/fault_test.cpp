@@ -3,7 +3,6 @@
 // left usable and the screen must come back as it was.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <string>
@@ -13,59 +12,39 @@
 #include "screen_checks.h"
 #include "solver_run.h"
 
-using namespace screentest;
 using namespace screenchecks;
 using namespace solverrun;
 
 namespace {
 
-struct SignalCase {
-    const char* name;
-    int signal;
-    int delayMs;  // a long pause per cell keeps the solver mid-flood when the signal comes
-};
-
+// A fatal signal leaves the terminal as the solver found it, whenever it comes.
 class FatalSignal : public SolverRun, public testing::WithParamInterface<SignalCase> {
 protected:
-    void SetUp() override {
-        SolverRun::SetUp();
-        // SIGQUIT would leave a core file behind in the scratch directory.
-        rlimit noCore = {0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
+    void EndWithTheSignal(PtyRun& run) {
+        ASSERT_FALSE(CursorVisible(run));
+        kill(ChildPid(run), GetParam().signal);
+        EXPECT_EQ(WaitForExit(run, TIMEOUT_MS), (ExitStatus{-1, GetParam().signal}));
+        EXPECT_TRUE(TerminalRestored(run));
     }
 };
 
-TEST_P(FatalSignal, LeavesTheTerminalAsItWasFound) {
-    const SignalCase& c = GetParam();
-    PtyHandle run = Start({"-d", std::to_string(c.delayMs), "-m", "maze.txt"});
+TEST_P(FatalSignal, AtTheKeyWait) {
+    PtyHandle run = Start({"-d", "0", "-m", "maze.txt"});
     ASSERT_TRUE(run);
-    if (c.delayMs == 0) {
-        ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
-    } else {
-        ASSERT_TRUE(WaitForText(*run, "Mazeworth Scanner v2", TIMEOUT_MS)) << ScreenText(*run);
-        Pump(*run, 300);
-    }
-    ASSERT_FALSE(CursorVisible(*run));
-
-    kill(ChildPid(*run), c.signal);
-    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, c.signal}));
-    EXPECT_TRUE(CursorVisible(*run));
-    EXPECT_TRUE(ColoursLeftReset(Output(*run)));
-    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+    ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
+    EndWithTheSignal(*run);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,
-                         testing::Values(SignalCase{"InterruptAtKeyWait", SIGINT, 0},
-                                         SignalCase{"TerminateAtKeyWait", SIGTERM, 0},
-                                         SignalCase{"HangUpAtKeyWait", SIGHUP, 0},
-                                         SignalCase{"QuitAtKeyWait", SIGQUIT, 0},
-                                         SignalCase{"InterruptMidFlood", SIGINT, 1000},
-                                         SignalCase{"TerminateMidFlood", SIGTERM, 1000},
-                                         SignalCase{"HangUpMidFlood", SIGHUP, 1000},
-                                         SignalCase{"QuitMidFlood", SIGQUIT, 1000}),
-                         [](const testing::TestParamInfo<SignalCase>& info) {
-                             return info.param.name;
-                         });
+// A long pause per cell keeps the solver mid-flood when the signal comes.
+TEST_P(FatalSignal, MidFlood) {
+    PtyHandle run = Start({"-d", "1000", "-m", "maze.txt"});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForText(*run, "Mazeworth Scanner v2", TIMEOUT_MS)) << ScreenText(*run);
+    Pump(*run, 300);
+    EndWithTheSignal(*run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal, testing::ValuesIn(FATAL_SIGNALS), SignalName);
 
 // Keys typed while the solver is busy drawing wait for its key read exactly as typed: the
 // terminal's line editing must not erase them, nor its flow control stop the screen.
@@ -83,7 +62,7 @@ TEST_P(TypedAhead, EndsTheSolverAtItsKeyWait) {
     Pump(*run, 300);
     SendKeys(*run, GetParam().bytes);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0})) << ScreenText(*run);
-    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+    EXPECT_TRUE(TerminalRestored(*run));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TypedAhead,
@@ -102,18 +81,8 @@ TEST_F(SolverFaults, CtrlZThenFgBringsTheScreenBack) {
     ASSERT_TRUE(run);
     SendKeys(*run, std::string(MAZERUN_PATH) + " -d 0 -m maze.txt\r");
     ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
-    std::vector<std::string> before = Snapshot(*run);
     ASSERT_FALSE(CursorVisible(*run));
-
-    SendKeys(*run, "\x1a");
-    ASSERT_TRUE(WaitForText(*run, "Stopped", TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_TRUE(CursorVisible(*run));
-    EXPECT_TRUE(ColoursLeftReset(Output(*run)));
-
-    SendKeys(*run, "fg\r");
-    WaitForScreen(*run, before, TIMEOUT_MS);
-    EXPECT_EQ(Snapshot(*run), before);
-    EXPECT_FALSE(CursorVisible(*run));
+    ExpectStopThenResume(*run);
 
     // Still alive and reading keys: one ends it and the shell is back.
     SendKeys(*run, " ");
@@ -126,24 +95,11 @@ TEST_F(SolverFaults, TooSmallAWindowShowsTheMessageThenTheScreenAsItWas) {
     PtyHandle run = Start({"-d", "0", "-m", "maze.txt"});
     ASSERT_TRUE(run);
     ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
-    std::vector<std::string> before = Snapshot(*run);
-
-    Resize(*run, 60, 20);
-    const std::string message = "mazerun: the terminal is 60x20; it needs at least 80x25";
-    ASSERT_TRUE(WaitForText(*run, message, TIMEOUT_MS)) << ScreenText(*run);
-    WaitForQuiet(*run, 100, TIMEOUT_MS);
-    EXPECT_EQ(RowText(*run, 1), message + std::string(60 - message.size(), ' '));
-    for (int row = 2; row <= 20; row++) {
-        EXPECT_EQ(RowText(*run, row), std::string(60, ' ')) << "row " << row;
-    }
-
-    Resize(*run, 80, 25);
-    WaitForScreen(*run, before, TIMEOUT_MS);
-    EXPECT_EQ(Snapshot(*run), before);
+    ExpectTooSmallThenBack(*run, "mazerun", 60, 20);
 
     SendKeys(*run, " ");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
-    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+    EXPECT_TRUE(TerminalRestored(*run));
 }
 
 }  // namespace

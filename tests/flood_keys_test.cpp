@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "pty_screen.h"
+#include "maze/grid.h"
 #include "screen_checks.h"
 #include "solver_run.h"
 
-using namespace screentest;
 using namespace screenchecks;
 using namespace solverrun;
 
@@ -18,8 +17,6 @@ namespace {
 
 constexpr char RIGHT[] = "\x1b[C";
 constexpr char LEFT[] = "\x1b[D";
-constexpr int WHITE = 15;
-constexpr int BLACK = 0;
 // The corridor of maze.txt: row 1, the start in column 1 and six free cells after it, numbered
 // with their column; the target in column 8.
 constexpr int CORRIDOR_ROW = 1;
@@ -40,19 +37,11 @@ std::string FloodTitle(const std::string& state) {
     return left + std::string(80 - left.size() - state.size(), ' ') + state;
 }
 
-std::string GridCellText(const PtyRun& run, int column, int row) {
-    std::string text;
-    for (int i = 0; i < 3; i++) {
-        text += CellAt(run, 3 * column + 2 + i, row + 2).text;
-    }
-    return text;
-}
-
 // How many corridor cells show their number.
 int Shown(const PtyRun& run) {
     int shown = 0;
     for (int column = 1; column <= CORRIDOR_CELLS; column++) {
-        shown += GridCellText(run, column, CORRIDOR_ROW) == " " + std::to_string(column) + " ";
+        shown += CellText(run, column, CORRIDOR_ROW) == " " + std::to_string(column) + " ";
     }
     return shown;
 }
@@ -89,8 +78,9 @@ std::vector<std::pair<int, int>> ChangedCells(const Cells& before, const Cells& 
         int row = static_cast<int>(i / 80) + 2;
         int column = static_cast<int>(i % 80) + 1;
         std::pair<int, int> cell = {-1, -1};
-        if (row <= 24 && column >= 2 && column <= 79) {
-            cell = {(column - 2) / 3, row - 2};
+        if (row <= ScreenRow(LAST_ROW) && column >= ScreenColumn(0) &&
+            column < ScreenColumn(COLUMNS)) {
+            cell = {(column - ScreenColumn(0)) / 3, row - ScreenRow(0)};
         }
         if (changed.empty() || changed.back() != cell) {
             changed.push_back(cell);
@@ -131,7 +121,7 @@ protected:
     static void ExpectFinalScreenAndKeyWait(PtyRun& run) {
         ASSERT_TRUE(WaitForRowText(run, 1, FINAL_TITLE, TIMEOUT_MS)) << ScreenText(run);
         for (int column = 1; column <= CORRIDOR_CELLS; column++) {
-            EXPECT_EQ(GridCellText(run, column, CORRIDOR_ROW), " o ") << column;
+            EXPECT_EQ(CellText(run, column, CORRIDOR_ROW), " o ") << column;
         }
         EXPECT_TRUE(WaitForQuiet(run, 300, TIMEOUT_MS));
         SendKeys(run, "q");
@@ -190,7 +180,7 @@ TEST_P(Steps, ChangeExactlyTheCellTheyStepOver) {
     if (c.change < 0) {
         // As before it was numbered: a free cell, blank in white on black.
         for (int i = 0; i < 3; i++) {
-            ScreenCell cell = CellAt(*run, 3 * column + 2 + i, CORRIDOR_ROW + 2);
+            ScreenCell cell = CellAt(*run, ScreenColumn(column) + i, ScreenRow(CORRIDOR_ROW));
             EXPECT_EQ(cell.text, " ");
             EXPECT_EQ(cell.fg, WHITE);
             EXPECT_EQ(cell.bg, BLACK);
@@ -297,7 +287,7 @@ TEST_P(OtherKey, EndsTheProgramRightAfterTheFinalScreen) {
     std::string after = Output(*run).substr(before);
     EXPECT_NE(after.find(FINAL_TITLE), std::string::npos);
     EXPECT_EQ(after.find("paused"), std::string::npos);
-    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+    EXPECT_TRUE(TerminalRestored(*run));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OtherKey,
@@ -323,12 +313,7 @@ TEST_F(FloodKeys, KeysAfterAnotherKeyReachTheShellInOrder) {
 TEST_F(FloodKeys, AResizeDuringAPauseBringsTheScreenBack) {
     PtyHandle run = StartPaused(2000);
     ASSERT_TRUE(run);
-    std::vector<std::string> before = Snapshot(*run);
-    Resize(*run, 60, 20);
-    ASSERT_TRUE(WaitForText(*run, "it needs at least 80x25", TIMEOUT_MS)) << ScreenText(*run);
-    Resize(*run, 80, 25);
-    WaitForScreen(*run, before, TIMEOUT_MS);
-    EXPECT_EQ(Snapshot(*run), before);
+    ExpectTooSmallThenBack(*run, "mazerun", 60, 20);
 
     // Still paused, and still steered.
     int shown = Shown(*run);
@@ -347,19 +332,12 @@ TEST_F(FloodKeys, CtrlZAndFgDuringAPauseBringTheScreenBack) {
     SendKeys(*run, " ");
     ASSERT_TRUE(WaitForText(*run, "paused", TIMEOUT_MS)) << ScreenText(*run);
     WaitForQuiet(*run, 200, TIMEOUT_MS);
-    std::vector<std::string> before = Snapshot(*run);
-
-    SendKeys(*run, "\x1a");
-    ASSERT_TRUE(WaitForText(*run, "Stopped", TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_TRUE(CursorVisible(*run));
-    SendKeys(*run, "fg\r");
-    WaitForScreen(*run, before, TIMEOUT_MS);
-    EXPECT_EQ(Snapshot(*run), before);
-    EXPECT_FALSE(CursorVisible(*run));
+    ExpectStopThenResume(*run);
 
     // Still paused and reading its keys: Enter finishes, a key ends it, the shell is back.
+    std::vector<std::string> resumed = Snapshot(*run);
     Pump(*run, 500);
-    EXPECT_EQ(Snapshot(*run), before);
+    EXPECT_EQ(Snapshot(*run), resumed);
     SendKeys(*run, "\r");
     ASSERT_TRUE(WaitForText(*run, FINAL_TITLE, TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, "q");

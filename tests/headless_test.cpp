@@ -212,32 +212,36 @@ INSTANTIATE_TEST_SUITE_P(
 // --help and --version alone are answered on standard output before anything else happens.
 struct InfoCase {
     const char* program;
-    const char* option;
     const char* answer;  // the whole of a version line, the first line of a usage
 };
 
-class InfoOptions : public testing::TestWithParam<InfoCase> {};
+class VersionOption : public testing::TestWithParam<InfoCase> {};
 
-TEST_P(InfoOptions, AnswerAloneAndExitZero) {
-    const InfoCase& info = GetParam();
-    SolverRun run = RunSolver({info.option}, info.program);
-    if (std::string(info.option) == "--version") {
-        EXPECT_EQ(run.out, info.answer);
-    } else {
-        EXPECT_TRUE(run.out.starts_with(info.answer)) << run.out;
-        EXPECT_GT(run.out.size(), std::string(info.answer).size());
-    }
+TEST_P(VersionOption, AnswersAloneAndExitsZero) {
+    SolverRun run = RunSolver({"--version"}, GetParam().program);
+    EXPECT_EQ(run.out, GetParam().answer);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, VersionOption,
+                         testing::Values(InfoCase{MAZERUN_PATH, "mazerun 1.0\n"},
+                                         InfoCase{MAZEPAD_PATH, "mazepad 1.0\n"}));
+
+class HelpOption : public testing::TestWithParam<InfoCase> {};
+
+TEST_P(HelpOption, AnswersAloneAndExitsZero) {
+    SolverRun run = RunSolver({"--help"}, GetParam().program);
+    EXPECT_TRUE(run.out.starts_with(GetParam().answer)) << run.out;
+    EXPECT_GT(run.out.size(), std::string(GetParam().answer).size());
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BothPrograms, InfoOptions,
-    testing::Values(InfoCase{MAZERUN_PATH, "--help",
-                             "usage: mazerun [-m MAPFILE] [-d MILLISECONDS]\n"},
-                    InfoCase{MAZERUN_PATH, "--version", "mazerun 1.0\n"},
-                    InfoCase{MAZEPAD_PATH, "--help", "usage: mazepad [FILE]\n"},
-                    InfoCase{MAZEPAD_PATH, "--version", "mazepad 1.0\n"}));
+    BothPrograms, HelpOption,
+    testing::Values(InfoCase{MAZERUN_PATH, "usage: mazerun [-m MAPFILE] [-d MILLISECONDS]\n"},
+                    InfoCase{MAZEPAD_PATH, "usage: mazepad [FILE]\n"}));
 
 // Among other arguments, --help is just an unknown option with its value.
 TEST(InfoOptionsAmongOthers, SolverReadsThemAsAPair) {

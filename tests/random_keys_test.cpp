@@ -5,28 +5,19 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "editor_model.h"
-#include "pty_screen.h"
-#include "scratch_dir.h"
+#include "mazepad_run.h"
 
-using namespace screentest;
-using namespace editormodel;
-namespace fs = std::filesystem;
+using namespace mazepadrun;
 
 namespace {
 
 constexpr size_t MEGABYTE = 1 << 20;
-// Safety nets: a whole run takes a few seconds, a piece on the terminal a few milliseconds.
-constexpr int TIMEOUT_MS = 120000;
-constexpr int PIECE_TIMEOUT_MS = 10000;
+// A whole run takes a few seconds, so it gets a longer safety net than a piece on the terminal.
+constexpr int RUN_TIMEOUT_MS = 120000;
 
 // Keys that end the editor (Esc) or leave the grid for a file, a prompt or the solver (F2 to F6)
 // would stop the typing long before the megabyte is used up, or wait for a file name, so they are
@@ -98,7 +89,7 @@ struct RandomInput {
     unsigned seed;
 };
 
-using RandomKeys = InScratchDir<testing::TestWithParam<RandomInput>>;
+class RandomKeys : public MazepadRun, public testing::WithParamInterface<RandomInput> {};
 
 TEST_P(RandomKeys, ChangeTheGridOnlyAsTheKeyTableSays) {
     const RandomInput& input = GetParam();
@@ -107,7 +98,6 @@ TEST_P(RandomKeys, ChangeTheGridOnlyAsTheKeyTableSays) {
     // Only a little is taken out: nearly the whole megabyte is typed.
     ASSERT_GT(typed.size(), MEGABYTE * 9 / 10);
     Write("keys", typed);
-    Write("maze.mzw", MapText(VariedMaze()));
 
     Maze maze = VariedMaze();
     std::vector<TypedKey> keys = KeysOf(typed);
@@ -118,11 +108,9 @@ TEST_P(RandomKeys, ChangeTheGridOnlyAsTheKeyTableSays) {
 
     // From a file the bytes come as fast as they are read, with no pause between them, which is
     // what the model assumes. The screen goes nowhere; what it says at the end is on the terminal.
-    PtyHandle run = StartOnPty(
-        {"/bin/sh", "-c", std::string("exec '") + MAZEPAD_PATH + "' maze.mzw <keys >/dev/null"}, 80,
-        25, dir.string());
+    PtyHandle run = StartOnKeysFile();
     ASSERT_TRUE(run);
-    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0})) << ScreenText(*run);
+    EXPECT_EQ(WaitForExit(*run, RUN_TIMEOUT_MS), (ExitStatus{0, 0})) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 1).find("mazepad: unsaved maze written to maze.mzw.save"), 0u)
         << ScreenText(*run);
     EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
@@ -136,16 +124,6 @@ INSTANTIATE_TEST_SUITE_P(Megabyte, RandomKeys,
                              return info.param.name;
                          });
 
-// The first screen row of the grid that does not show the maze and its marker, or 0.
-int WrongRow(const PtyRun& run, const Maze& maze) {
-    for (int y = 0; y < ROWS; y++) {
-        if (RowText(run, y + 2) != RowLook(maze, y)) {
-            return y + 2;
-        }
-    }
-    return 0;
-}
-
 // The grid at the end shows only the last few hundred edits, since deletions and insertions of
 // rows and columns soon push everything else out. So the megabyte is also typed on the terminal
 // in pieces, and after each the screen must show the model's grid and marker. Each piece ends
@@ -155,8 +133,7 @@ TEST_F(RandomKeys, TypedOnTheTerminalShowTheGridOfTheKeyTableAfterEveryPiece) {
     constexpr size_t PIECE = 1024;
     std::mt19937 random(7);
     std::string typed = WithoutKeysThatLeave(WithoutSignalBytes(SequencePieces(random)));
-    Write("maze.mzw", MapText(VariedMaze()));
-    PtyHandle run = StartOnPty({MAZEPAD_PATH, "maze.mzw"}, 80, 25, dir.string());
+    PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
 
     Maze maze = VariedMaze();
@@ -175,23 +152,13 @@ TEST_F(RandomKeys, TypedOnTheTerminalShowTheGridOfTheKeyTableAfterEveryPiece) {
         SendKeys(*run, std::string_view(typed).substr(sent, end - sent));
         sent = end;
         pieces++;
-        auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(PIECE_TIMEOUT_MS);
-        int wrong = WrongRow(*run, maze);
-        while (wrong != 0 && std::chrono::steady_clock::now() < deadline) {
-            if (Pump(*run, 1) > 0) {
-                wrong = WrongRow(*run, maze);
-            }
-        }
-        ASSERT_EQ(wrong, 0) << "after byte " << sent << ", screen row " << wrong
-                            << "\n  is: " << RowText(*run, wrong)
-                            << "\nwant: " << RowLook(maze, wrong - 2);
+        ASSERT_TRUE(ShowsMaze(*run, maze)) << "after byte " << sent;
     }
     RecordProperty("pieces", pieces);
     EXPECT_GT(sent, MEGABYTE * 9 / 10);
     SendKeys(*run, "\x1b");
-    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
-    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+    EXPECT_EQ(WaitForExit(*run, RUN_TIMEOUT_MS), (ExitStatus{0, 0}));
+    EXPECT_TRUE(screenchecks::TerminalRestored(*run));
 }
 
 }  // namespace

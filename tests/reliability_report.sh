@@ -24,19 +24,27 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 "$root/fuzz/run.sh" "$seconds" >"$work/fuzz.log" 2>&1 || failed=1
 
-# One row per test suite: the cases tried and how many passed.
+# One row per test suite: the cases tried and how many passed. A case is named by its parameter,
+# and by its test too where the suite has several.
 FaultRow() {
     local suite=$1 what=$2
     awk -v suite="$suite" -v what="$what" '
         /^\[ +(OK|FAILED|SKIPPED) +\] .*\([0-9]+ ms\)$/ {
             name = $0; sub(/^\[[^]]*\] /, "", name); sub(/ \(.*$/, "", name)
             if (index(name, suite ".") != 1) next
-            n = split(name, parts, "/"); label = parts[n]; sub(/^.*\./, "", label)
-            total++; cases = cases (cases ? ", " : "") label
+            rest = substr(name, length(suite) + 2)
+            test = rest; sub(/\/.*$/, "", test)
+            param = rest; if (!sub(/^[^\/]*\//, "", param)) param = ""
+            if (!(test in seen)) { seen[test] = 1; tests++ }
+            total++; testOf[total] = test; paramOf[total] = param
             if ($0 ~ /^\[ +OK/) passed++
-            if ($0 ~ /SKIPPED/) { skipped++; cases = cases " (skipped)" }
+            if ($0 ~ /SKIPPED/) { skipped++; skippedCase[total] = 1 }
         }
         END {
+            for (i = 1; i <= total; i++) {
+                label = paramOf[i] == "" ? testOf[i] : (tests > 1 ? testOf[i] "/" : "") paramOf[i]
+                cases = cases (i > 1 ? ", " : "") label (i in skippedCase ? " (skipped)" : "")
+            }
             result = (passed + 0) "/" (total + 0) " passed" (skipped ? ", " skipped " skipped" : "")
             printf "| %s | %s | %s |\n", what, cases, result
         }' "$work/faults.log"
@@ -58,7 +66,7 @@ FaultRow() {
     FaultRow "Keys/TypedAhead" \
         "mazerun: keys typed while it draws: kept as typed, no line editing or flow control"
     FaultRow "Signals/EditorSignal" \
-        "mazepad: fatal signals in the key loop and at a prompt: terminal as found, unsaved grid in its \".save\" file"
+        "mazepad: fatal signals in the key loop and at a prompt: terminal as found, unsaved grid in its \".save\" file, none without edits"
     FaultRow "EditorFaults" \
         "mazepad: Ctrl+Z then fg under a shell, the marker included; a signal with no terminal keeps the edits"
     FaultRow "Resizes/EditorTooSmall" "mazepad: a window below 80x25 and back: the message, then the screen as it was"
@@ -68,7 +76,8 @@ FaultRow() {
         "mazepad: a megabyte of random bytes typed on the terminal: after every piece of about 1 KB, the model's grid and marker"
     FaultRow "Files/BadMapContent" "Bad map contents: the maze its bytes give"
     FaultRow "Paths/NoMapFile" "Names of no readable map file: the prompt, then a good name works"
-    FaultRow "Names/OddName" "Odd map names: shown with \"?\" for what cannot be shown, or refused"
+    FaultRow "Names/OddName" "Odd map names: shown with \"?\" for what cannot be shown"
+    FaultRow "Names/TooLongName" "Map names over 255 characters: refused, the prompt asks again"
     echo "| Whole test suite under ASan and UBSan (g++) | every test | $suite |"
     echo
     echo "| Fuzz target (libFuzzer, ASan, UBSan) | Seconds | Executions | Corpus | Result |"

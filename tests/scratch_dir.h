@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,10 @@ template <typename Base = testing::Test>
 class InScratchDir : public Base {
 protected:
     void SetUp() override {
+        Base::SetUp();
+        // The programs a test starts leave no core file behind in it (SIGQUIT would).
+        rlimit noCore = {0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         char pattern[] = "/tmp/mazeworth-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
@@ -22,6 +27,7 @@ protected:
     void TearDown() override {
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
+        Base::TearDown();
     }
     void Write(const std::string& name, std::string_view bytes) const {
         std::ofstream(dir / name, std::ios::binary) << bytes;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <string>
@@ -52,29 +53,82 @@ inline bool ColoursLeftReset(const std::string& output) {
     return last.empty() || last == "0";
 }
 
-// Waits until screen rows 2 to 24 show the maze rows rowLook(y) gives for grid rows 0 to 22; on
-// failure says which row differs.
-template <typename RowLook>
-testing::AssertionResult ShowsGridRows(screentest::PtyRun& run, RowLook rowLook, int timeoutMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        int wrong = 0;
-        for (int y = 0; y < 23 && !wrong; y++) {
-            if (screentest::RowText(run, y + 2) != rowLook(y)) {
-                wrong = y + 2;
-            }
-        }
-        if (!wrong) {
-            return testing::AssertionSuccess();
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            return testing::AssertionFailure()
-                   << "screen row " << wrong << "\n  is: " << screentest::RowText(run, wrong)
-                   << "\nwant: " << rowLook(wrong - 2) << "\n"
-                   << screentest::ScreenText(run);
-        }
-        screentest::Pump(run, 20);
+// The screen as the program found it, once it has ended or stopped: the cursor shown, the
+// terminal's own colours, and the shell's screen rather than the alternate one.
+inline testing::AssertionResult ScreenGivenBack(const screentest::PtyRun& run) {
+    if (!screentest::CursorVisible(run)) {
+        return testing::AssertionFailure() << "the cursor is left hidden";
     }
+    if (!ColoursLeftReset(screentest::Output(run))) {
+        return testing::AssertionFailure() << "the colours are left set";
+    }
+    if (screentest::AltScreen(run)) {
+        return testing::AssertionFailure() << "the alternate screen is left on";
+    }
+    return testing::AssertionSuccess();
+}
+
+// The terminal's modes as they were before the program ran.
+inline testing::AssertionResult ModesRestored(const screentest::PtyRun& run) {
+    std::string modes =
+        screentest::ModeDifferences(screentest::InitialModes(run), screentest::TerminalModes(run));
+    if (!modes.empty()) {
+        return testing::AssertionFailure() << "the modes differ from those found:\n" << modes;
+    }
+    return testing::AssertionSuccess();
+}
+
+// The terminal as the program found it, once it has ended with no shell in between to set
+// modes of its own: the screen given back and the modes restored.
+inline testing::AssertionResult TerminalRestored(const screentest::PtyRun& run) {
+    testing::AssertionResult screen = ScreenGivenBack(run);
+    return screen ? ModesRestored(run) : screen;
+}
+
+// Ctrl+Z under a job-control shell, then fg: the screen given back while the program is
+// stopped, and afterwards the program's screen exactly as it was, its cursor hidden again.
+inline void ExpectStopThenResume(screentest::PtyRun& run) {
+    using namespace screentest;
+    std::vector<std::string> before = Snapshot(run);
+    SendKeys(run, "\x1a");
+    ASSERT_TRUE(WaitForText(run, "Stopped", TIMEOUT_MS)) << ScreenText(run);
+    EXPECT_TRUE(ScreenGivenBack(run));
+    SendKeys(run, "fg\r");
+    WaitForScreen(run, before, TIMEOUT_MS);
+    EXPECT_EQ(Snapshot(run), before);
+    EXPECT_FALSE(CursorVisible(run));
+}
+
+// The window made smaller than 80x25 and then 80x25 again: the program's message alone on the
+// small screen, then the program's screen exactly as it was.
+inline void ExpectTooSmallThenBack(screentest::PtyRun& run, const std::string& program, int columns,
+                                   int rows) {
+    using namespace screentest;
+    std::vector<std::string> before = Snapshot(run);
+    Resize(run, columns, rows);
+    const std::string message = program + ": the terminal is " + std::to_string(columns) + "x" +
+                                std::to_string(rows) + "; it needs at least 80x25";
+    ASSERT_TRUE(WaitForText(run, message, TIMEOUT_MS)) << ScreenText(run);
+    WaitForQuiet(run, 100, TIMEOUT_MS);
+    EXPECT_EQ(RowText(run, 1), message + std::string(columns - message.size(), ' '));
+    for (int row = 2; row <= rows; row++) {
+        EXPECT_EQ(RowText(run, row), std::string(columns, ' ')) << "row " << row;
+    }
+    Resize(run, 80, 25);
+    WaitForScreen(run, before, TIMEOUT_MS);
+    EXPECT_EQ(Snapshot(run), before);
+}
+
+// The signals that end either program, which must give the terminal back first.
+struct SignalCase {
+    const char* name;
+    int signal;
+};
+constexpr SignalCase FATAL_SIGNALS[] = {
+    {"Interrupt", SIGINT}, {"Terminate", SIGTERM}, {"HangUp", SIGHUP}, {"Quit", SIGQUIT}};
+
+inline std::string SignalName(const testing::TestParamInfo<SignalCase>& info) {
+    return info.param.name;
 }
 
 // An interactive shell in dir that owns its terminal, as a user's does: job control needs one.

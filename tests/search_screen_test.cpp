@@ -1,27 +1,17 @@
 // The flood and the path as a person watches them: mazerun on an 80x25 pseudo-terminal, read
 // back cell by cell while the numbers appear and after the final drawing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "pty_screen.h"
-#include "scratch_dir.h"
+#include "solver_run.h"
 
-using namespace screentest;
-namespace fs = std::filesystem;
+using namespace solverrun;
 
 namespace {
-
-constexpr int TIMEOUT_MS = 10000;
-constexpr int BLACK = 0;
-constexpr int LIGHT_GREY = 7;
-constexpr int WHITE = 15;
 
 // A plus around the start at (2, 1), one more cell left of it and the target right of it:
 //   ## ##
@@ -40,48 +30,33 @@ struct Place {
 constexpr Place PLUS_ORDER[] = {{2, 1, "1"}, {1, 1, "2"}, {3, 1, "2"},
                                 {2, 0, "2"}, {2, 2, "2"}, {0, 1, "3"}};
 
-// Screen column of the units digit of a one-digit distance in grid cell (column, row), and the
-// cell's screen row.
+// Screen column of the units digit of a one-digit distance in grid cell (column, row).
 int DigitColumn(int column) {
-    return 3 * column + 3;
-}
-int ScreenRowOf(int row) {
-    return row + 2;
+    return ScreenColumn(column) + 1;
 }
 
-class SearchScreen : public InScratchDir<> {
-protected:
-    PtyHandle Start(const std::string& map, const std::string& delay) {
-        Write("maze.txt", map);
-        return StartOnPty({MAZERUN_PATH, "-d", delay, "-m", "maze.txt"}, 80, 25, dir.string());
+void ExpectMarker(const PtyRun& run, int column, int row, const std::string& text) {
+    EXPECT_EQ(CellText(run, column, row), text) << column << "," << row;
+    for (int i = 0; i < 3; i++) {
+        ScreenCell cell = CellAt(run, ScreenColumn(column) + i, ScreenRow(row));
+        EXPECT_EQ(cell.fg, WHITE) << column << "," << row;
+        EXPECT_EQ(cell.bg, BLACK) << column << "," << row;
     }
-    // The three screen cells of grid cell (column, row) as text.
-    static std::string CellText(const PtyRun& run, int column, int row) {
-        std::string text;
-        for (int i = 0; i < 3; i++) {
-            text += CellAt(run, 3 * column + 2 + i, ScreenRowOf(row)).text;
-        }
-        return text;
+}
+
+void ExpectTitle(const PtyRun& run, const std::string& text) {
+    std::string title = " Mazeworth Scanner v2  " + text;
+    EXPECT_EQ(RowText(run, 1), title + std::string(80 - title.size(), ' '));
+    for (int column = 1; column <= 80; column++) {
+        ASSERT_EQ(CellAt(run, column, 1).bg, LIGHT_GREY) << column;
     }
-    static void ExpectMarker(const PtyRun& run, int column, int row, const std::string& text) {
-        EXPECT_EQ(CellText(run, column, row), text) << column << "," << row;
-        for (int i = 0; i < 3; i++) {
-            ScreenCell cell = CellAt(run, 3 * column + 2 + i, ScreenRowOf(row));
-            EXPECT_EQ(cell.fg, WHITE) << column << "," << row;
-            EXPECT_EQ(cell.bg, BLACK) << column << "," << row;
-        }
-    }
-    static void ExpectTitle(const PtyRun& run, const std::string& text) {
-        std::string title = " Mazeworth Scanner v2  " + text;
-        EXPECT_EQ(RowText(run, 1), title + std::string(80 - title.size(), ' '));
-        for (int column = 1; column <= 80; column++) {
-            ASSERT_EQ(CellAt(run, column, 1).bg, LIGHT_GREY) << column;
-        }
-    }
-};
+}
+
+using SearchScreen = SolverRun;
 
 TEST_F(SearchScreen, NumbersAppearOneAtATimeInQueueOrderAndStay) {
-    PtyHandle run = Start(PLUS_MAP, "250");
+    Write("maze.txt", PLUS_MAP);
+    PtyHandle run = Start({"-d", "250", "-m", "maze.txt"});
     ASSERT_TRUE(run);
     // Which sample first showed each number; the pause between cells is far longer than a
     // sample, so each number gets a sample of its own.
@@ -91,7 +66,7 @@ TEST_F(SearchScreen, NumbersAppearOneAtATimeInQueueOrderAndStay) {
         for (size_t i = 0; i < std::size(PLUS_ORDER); i++) {
             const Place& p = PLUS_ORDER[i];
             if (seenAt[i] < 0 &&
-                CellAt(*run, DigitColumn(p.column), ScreenRowOf(p.row)).text == p.digit) {
+                CellAt(*run, DigitColumn(p.column), ScreenRow(p.row)).text == p.digit) {
                 seenAt[i] = sample;
             }
         }
@@ -105,12 +80,12 @@ TEST_F(SearchScreen, NumbersAppearOneAtATimeInQueueOrderAndStay) {
     ExpectTitle(*run, "maze.txt" + std::string(36, ' ') + "delay 250 ms ");
     for (const Place& p : PLUS_ORDER) {
         EXPECT_EQ(CellText(*run, p.column, p.row), std::string(" ") + p.digit + " ");
-        ScreenCell digit = CellAt(*run, DigitColumn(p.column), ScreenRowOf(p.row));
+        ScreenCell digit = CellAt(*run, DigitColumn(p.column), ScreenRow(p.row));
         EXPECT_EQ(digit.fg, DEFAULT_COLOUR);
         EXPECT_EQ(digit.bg, DEFAULT_COLOUR);
     }
     ExpectMarker(*run, 4, 1, " X ");  // never numbered
-    EXPECT_EQ(CellText(*run, 1, 0), "\u2591\u2591\u2591");
+    EXPECT_EQ(CellText(*run, 1, 0), Shades(3));
 
     ASSERT_TRUE(WaitForRowText(*run, 1, "reached", TIMEOUT_MS)) << ScreenText(*run);
     WaitForQuiet(*run, 200, TIMEOUT_MS);
@@ -140,7 +115,8 @@ void PrintTo(const FinalCase& c, std::ostream* out) {
 
 TEST_P(FinalScreen, ShowsThePathAndTheResult) {
     const FinalCase& c = GetParam();
-    PtyHandle run = Start(c.map, "0");
+    Write("maze.txt", c.map);
+    PtyHandle run = Start({"-d", "0", "-m", "maze.txt"});
     ASSERT_TRUE(run);
     ASSERT_TRUE(WaitForRowText(*run, 1, "reached", TIMEOUT_MS)) << ScreenText(*run);
     WaitForQuiet(*run, 200, TIMEOUT_MS);
@@ -148,7 +124,7 @@ TEST_P(FinalScreen, ShowsThePathAndTheResult) {
     ExpectMarker(*run, c.targetColumn, c.targetRow, " X ");
     int paths = 0;
     for (int row = 0; row < 23; row++) {
-        std::string text = RowText(*run, ScreenRowOf(row));
+        std::string text = RowText(*run, ScreenRow(row));
         paths += static_cast<int>(std::count(text.begin(), text.end(), 'o'));
     }
     EXPECT_EQ(paths, static_cast<int>(c.path.size())) << ScreenText(*run);

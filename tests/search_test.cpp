@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console_to_null.h"
+#include "glyphs.h"
 #include "maze/map_file.h"
 #include "solver/solver.h"
 
@@ -117,17 +118,7 @@ std::string Serpentine() {
     return map;
 }
 
-class FloodOnScreen : public ConsoleToNull {
-protected:
-    // The three screen columns of grid cell (column, row).
-    static std::string CellText(int column, int row) {
-        std::string text;
-        for (int i = 0; i < 3; i++) {
-            text += CellAt(ScreenColumn(column) + i, ScreenRow(row)).glyph;
-        }
-        return text;
-    }
-};
+using FloodOnScreen = ConsoleToNull;
 
 TEST_F(FloodOnScreen, WritesEachDistanceRightAlignedAtItsCell) {
     Solver solver;
@@ -147,7 +138,7 @@ TEST_F(FloodOnScreen, WritesEachDistanceRightAlignedAtItsCell) {
             int32_t cell = solver.maze.grid[column][row];
             std::string seen = CellText(column, row);
             if (cell == CELL_WALL) {
-                EXPECT_EQ(seen, "\u2591\u2591\u2591") << column << "," << row;
+                EXPECT_EQ(seen, Shades(3)) << column << "," << row;
             } else if (cell == CELL_TARGET) {
                 EXPECT_EQ(seen, " X ") << column << "," << row;
             } else {

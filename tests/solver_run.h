@@ -3,30 +3,29 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "glyphs.h"
+#include "maze/grid.h"
 #include "pty_screen.h"
 #include "scratch_dir.h"
-#include "screen_checks.h"
 
 namespace solverrun {
 
+using namespace screentest;
 namespace fs = std::filesystem;
 
-constexpr int TIMEOUT_MS = 10000;
-constexpr char SHADE[] = "\u2591";
 constexpr char PROMPT[] = "please specify a valid mapfile > ";
 
 // A corridor from M along row 1 to the X at its end, every other cell a wall.
 inline std::string CorridorMap() {
     std::string text;
-    for (int row = 0; row < 23; row++) {
-        std::string line(26, '\xB0');
+    for (int row = 0; row < ROWS; row++) {
+        std::string line(COLUMNS, '\xB0');
         if (row == 1) {
             line.replace(1, 8, "M      X");
         }
@@ -39,26 +38,43 @@ inline void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Every test gets a fresh directory, so files with odd names never meet.
+// Every test gets a fresh directory, so files with odd names never meet. The corridor is there
+// as maze.txt and under the name the solver reads when it is given none.
 class SolverRun : public InScratchDir<> {
 protected:
     void SetUp() override {
         InScratchDir::SetUp();
         Write("maze.txt", CorridorMap());
+        fs::create_directory(dir / "maps");
+        Write("maps/stdmap.txt", CorridorMap());
     }
-    screentest::PtyHandle Start(std::vector<std::string> arguments, int cols = 80, int rows = 25) {
+    // The corridor under a name of any length, in directories made for it.
+    void WriteCorridor(const std::string& name) {
+        fs::path path = dir / name;
+        fs::create_directories(path.parent_path());
+        WriteFile(path, CorridorMap());
+        ASSERT_TRUE(fs::exists(path));
+    }
+    PtyHandle Start(std::vector<std::string> arguments, int cols = 80, int rows = 25) {
         arguments.insert(arguments.begin(), MAZERUN_PATH);
-        return screentest::StartOnPty(arguments, cols, rows, dir.string());
+        return StartOnPty(arguments, cols, rows, dir.string());
     }
 };
 
 // The finished screen: the name row is the last thing drawn before the key wait.
-inline bool WaitForMaze(screentest::PtyRun& run, const std::string& name) {
-    bool shown = screentest::WaitForRowText(run, 25, name, TIMEOUT_MS);
-    screentest::WaitForQuiet(run, 200, TIMEOUT_MS);
+inline bool WaitForMaze(PtyRun& run, const std::string& name) {
+    bool shown = WaitForRowText(run, 25, name, TIMEOUT_MS);
+    WaitForQuiet(run, 200, TIMEOUT_MS);
     return shown;
 }
 
-using screenchecks::Snapshot;
+// The three screen columns of grid cell (column, row).
+inline std::string CellText(const PtyRun& run, int column, int row) {
+    std::string text;
+    for (int i = 0; i < 3; i++) {
+        text += CellAt(run, ScreenColumn(column) + i, ScreenRow(row)).text;
+    }
+    return text;
+}
 
 }  // namespace solverrun

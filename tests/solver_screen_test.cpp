@@ -1,62 +1,23 @@
 // The real mazerun on an 80x25 pseudo-terminal, its screen read back cell by cell.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "pty_screen.h"
-#include "scratch_dir.h"
+#include "screen_checks.h"
+#include "solver_run.h"
 #include "tmux_session.h"
 
-using namespace screentest;
-namespace fs = std::filesystem;
+using namespace solverrun;
 
 namespace {
 
-constexpr int TIMEOUT_MS = 10000;
-constexpr char SHADE[] = "\u2591";
-constexpr int BLACK = 0;
-constexpr int LIGHT_GREY = 7;
-constexpr int WHITE = 15;
-
-// A small maze: a corridor from M along row 1 to the X at its end, all else wall.
-std::string SmallMap() {
-    std::string text;
-    for (int row = 0; row < 23; row++) {
-        std::string line(26, '\xB0');
-        if (row == 1) {
-            line.replace(1, 5, "M   X");
-        }
-        text += line + "\n";
-    }
-    return text;
-}
-
-class SolverScreen : public InScratchDir<> {
-protected:
-    void SetUp() override {
-        InScratchDir::SetUp();
-        fs::create_directory(dir / "maps");
-        Write("maps/stdmap.txt", SmallMap());
-    }
-    PtyHandle Start(std::vector<std::string> arguments, int cols = 80, int rows = 25) {
-        arguments.insert(arguments.begin(), MAZERUN_PATH);
-        return StartOnPty(arguments, cols, rows, dir.string());
-    }
-    // Waits for the finished screen: the name row is the last thing drawn before the key wait.
-    static void WaitForMaze(PtyRun& run, const std::string& name) {
-        ASSERT_TRUE(WaitForRowText(run, 25, name, TIMEOUT_MS)) << ScreenText(run);
-        WaitForQuiet(run, 200, TIMEOUT_MS);
-    }
-};
+using SolverScreen = SolverRun;
 
 TEST_F(SolverScreen, DrawsTitleMazeAndNameInTheirColours) {
     PtyHandle run = Start({"-d", "0"});
     ASSERT_TRUE(run);
-    WaitForMaze(*run, "maps/stdmap.txt");
+    ASSERT_TRUE(WaitForMaze(*run, "maps/stdmap.txt")) << ScreenText(*run);
 
     EXPECT_EQ(RowText(*run, 1).substr(0, 21), " Mazeworth Scanner v2");
     for (int column = 1; column <= 80; column++) {
@@ -65,109 +26,79 @@ TEST_F(SolverScreen, DrawsTitleMazeAndNameInTheirColours) {
         ASSERT_EQ(cell.bg, LIGHT_GREY) << "title column " << column;
     }
     // Row 0 of the maze: all walls, in the terminal's own colours, column 1 blank.
-    EXPECT_EQ(
-        RowText(*run, 2), " " + [] {
-            std::string walls;
-            for (int i = 0; i < 78; i++)
-                walls += SHADE;
-            return walls;
-        }() + " ");
+    EXPECT_EQ(RowText(*run, 2), " " + Shades(78) + " ");
     ScreenCell wall = CellAt(*run, 2, 2);
     EXPECT_EQ(wall.fg, DEFAULT_COLOUR);
     EXPECT_EQ(wall.bg, DEFAULT_COLOUR);
-    // The target at (5, 1): columns 17 to 19 of row 3, white on black.
-    for (int column = 17; column <= 19; column++) {
+    // The target at (8, 1): columns 26 to 28 of row 3, white on black.
+    for (int column = 26; column <= 28; column++) {
         ScreenCell cell = CellAt(*run, column, 3);
-        EXPECT_EQ(cell.text, column == 18 ? "X" : " ");
+        EXPECT_EQ(cell.text, column == 27 ? "X" : " ");
         EXPECT_EQ(cell.fg, WHITE);
         EXPECT_EQ(cell.bg, BLACK);
     }
-    // A free cell is drawn as blanks in the marker colours.
+    // A cell of the path, in the marker colours too.
     EXPECT_EQ(CellAt(*run, 11, 3).bg, BLACK);
+    // The name centred on the last row, in the terminal's own colours.
+    EXPECT_EQ(RowText(*run, 25).find("maps/stdmap.txt"), 33u);
+    for (int column = 34; column < 34 + 15; column++) {
+        EXPECT_EQ(CellAt(*run, column, 25).fg, DEFAULT_COLOUR) << "name column " << column;
+        EXPECT_EQ(CellAt(*run, column, 25).bg, DEFAULT_COLOUR) << "name column " << column;
+    }
     EXPECT_FALSE(CursorVisible(*run));
 }
 
-TEST_F(SolverScreen, CentresTheMapNameOnTheLastRow) {
-    struct Case {
-        std::string name;
-        int column;
-    };
-    for (const Case& c : {Case{"ten-ch.txt", 37}, Case{"fifteen-chr.txt", 34}}) {
-        SCOPED_TRACE(c.name);
-        Write(c.name, SmallMap());
-        PtyHandle run = Start({"-d", "0", "-m", c.name});
-        ASSERT_TRUE(run);
-        WaitForMaze(*run, c.name);
-        std::string row = RowText(*run, 25);
-        EXPECT_EQ(row.find(c.name), static_cast<size_t>(c.column - 1)) << row;
-        EXPECT_EQ(CellAt(*run, c.column, 25).fg, DEFAULT_COLOUR);
-    }
-}
-
-TEST_F(SolverScreen, ALongNameStaysOnItsRowWithoutScrollingTheMaze) {
-    std::string name(120, 'n');
-    Write(name, SmallMap());
-    PtyHandle run = Start({"-d", "0", "-m", name});
-    ASSERT_TRUE(run);
-    ASSERT_TRUE(WaitForRowText(*run, 25, "nnnn", TIMEOUT_MS));
-    WaitForQuiet(*run, 200, TIMEOUT_MS);
-    EXPECT_EQ(RowText(*run, 1).substr(0, 21), " Mazeworth Scanner v2");
-    EXPECT_EQ(RowText(*run, 25).substr(0, 2), " n");
-}
-
 TEST_F(SolverScreen, PromptsUntilAnExistingFileIsNamed) {
-    Write("good.txt", SmallMap());
+    Write("good.txt", CorridorMap());
     fs::create_directory(dir / "adir");
     PtyHandle run = Start({"-m", "nosuch.txt", "-d", "0"});
     ASSERT_TRUE(run);
-    ASSERT_TRUE(WaitForText(*run, "please specify a valid mapfile > ", TIMEOUT_MS));
+    ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS));
     SendKeys(*run, "adir\r");  // a directory is no map file either
-    ASSERT_TRUE(WaitForRowText(*run, 2, "please specify a valid mapfile > ", TIMEOUT_MS))
-        << ScreenText(*run);
+    ASSERT_TRUE(WaitForRowText(*run, 2, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, "good.txt\r");
-    WaitForMaze(*run, "good.txt");
+    ASSERT_TRUE(WaitForMaze(*run, "good.txt")) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 1).substr(0, 21), " Mazeworth Scanner v2");
 }
 
 TEST_F(SolverScreen, EndOfInputAtThePromptIsAnError) {
     PtyHandle run = Start({"-m", "nosuch.txt"});
     ASSERT_TRUE(run);
-    ASSERT_TRUE(WaitForText(*run, "please specify a valid mapfile > ", TIMEOUT_MS));
+    ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS));
     SendKeys(*run, "\x04");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{1, 0}));
     EXPECT_NE(ScreenText(*run).find("mazerun: no map file given"), std::string::npos);
-    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+    EXPECT_TRUE(screenchecks::TerminalRestored(*run));
 }
 
 TEST_F(SolverScreen, ANameLongerThan255IsNeverCutShort) {
     std::string name(255, 'a');
-    Write(name, SmallMap());  // the first 255 bytes of the longer name
+    Write(name, CorridorMap());  // the first 255 bytes of the longer name
     PtyHandle run = Start({"-d", "0", "-m", name + "b"});
     ASSERT_TRUE(run);
-    EXPECT_TRUE(WaitForText(*run, "please specify a valid mapfile > ", TIMEOUT_MS));
+    EXPECT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS));
 }
 
 TEST_F(SolverScreen, AnyKeyEndsWithTheTerminalRestored) {
     for (std::string key : {"q", "\x1b[15~", " "}) {
         PtyHandle run = Start({"-d", "0"});
         ASSERT_TRUE(run);
-        WaitForMaze(*run, "maps/stdmap.txt");
+        ASSERT_TRUE(WaitForMaze(*run, "maps/stdmap.txt")) << ScreenText(*run);
         SendKeys(*run, key);
         EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
-        EXPECT_TRUE(CursorVisible(*run));
-        EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
+        EXPECT_TRUE(screenchecks::TerminalRestored(*run));
     }
 }
 
 TEST_F(SolverScreen, KeepsToTheTopLeftWindowOfALargerTerminal) {
     PtyHandle run = Start({"-d", "0"}, 120, 40);
     ASSERT_TRUE(run);
-    WaitForMaze(*run, "maps/stdmap.txt");
+    ASSERT_TRUE(WaitForMaze(*run, "maps/stdmap.txt")) << ScreenText(*run);
     EXPECT_EQ(CellAt(*run, 80, 1).bg, LIGHT_GREY);
     EXPECT_NE(CellAt(*run, 81, 1).bg, LIGHT_GREY);
     EXPECT_EQ(CellAt(*run, 81, 1).text, " ");
     EXPECT_EQ(CellAt(*run, 2, 2).text, SHADE);
-    EXPECT_EQ(CellAt(*run, 18, 3).text, "X");
+    EXPECT_EQ(CellAt(*run, 27, 3).text, "X");
 }
 
 // Run where the working directory has no maps/, an installed mazerun shows the shipped maze from

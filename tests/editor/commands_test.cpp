@@ -44,13 +44,6 @@ protected:
 
     void Press(int scan) { HandleKey(editor, KEY_EXTENDED, scan); }
 
-    static std::string Row25() {
-        std::string text;
-        for (int column = 1; column <= 80; column++) {
-            text += CellAt(column, 25).glyph;
-        }
-        return text;
-    }
     // The message as row 25 shows it: from column 5, the rest blank.
     static std::string Saying(const std::string& message) {
         return "    " + message + std::string(76 - message.size(), ' ');
@@ -96,14 +89,14 @@ TEST_P(FailingSaveTest, SaysWhyUntilTheNextKey) {
     StartOn(GetParam().name);
 
     Press(SCAN_F2);
-    EXPECT_EQ(Row25(), Saying(GetParam().message));
+    EXPECT_EQ(RowText(25), Saying(GetParam().message));
     EXPECT_TRUE(GridUnchanged());
     EXPECT_EQ(Read("old.mzw"), "old");
     EXPECT_EQ(Names(), names);
     EXPECT_TRUE(editor.dirty);
 
     HandleKey(editor, KEY_EXTENDED, SCAN_RIGHT);
-    EXPECT_EQ(Row25(), std::string(80, ' '));
+    EXPECT_EQ(RowText(25), std::string(80, ' '));
 }
 
 const FailingSave FAILING_SAVES[] = {
@@ -119,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Names, FailingSaveTest, testing::ValuesIn(FAILING_SAVES
 TEST_F(CommandTest, SaveLeavesRowTwentyFiveEmpty) {
     StartOn("maze.mzw");
     Press(SCAN_F2);
-    EXPECT_EQ(Row25(), std::string(80, ' '));
+    EXPECT_EQ(RowText(25), std::string(80, ' '));
     EXPECT_EQ(Read("maze.mzw").size(), 23u * 27u);
     EXPECT_FALSE(editor.dirty);
 }
@@ -132,13 +125,13 @@ TEST_F(CommandTest, SaveAsTakesOneWordAndLoadTheNext) {
     EXPECT_EQ(editor.fileName, "one.mzw");
     EXPECT_STREQ(editor.recoveryPath, "one.mzw.save");
     EXPECT_EQ(Read("one.mzw").size(), 23u * 27u);
-    EXPECT_EQ(Row25(), std::string(80, ' '));
+    EXPECT_EQ(RowText(25), std::string(80, ' '));
     EXPECT_FALSE(editor.dirty);
 
     // No such file: the grid stays, the name is taken, and a save then creates it.
     Press(SCAN_F4);
     EXPECT_EQ(editor.fileName, "two.mzw");
-    EXPECT_EQ(Row25(), Saying("new file: two.mzw"));
+    EXPECT_EQ(RowText(25), Saying("new file: two.mzw"));
     EXPECT_TRUE(GridUnchanged());
     Press(SCAN_F2);
     EXPECT_EQ(Read("two.mzw"), Read("one.mzw"));
@@ -149,7 +142,7 @@ TEST_F(CommandTest, LoadChangesOnlyTheCellsTheFileReaches) {
     StartOn("maze.mzw");
     Typed("short.mzw\n");
     Press(SCAN_F4);
-    EXPECT_EQ(Row25(), std::string(80, ' '));
+    EXPECT_EQ(RowText(25), std::string(80, ' '));
     for (int y = 0; y < ROWS; y++) {
         for (int x = 0; x < COLUMNS; x++) {
             int32_t expected = x == 0 && y == 0   ? START_CODE
@@ -166,15 +159,25 @@ TEST_F(CommandTest, LoadOfADirectorySaysSo) {
     StartOn("maze.mzw");
     Typed("maps\n");
     Press(SCAN_F4);
-    EXPECT_EQ(Row25(), Saying("cannot load maps: Is a directory"));
+    EXPECT_EQ(RowText(25), Saying("cannot load maps: Is a directory"));
     EXPECT_EQ(editor.fileName, "maps");
+    EXPECT_TRUE(GridUnchanged());
+}
+
+TEST_F(CommandTest, SaveAsTakesTheLongestName) {
+    const std::string longest(255, 'n');
+    StartOn("maze.mzw");
+    Typed(longest + "\n");
+    Press(SCAN_F3);
+    EXPECT_EQ(editor.fileName, longest);
+    EXPECT_EQ(Names(), std::set<std::string>{longest});
+    EXPECT_EQ(RowText(25), std::string(80, ' '));
     EXPECT_TRUE(GridUnchanged());
 }
 
 struct Answer {
     const char* name;
     std::string typed;
-    bool taken;
     std::string row25;
 };
 
@@ -186,10 +189,9 @@ TEST_P(AnswerTest, SaveAs) {
     StartOn("maze.mzw");
     Typed(answer.typed);
     Press(SCAN_F3);
-    std::string word = answer.typed.substr(0, answer.typed.find('\n'));
-    EXPECT_EQ(editor.fileName, answer.taken ? word : "maze.mzw");
-    EXPECT_EQ(Names(), answer.taken ? std::set<std::string>{word} : std::set<std::string>{});
-    EXPECT_EQ(Row25(), answer.row25);
+    EXPECT_EQ(editor.fileName, "maze.mzw");
+    EXPECT_EQ(Names(), std::set<std::string>{});
+    EXPECT_EQ(RowText(25), answer.row25);
     EXPECT_TRUE(GridUnchanged());
 }
 
@@ -198,11 +200,10 @@ void PrintTo(const Answer& answer, std::ostream* out) {
 }
 
 const Answer ANSWERS[] = {
-    {"Longest", std::string(255, 'n') + "\n", true, std::string(80, ' ')},
-    {"TooLong", std::string(256, 'n') + "\n", false,
+    {"TooLong", std::string(256, 'n') + "\n",
      "    a file name may be at most 255 characters long" + std::string(30, ' ')},
-    {"EndOfInput", "", false, std::string(80, ' ')},
-    {"EndOfInputAfterBlanks", " \n\n\t", false, std::string(80, ' ')},
+    {"EndOfInput", "", std::string(80, ' ')},
+    {"EndOfInputAfterBlanks", " \n\n\t", std::string(80, ' ')},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, AnswerTest, testing::ValuesIn(ANSWERS),

@@ -6,14 +6,6 @@
 
 namespace {
 
-std::string RowText(int row) {
-    std::string text;
-    for (int column = 1; column <= SCREEN_COLUMNS; column++) {
-        text += CellAt(column, row).glyph;
-    }
-    return text;
-}
-
 struct TitleCase {
     const char* fileName;
     const char* shown;  // the whole title row
@@ -59,7 +51,7 @@ TEST_F(EditorTest, RedrawShowsEveryCellPlainWithBlankEdges) {
     RedrawEditor(editor);
     for (int y = 0; y < ROWS; y++) {
         for (int x = 0; x < COLUMNS; x++) {
-            ASSERT_EQ(ShownAt(x, y), Look(editor.grid[x][y]));
+            ASSERT_EQ(CellText(x, y), Look(editor.grid[x][y]));
         }
         for (int column = 2; column < SCREEN_COLUMNS; column++) {
             ASSERT_EQ(CellAt(column, ScreenRow(y)).attribute, DEFAULT_ATTRIBUTE);

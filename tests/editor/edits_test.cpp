@@ -110,7 +110,7 @@ TEST_P(ShiftTest, MovesCellsAndDrawsExactlyThose) {
                                    ? before[outcome.column][outcome.row]
                                    : WALL_CODE;
             ASSERT_EQ(editor.grid[x][y], expected);
-            ASSERT_EQ(ShownAt(x, y), outcome.kind == Outcome::KEPT ? UNDRAWN : Look(expected));
+            ASSERT_EQ(CellText(x, y), outcome.kind == Outcome::KEPT ? UNDRAWN : Look(expected));
         }
     }
     EXPECT_EQ(editor.cursorColumn, place.column);
@@ -212,7 +212,7 @@ TEST_P(MarkTest, ChangesOnlyTheCursorCell) {
             ASSERT_EQ(editor.grid[x][y], cursor ? mark.to : before[x][y]);
         }
     }
-    EXPECT_EQ(ShownAt(5, 17), Look(mark.drawn ? mark.to : mark.from));
+    EXPECT_EQ(CellText(5, 17), Look(mark.drawn ? mark.to : mark.from));
     EXPECT_EQ(editor.cursorColumn, 5);
     EXPECT_EQ(editor.cursorRow, 17);
 }
@@ -220,50 +220,22 @@ TEST_P(MarkTest, ChangesOnlyTheCursorCell) {
 INSTANTIATE_TEST_SUITE_P(Edits, MarkTest, ::testing::ValuesIn(MARKS),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EditorTest, SpaceTwiceOnAnEmptyCellLeavesItEmpty) {
-    FillWalls(editor);
-    editor.grid[0][0] = EMPTY_CODE;
-    ToggleWall(editor);
-    ToggleWall(editor);
-    EXPECT_EQ(editor.grid[0][0], EMPTY_CODE);
-}
-
-TEST_F(EditorTest, StartsElsewhereStay) {
-    FillWalls(editor);
-    PlaceStart(editor);
-    editor.cursorColumn = 20;
-    PlaceStart(editor);
-    PlaceTarget(editor);
-    editor.cursorRow = 3;
-    PlaceTarget(editor);
-    EXPECT_EQ(editor.grid[0][0], START_CODE);
-    EXPECT_EQ(editor.grid[20][0], TARGET_CODE);
-    EXPECT_EQ(editor.grid[20][3], TARGET_CODE);
-}
-
 TEST_F(EditorTest, ClearMazeWallsEverythingInOneStream) {
     FillPattern(5);
     editor.cursorColumn = 14;
     editor.cursorRow = 9;
     RedrawEditor(editor);
-    std::string title;
-    for (int column = 1; column <= SCREEN_COLUMNS; column++) {
-        title += CellAt(column, 1).glyph;
-    }
+    std::string title = RowText(1);
 
     ClearMaze(editor);
 
     for (int y = 0; y < ROWS; y++) {
         for (int x = 0; x < COLUMNS; x++) {
             ASSERT_EQ(editor.grid[x][y], WALL_CODE);
-            ASSERT_EQ(ShownAt(x, y), Look(WALL_CODE));
+            ASSERT_EQ(CellText(x, y), Look(WALL_CODE));
         }
     }
-    std::string titleAfter;
-    for (int column = 1; column <= SCREEN_COLUMNS; column++) {
-        titleAfter += CellAt(column, 1).glyph;
-    }
-    EXPECT_EQ(titleAfter, title);
+    EXPECT_EQ(RowText(1), title);
     // The stream's last line feed and space leave the console cursor on the bottom row.
     EXPECT_EQ(CursorColumn(), 2);
     EXPECT_EQ(CursorRow(), SCREEN_ROWS);

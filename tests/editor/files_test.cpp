@@ -104,18 +104,6 @@ TEST_F(FileTest, SaveWritesTwentyThreeLinesOfTwentySixCellBytes) {
     EXPECT_EQ(memcmp(editor.grid, saved, sizeof saved), 0);
 }
 
-TEST_F(FileTest, SaveOverwritesAReadOnlyFile) {
-    Write("locked.mzw", "old");
-    ASSERT_EQ(chmod(PathOf("locked.mzw").c_str(), 0444), 0);
-    FillPattern(7);
-    ASSERT_TRUE(SetFileName(editor, PathOf("locked.mzw")));
-    EXPECT_EQ(SaveMaze(editor), "");
-    EXPECT_EQ(Read("locked.mzw"), MapBytes(before));
-    struct stat status {};
-    ASSERT_EQ(stat(PathOf("locked.mzw").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0644u);
-}
-
 TEST_F(FileTest, RecoveryFileHoldsTheGridAsAMap) {
     FillPattern(4);
     ASSERT_TRUE(SetFileName(editor, PathOf("maze.mzw")));

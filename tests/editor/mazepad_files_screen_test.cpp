@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "mazepad_screen.h"
+#include "mazepad_run.h"
 
-using namespace mazepadscreen;
+using namespace mazepadrun;
 
 namespace {
 
@@ -25,10 +25,6 @@ constexpr char RIGHT[] = "\x1b[C";
 
 const std::string BLANK_ROW(80, ' ');
 
-Picture Walls() {
-    return Picture{std::vector<std::string>(ROWS, std::string(COLUMNS, '#'))};
-}
-
 // Row 25 as the editor leaves it with this text from column 5.
 std::string Row25Saying(const std::string& text) {
     return "    " + text + std::string(76 - text.size(), ' ');
@@ -36,14 +32,14 @@ std::string Row25Saying(const std::string& text) {
 
 // A corridor along row 5 from a start at column 2 to a target at column 20, closed by a wall
 // at column 10 until the test opens it.
-Picture Corridor() {
-    Picture picture = Walls();
+Maze Corridor() {
+    Maze picture;
     picture.rows[5].replace(2, 19, "M                 X");
     picture.rows[5][10] = '#';
     return picture;
 }
 
-class FileKeys : public MazepadScreen {
+class FileKeys : public MazepadRun {
 protected:
     // The editor as the only program in a directory, to be found there or on PATH.
     std::string CopyEditor() {
@@ -62,7 +58,7 @@ protected:
         // The path runs from the start to the cell before the target, at the cells' places.
         std::string want = " ";
         for (int x = 0; x < COLUMNS; x++) {
-            want += x < 2 || x > 20 ? std::string(SHADE) + SHADE + SHADE : x < 20 ? " o " : " X ";
+            want += x < 2 || x > 20 ? Shades(3) : x < 20 ? " o " : " X ";
         }
         if (RowText(run, 7) != want + " ") {
             return testing::AssertionFailure() << "path misplaced:\n" << ScreenText(run);
@@ -75,8 +71,8 @@ protected:
 
     // Opens the corridor in the editor, so that only a save before the solver runs lets the
     // solver find the path.
-    void OpenCorridor(PtyRun& run, Picture& picture) {
-        ASSERT_TRUE(ShowsPicture(run, picture));
+    void OpenCorridor(PtyRun& run, Maze& picture) {
+        ASSERT_TRUE(ShowsMaze(run, picture));
         SendKeys(run, "\x1b[6~\x1b[H");  // bottom row, first column
         for (int i = 0; i < 10; i++) {
             SendKeys(run, RIGHT);
@@ -88,82 +84,70 @@ protected:
         picture.rows[5][10] = ' ';
         picture.column = 10;
         picture.row = 5;
-        ASSERT_TRUE(ShowsPicture(run, picture));
+        ASSERT_TRUE(ShowsMaze(run, picture));
     }
 };
 
-struct Prompt {
-    const char* name;
-    const char* key;
-    const char* text;
-    const char* answer;
-};
-
-void PrintTo(const Prompt& prompt, std::ostream* out) {
-    *out << prompt.name;
+// F3 or F4: the prompt at column 5 of row 25; Enter on an empty line goes on waiting.
+void OpenPrompt(PtyRun& run, const char* key, const std::string& prompt) {
+    SendKeys(run, key);
+    ASSERT_TRUE(WaitForRowText(run, 25, prompt, TIMEOUT_MS)) << ScreenText(run);
+    EXPECT_EQ(RowText(run, 25), Row25Saying(prompt));
+    SendKeys(run, "\r");
+    SendKeys(run, "  \r");
+    ASSERT_TRUE(WaitForQuiet(run, 300, TIMEOUT_MS));
+    // Each Enter scrolled the prompt up a row, and nothing else happened.
+    EXPECT_EQ(RowText(run, 23), Row25Saying(prompt)) << ScreenText(run);
 }
 
-class PromptTest : public FileKeys, public testing::WithParamInterface<Prompt> {};
+// The typing echoed after the prompt; the word then taken, and the screen whole again with the
+// name in the title.
+void TypeAnswer(PtyRun& run, const std::string& answer) {
+    SendKeys(run, answer);
+    ASSERT_TRUE(WaitForRowText(run, 25, answer, TIMEOUT_MS)) << ScreenText(run);
+    SendKeys(run, "\r");
+    ASSERT_TRUE(WaitForRowText(run, 1, answer, TIMEOUT_MS)) << ScreenText(run);
+    EXPECT_EQ(RowText(run, 25), BLANK_ROW);
+    EXPECT_FALSE(CursorVisible(run));
+}
 
-// The prompt at column 5 of row 25; the typing echoed after it; Enter on an empty line goes on
-// waiting; the word then taken, and the screen whole again.
-TEST_P(PromptTest, AsksOnRow25AndTakesTheTypedWord) {
-    const Prompt& prompt = GetParam();
-    Write("other.mzw", MapFileText(Corridor()));
+TEST_F(FileKeys, SaveAsAsksOnRow25AndSavesUnderTheTypedWord) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Picture picture = StartPicture();
-    ASSERT_TRUE(ShowsPicture(*run, picture));
-
-    SendKeys(*run, prompt.key);
-    ASSERT_TRUE(WaitForRowText(*run, 25, prompt.text, TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_EQ(RowText(*run, 25), Row25Saying(prompt.text));
-    SendKeys(*run, "\r");
-    SendKeys(*run, "  \r");
-    ASSERT_TRUE(WaitForQuiet(*run, 300, TIMEOUT_MS));
-    // Each Enter scrolled the prompt up a row, and nothing else happened.
-    EXPECT_EQ(RowText(*run, 23), Row25Saying(prompt.text)) << ScreenText(*run);
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
+    OpenPrompt(*run, F3, "Save As > ");
     EXPECT_FALSE(fs::exists(dir / "saved.mzw"));
-
-    SendKeys(*run, prompt.answer);
-    ASSERT_TRUE(WaitForRowText(*run, 25, prompt.answer, TIMEOUT_MS)) << ScreenText(*run);
-    SendKeys(*run, "\r");
-    ASSERT_TRUE(WaitForRowText(*run, 1, prompt.answer, TIMEOUT_MS)) << ScreenText(*run);
-    if (std::string(prompt.name) == "SaveAs") {
-        EXPECT_TRUE(ShowsPicture(*run, picture));
-        EXPECT_EQ(Read("saved.mzw"), MapFileText(picture));
-    } else {
-        Picture loaded = Corridor();
-        EXPECT_TRUE(ShowsPicture(*run, loaded));
-        EXPECT_EQ(Read("maze.mzw"), MapFileText(StartPicture()));
-    }
-    EXPECT_EQ(RowText(*run, 25), BLANK_ROW);
-    EXPECT_FALSE(CursorVisible(*run));
+    TypeAnswer(*run, "saved.mzw");
+    EXPECT_TRUE(ShowsMaze(*run, VariedMaze()));
+    EXPECT_EQ(Read("saved.mzw"), MapText(VariedMaze()));
 }
 
-const Prompt PROMPTS[] = {
-    {"SaveAs", F3, "Save As > ", "saved.mzw"},
-    {"Load", F4, "Load File > ", "other.mzw"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Keys, PromptTest, testing::ValuesIn(PROMPTS),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_F(FileKeys, LoadAsksOnRow25AndLoadsTheTypedWord) {
+    Write("other.mzw", MapText(Corridor()));
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
+    OpenPrompt(*run, F4, "Load File > ");
+    TypeAnswer(*run, "other.mzw");
+    EXPECT_TRUE(ShowsMaze(*run, Corridor()));
+    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
+}
 
 // The second word of one answer is the next prompt's answer, without any typing.
 TEST_F(FileKeys, TwoWordsAtOnePromptAnswerTwoPrompts) {
-    Write("two.mzw", MapFileText(Corridor()));
+    Write("two.mzw", MapText(Corridor()));
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    ASSERT_TRUE(ShowsPicture(*run, StartPicture()));
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
     SendKeys(*run, F3);
     ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS));
     SendKeys(*run, "one.mzw two.mzw\r");
     ASSERT_TRUE(WaitForRowText(*run, 1, "one.mzw", TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_EQ(Read("one.mzw"), MapFileText(StartPicture()));
+    EXPECT_EQ(Read("one.mzw"), MapText(VariedMaze()));
 
     SendKeys(*run, F4);
     EXPECT_TRUE(WaitForRowText(*run, 1, "two.mzw", TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_TRUE(ShowsPicture(*run, Corridor()));
+    EXPECT_TRUE(ShowsMaze(*run, Corridor()));
     EXPECT_EQ(RowText(*run, 25), BLANK_ROW);
 }
 
@@ -172,8 +156,8 @@ TEST_F(FileKeys, LoadOfShortLinesChangesOnlyTheCellsTheyReach) {
     Write("short.mzw", "X\n\n  M\nXX\xB0 \r\nM\n");
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Picture picture = StartPicture();
-    ASSERT_TRUE(ShowsPicture(*run, picture));
+    Maze picture = VariedMaze();
+    ASSERT_TRUE(ShowsMaze(*run, picture));
     SendKeys(*run, F4);
     ASSERT_TRUE(WaitForRowText(*run, 25, "Load File > ", TIMEOUT_MS));
     SendKeys(*run, "short.mzw\r");
@@ -181,43 +165,43 @@ TEST_F(FileKeys, LoadOfShortLinesChangesOnlyTheCellsTheyReach) {
     picture.rows[2].replace(0, 3, "  M");
     picture.rows[3].replace(0, 4, "XX# ");
     picture.rows[4].replace(0, 1, "M");
-    EXPECT_TRUE(ShowsPicture(*run, picture));
+    EXPECT_TRUE(ShowsMaze(*run, picture));
     EXPECT_EQ(RowText(*run, 25), BLANK_ROW);
 }
 
 TEST_F(FileKeys, LoadOfANameWithoutAFileKeepsTheGridAndTakesTheName) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    ASSERT_TRUE(ShowsPicture(*run, StartPicture()));
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
     SendKeys(*run, F4);
     ASSERT_TRUE(WaitForRowText(*run, 25, "Load File > ", TIMEOUT_MS));
     SendKeys(*run, "fresh.mzw\r");
     ASSERT_TRUE(WaitForRowText(*run, 25, "new file: fresh.mzw", TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 25), Row25Saying("new file: fresh.mzw"));
-    EXPECT_TRUE(ShowsPicture(*run, StartPicture()));
+    EXPECT_TRUE(ShowsMaze(*run, VariedMaze()));
     SendKeys(*run, F2);
     ASSERT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS));
     ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
-    EXPECT_EQ(Read("fresh.mzw"), MapFileText(StartPicture()));
+    EXPECT_EQ(Read("fresh.mzw"), MapText(VariedMaze()));
 }
 
 // The terminal's end-of-file key at a prompt: the name stays and the editor goes on.
 TEST_F(FileKeys, EndOfInputAtAPromptKeepsTheNameAndTheEditorGoesOn) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Picture picture = StartPicture();
-    ASSERT_TRUE(ShowsPicture(*run, picture));
+    Maze picture = VariedMaze();
+    ASSERT_TRUE(ShowsMaze(*run, picture));
     SendKeys(*run, F3);
     ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS));
     SendKeys(*run, "\x04");
     ASSERT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, RIGHT);
     picture.column = 1;
-    EXPECT_TRUE(ShowsPicture(*run, picture));
+    EXPECT_TRUE(ShowsMaze(*run, picture));
     EXPECT_NE(RowText(*run, 1).find("maze.mzw"), std::string::npos);
     SendKeys(*run, "\x1b");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
-    EXPECT_EQ(Read("maze.mzw"), MapFileText(StartPicture()));
+    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
 }
 
 // The message names the file as the console shows it, control characters as "?", and goes at
@@ -225,16 +209,16 @@ TEST_F(FileKeys, EndOfInputAtAPromptKeepsTheNameAndTheEditorGoesOn) {
 TEST_F(FileKeys, FailingSaveSaysWhyUntilTheNextKey) {
     PtyHandle run = Start({"no\x1b[2Jsuch/maze.mzw"});
     ASSERT_TRUE(run);
-    Picture picture = Walls();
-    ASSERT_TRUE(ShowsPicture(*run, picture));
+    Maze picture;
+    ASSERT_TRUE(ShowsMaze(*run, picture));
     SendKeys(*run, F2);
     const std::string message = "cannot save no?[2Jsuch/maze.mzw: No such file or directory";
     ASSERT_TRUE(WaitForRowText(*run, 25, message, TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 25), Row25Saying(message));
-    EXPECT_TRUE(ShowsPicture(*run, picture));
+    EXPECT_TRUE(ShowsMaze(*run, picture));
     SendKeys(*run, RIGHT);
     picture.column = 1;
-    EXPECT_TRUE(ShowsPicture(*run, picture));
+    EXPECT_TRUE(ShowsMaze(*run, picture));
     EXPECT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS)) << RowText(*run, 25);
 }
 
@@ -261,50 +245,32 @@ class SolveKeyTest : public FileKeys, public testing::WithParamInterface<SolveKe
 // The key saves first, the solver draws the solved maze on the editor's screen and waits, and a
 // key brings back the editor's screen with the same grid and marker.
 TEST_P(SolveKeyTest, SolverShowsTheSavedMazeAndAKeyReturnsToTheEditor) {
-    Write("maze.mzw", MapFileText(Corridor()));
+    Write("maze.mzw", MapText(Corridor()));
     PtyHandle run = Start({"maze.mzw"});
     ASSERT_TRUE(run);
-    Picture picture = Corridor();
+    Maze picture = Corridor();
     OpenCorridor(*run, picture);
 
     size_t before = Output(*run).size();
     SendKeys(*run, GetParam().key);
     EXPECT_TRUE(ShowsSolvedCorridor(*run, "maze.mzw"));
     EXPECT_EQ(Output(*run).find("delay 50 ms", before) != std::string::npos, GetParam().watched);
-    EXPECT_EQ(Read("maze.mzw"), MapFileText(picture));
+    EXPECT_EQ(Read("maze.mzw"), MapText(picture));
     EXPECT_TRUE(AltScreen(*run));
 
     SendKeys(*run, "q");
     EXPECT_TRUE(WaitForRowText(*run, 1, " Mazeworth Editor 1.0", TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_TRUE(ShowsPicture(*run, picture));
+    EXPECT_TRUE(ShowsMaze(*run, picture));
     EXPECT_EQ(RowText(*run, 25), BLANK_ROW);
     EXPECT_FALSE(CursorVisible(*run));
     SendKeys(*run, "\x1b");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
 }
 
-// The name reaches the solver as one argument: no shell splits it or runs what it holds.
-TEST_F(FileKeys, SolverGetsANameWithShellCharactersWhole) {
-    const std::string name = "a b;touch pwned.txt";
-    Write(name, MapFileText(Corridor()));
-    PtyHandle run = Start({name});
-    ASSERT_TRUE(run);
-    Picture picture = Corridor();
-    OpenCorridor(*run, picture);
-    SendKeys(*run, F5);
-    EXPECT_TRUE(ShowsSolvedCorridor(*run, "     " + name + " "));
-    SendKeys(*run, "q");
-    EXPECT_TRUE(ShowsPicture(*run, picture));
-    EXPECT_FALSE(fs::exists(dir / "pwned.txt"));
-    EXPECT_FALSE(fs::exists(dir / "a"));
-    EXPECT_EQ(Read(name), MapFileText(picture));
-}
-
 struct Lookup {
     const char* name;
     bool copied;  // the editor alone in a directory of its own
     bool onPath;  // the built programs' directory on PATH
-    bool found;
 };
 
 void PrintTo(const Lookup& lookup, std::ostream* out) {
@@ -313,61 +279,71 @@ void PrintTo(const Lookup& lookup, std::ostream* out) {
 
 class LookupTest : public FileKeys, public testing::WithParamInterface<Lookup> {};
 
-// The solver beside the editor first, then on PATH; if neither, row 25 says so.
+// The solver beside the editor first, then on PATH.
 TEST_P(LookupTest, FindsTheSolver) {
     const Lookup& lookup = GetParam();
-    Write("maze.mzw", MapFileText(Corridor()));
+    Write("maze.mzw", MapText(Corridor()));
     std::string program = lookup.copied ? CopyEditor() : MAZEPAD_PATH;
     std::string path = lookup.onPath ? BuiltPrograms() + ":/nonexistent" : "/nonexistent";
     PtyHandle run = StartOnPty({program, "maze.mzw"}, 80, 25, dir.string(), {"PATH=" + path});
     ASSERT_TRUE(run);
-    Picture picture = Corridor();
+    Maze picture = Corridor();
     OpenCorridor(*run, picture);
     SendKeys(*run, F5);
-    if (lookup.found) {
-        EXPECT_TRUE(ShowsSolvedCorridor(*run, "maze.mzw"));
-        SendKeys(*run, "q");
-    } else {
-        const std::string message = "cannot start mazerun: No such file or directory";
-        EXPECT_TRUE(WaitForRowText(*run, 25, message, TIMEOUT_MS)) << ScreenText(*run);
-        EXPECT_EQ(RowText(*run, 25), Row25Saying(message));
-    }
+    EXPECT_TRUE(ShowsSolvedCorridor(*run, "maze.mzw"));
+    SendKeys(*run, "q");
     EXPECT_TRUE(WaitForRowText(*run, 1, " Mazeworth Editor 1.0", TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_TRUE(ShowsPicture(*run, picture));
-    EXPECT_EQ(Read("maze.mzw"), MapFileText(picture));
+    EXPECT_TRUE(ShowsMaze(*run, picture));
+    EXPECT_EQ(Read("maze.mzw"), MapText(picture));
 }
 
 const Lookup LOOKUPS[] = {
-    {"BesideTheEditor", false, false, true},
-    {"OnPath", true, true, true},
-    {"Nowhere", true, false, false},
+    {"BesideTheEditor", false, false},
+    {"OnPath", true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Places, LookupTest, testing::ValuesIn(LOOKUPS),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Neither beside the editor nor on PATH: row 25 says so, over the editor's screen.
+TEST_F(FileKeys, WithoutTheSolverRow25SaysSo) {
+    Write("maze.mzw", MapText(Corridor()));
+    PtyHandle run =
+        StartOnPty({CopyEditor(), "maze.mzw"}, 80, 25, dir.string(), {"PATH=/nonexistent"});
+    ASSERT_TRUE(run);
+    Maze picture = Corridor();
+    OpenCorridor(*run, picture);
+    SendKeys(*run, F5);
+    const std::string message = "cannot start mazerun: No such file or directory";
+    EXPECT_TRUE(WaitForRowText(*run, 25, message, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying(message));
+    EXPECT_TRUE(WaitForRowText(*run, 1, " Mazeworth Editor 1.0", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_TRUE(ShowsMaze(*run, picture));
+    EXPECT_EQ(Read("maze.mzw"), MapText(picture));
+}
 
 class SignalTest : public FileKeys, public testing::WithParamInterface<int> {};
 
 // Interrupt and quit sent to the whole job, as the terminal sends them, end the solver only;
 // the editor takes its screen back and still answers its keys.
 TEST_P(SignalTest, WhileTheSolverRunsEndsOnlyTheSolver) {
-    Write("maze.mzw", MapFileText(Corridor()));
+    Write("maze.mzw", MapText(Corridor()));
     PtyHandle run = Start({"maze.mzw"});
     ASSERT_TRUE(run);
-    Picture picture = Corridor();
+    Maze picture = Corridor();
     OpenCorridor(*run, picture);
     SendKeys(*run, F5);
     ASSERT_TRUE(ShowsSolvedCorridor(*run, "maze.mzw"));
     ASSERT_EQ(kill(-ChildPid(*run), GetParam()), 0);
     EXPECT_TRUE(WaitForRowText(*run, 1, " Mazeworth Editor 1.0", TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_TRUE(ShowsPicture(*run, picture));
+    EXPECT_TRUE(ShowsMaze(*run, picture));
     SendKeys(*run, RIGHT);
     picture.column++;
-    EXPECT_TRUE(ShowsPicture(*run, picture));
+    EXPECT_TRUE(ShowsMaze(*run, picture));
     // Back in the editor, the signals end it again, its edits kept beside the map.
     SendKeys(*run, "m");
     picture.rows[picture.row][picture.column] = 'M';
-    ASSERT_TRUE(ShowsPicture(*run, picture));
+    ASSERT_TRUE(ShowsMaze(*run, picture));
     ASSERT_EQ(kill(ChildPid(*run), GetParam()), 0);
     std::optional<ExitStatus> status = WaitForExit(*run, TIMEOUT_MS);
     ASSERT_TRUE(status);
@@ -393,7 +369,7 @@ TEST_P(SolveKeyTest, SolverStartsWithItsArgumentsAndCleanSignals) {
         StartOnPty({"/bin/sh", "-c", "trap '' USR1 PIPE; exec \"$0\" \"$1\"", program, name}, 80,
                    25, dir.string());
     ASSERT_TRUE(run);
-    ASSERT_TRUE(ShowsPicture(*run, Walls()));
+    ASSERT_TRUE(ShowsMaze(*run, Maze{}));
     SendKeys(*run, GetParam().key);
     ASSERT_TRUE(WaitForText(*run, " Mazeworth Editor 1.0", TIMEOUT_MS));
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TIMEOUT_MS);

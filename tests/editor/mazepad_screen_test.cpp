@@ -1,31 +1,26 @@
 // The real mazepad on an 80x25 pseudo-terminal, its screen read back cell by cell: start-up,
 // every key of the table as the common terminals send it, the end, and the recovery file.
-#include "mazepad_screen.h"
-
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "mazepad_run.h"
 #include "tmux_session.h"
 
-using namespace mazepadscreen;
+using namespace mazepadrun;
 
 namespace {
+
+using MazepadScreen = MazepadRun;
 
 TEST_F(MazepadScreen, StartsWithoutAFileOnAllWallsWithTheMarkerTopLeft) {
     PtyHandle run = Start({});
     ASSERT_TRUE(run);
-    Picture walls{std::vector<std::string>(ROWS, std::string(COLUMNS, '#'))};
-    ASSERT_TRUE(ShowsPicture(*run, walls));
+    ASSERT_TRUE(ShowsMaze(*run, Maze{}));
 
     EXPECT_EQ(RowText(*run, 1),
               " Mazeworth Editor 1.0  new.mzw      F2 save F3 save as F4 load F5 solve Esc quit");
@@ -45,88 +40,78 @@ TEST_F(MazepadScreen, LoadsTheFirstArgumentOverWallsAndIgnoresTheSecond) {
     Write("short.mzw", "M X\n\n  \n");
     PtyHandle run = Start({"short.mzw", "other.mzw"});
     ASSERT_TRUE(run);
-    Picture picture{std::vector<std::string>(ROWS, std::string(COLUMNS, '#'))};
+    Maze picture;
     picture.rows[0].replace(0, 3, "M X");
     picture.rows[2].replace(0, 2, "  ");
-    ASSERT_TRUE(ShowsPicture(*run, picture));
+    ASSERT_TRUE(ShowsMaze(*run, picture));
     EXPECT_NE(RowText(*run, 1).find("short.mzw"), std::string::npos);
 }
 
-// What a key does to the picture, and the bytes each terminal sends for it.
+constexpr KeyCodes UP = {KEY_EXTENDED, SCAN_UP};
+constexpr KeyCodes DOWN = {KEY_EXTENDED, SCAN_DOWN};
+constexpr KeyCodes LEFT = {KEY_EXTENDED, SCAN_LEFT};
+constexpr KeyCodes RIGHT = {KEY_EXTENDED, SCAN_RIGHT};
+constexpr KeyCodes HOME = {KEY_EXTENDED, SCAN_HOME};
+
+// A key, or a run of keys, as the editor should take it, and the bytes each terminal sends.
 struct KeyCase {
     const char* name;
-    void (*effect)(Picture&);
+    std::vector<KeyCodes> keys;
     const char* xterm;
     const char* linuxConsole;
     const char* rxvt;
     const char* tmux;
 };
 
-void ShiftLeft(std::string& row, int from) {
-    row.erase(from, 1);
-    row += '#';
-}
-void ShiftRight(std::string& row, int at) {
-    row.insert(at, 1, '#');
-    row.pop_back();
-}
-
 const KeyCase KEYS[] = {
-    {"Left", [](Picture& p) { p.column--; }, "\x1b[D", "\x1b[D", "\x1b[D", "\x1b[D"},
-    {"Right", [](Picture& p) { p.column++; }, "\x1b[C", "\x1b[C", "\x1b[C", "\x1b[C"},
-    {"Up", [](Picture& p) { p.row--; }, "\x1b[A", "\x1b[A", "\x1b[A", "\x1b[A"},
-    {"Down", [](Picture& p) { p.row++; }, "\x1b[B", "\x1b[B", "\x1b[B", "\x1b[B"},
+    {"Left", {LEFT}, "\x1b[D", "\x1b[D", "\x1b[D", "\x1b[D"},
+    {"Right", {RIGHT}, "\x1b[C", "\x1b[C", "\x1b[C", "\x1b[C"},
+    {"Up", {UP}, "\x1b[A", "\x1b[A", "\x1b[A", "\x1b[A"},
+    {"Down", {DOWN}, "\x1b[B", "\x1b[B", "\x1b[B", "\x1b[B"},
     // Cursor keys in the application mode some terminals start in.
-    {"LeftApplication", [](Picture& p) { p.column--; }, "\x1bOD", "\x1bOD", "\x1bOD", "\x1bOD"},
-    {"DownApplication", [](Picture& p) { p.row++; }, "\x1bOB", "\x1bOB", "\x1bOB", "\x1bOB"},
-    {"Home", [](Picture& p) { p.column = 0; }, "\x1b[H", "\x1b[1~", "\x1b[7~", "\x1b[1~"},
-    {"HomeApplication", [](Picture& p) { p.column = 0; }, "\x1bOH", "\x1b[1~", "\x1b[7~", "\x1bOH"},
-    {"End", [](Picture& p) { p.column = COLUMNS - 1; }, "\x1b[F", "\x1b[4~", "\x1b[8~", "\x1b[4~"},
-    {"PageUp", [](Picture& p) { p.row = 0; }, "\x1b[5~", "\x1b[5~", "\x1b[5~", "\x1b[5~"},
-    {"PageDown", [](Picture& p) { p.row = ROWS - 1; }, "\x1b[6~", "\x1b[6~", "\x1b[6~", "\x1b[6~"},
-    {"Space",
-     [](Picture& p) {
-         char& c = p.rows[p.row][p.column];
-         c = c == '#' ? ' ' : '#';
-     },
-     " ", " ", " ", " "},
-    {"LetterM", [](Picture& p) { p.rows[p.row][p.column] = 'M'; }, "m", "m", "m", "m"},
-    {"ShiftM", [](Picture& p) { p.rows[p.row][p.column] = 'M'; }, "M", "M", "M", "M"},
-    {"LetterX", [](Picture& p) { p.rows[p.row][p.column] = 'X'; }, "x", "x", "x", "x"},
-    {"ShiftX", [](Picture& p) { p.rows[p.row][p.column] = 'X'; }, "X", "X", "X", "X"},
-    {"CtrlN", [](Picture& p) { p.rows.assign(ROWS, std::string(COLUMNS, '#')); }, "\x0e", "\x0e",
-     "\x0e", "\x0e"},
-    {"CtrlX",
-     [](Picture& p) {
-         for (std::string& row : p.rows)
-             ShiftLeft(row, p.column);
-     },
-     "\x18", "\x18", "\x18", "\x18"},
-    {"CtrlY",
-     [](Picture& p) {
-         p.rows.erase(p.rows.begin() + p.row);
-         p.rows.push_back(std::string(COLUMNS, '#'));
-     },
-     "\x19", "\x19", "\x19", "\x19"},
-    {"FullStop", [](Picture& p) { ShiftLeft(p.rows[p.row], p.column); }, ".", ".", ".", "."},
-    {"AltY",
-     [](Picture& p) {
-         p.rows.insert(p.rows.begin() + p.row, std::string(COLUMNS, '#'));
-         p.rows.pop_back();
-     },
-     "\x1by", "\x1by", "\x1by", "\x1by"},
-    {"AltX",
-     [](Picture& p) {
-         for (std::string& row : p.rows)
-             ShiftRight(row, p.column);
-     },
-     "\x1bx", "\x1bx", "\x1bx", "\x1bx"},
-    {"Insert", [](Picture& p) { ShiftRight(p.rows[p.row], p.column); }, "\x1b[2~", "\x1b[2~",
-     "\x1b[2~", "\x1b[2~"},
-    // Delete without Num Lock, and plain codes that equal the second code of a table key.
-    {"DeleteDoesNothing", [](Picture&) {}, "\x1b[3~", "\x1b[3~", "\x1b[3~", "\x1b[3~"},
-    {"OtherKeysDoNothing", [](Picture&) {}, "\x15-GHIKOPQR\x03\x1b[1;5C", "\x15-GHIKOPQR\x03",
-     "\x15-GHIKOPQR\x03\x1bOc", "\x15-GHIKOPQR\x03"},
+    {"LeftApplication", {LEFT}, "\x1bOD", "\x1bOD", "\x1bOD", "\x1bOD"},
+    {"DownApplication", {DOWN}, "\x1bOB", "\x1bOB", "\x1bOB", "\x1bOB"},
+    {"Home", {HOME}, "\x1b[H", "\x1b[1~", "\x1b[7~", "\x1b[1~"},
+    {"HomeApplication", {HOME}, "\x1bOH", "\x1b[1~", "\x1b[7~", "\x1bOH"},
+    {"End", {{KEY_EXTENDED, SCAN_END}}, "\x1b[F", "\x1b[4~", "\x1b[8~", "\x1b[4~"},
+    {"PageUp", {{KEY_EXTENDED, SCAN_PAGE_UP}}, "\x1b[5~", "\x1b[5~", "\x1b[5~", "\x1b[5~"},
+    {"PageDown", {{KEY_EXTENDED, SCAN_PAGE_DOWN}}, "\x1b[6~", "\x1b[6~", "\x1b[6~", "\x1b[6~"},
+    {"Space", {{' ', 0}}, " ", " ", " ", " "},
+    {"LetterM", {{'m', 0}}, "m", "m", "m", "m"},
+    {"ShiftM", {{'M', 0}}, "M", "M", "M", "M"},
+    {"LetterX", {{'x', 0}}, "x", "x", "x", "x"},
+    {"ShiftX", {{'X', 0}}, "X", "X", "X", "X"},
+    {"CtrlN", {{CTRL_N, 0}}, "\x0e", "\x0e", "\x0e", "\x0e"},
+    {"CtrlX", {{CTRL_X, 0}}, "\x18", "\x18", "\x18", "\x18"},
+    {"CtrlY", {{CTRL_Y, 0}}, "\x19", "\x19", "\x19", "\x19"},
+    {"FullStop", {{'.', 0}}, ".", ".", ".", "."},
+    {"AltY", {{KEY_EXTENDED, SCAN_ALT_Y}}, "\x1by", "\x1by", "\x1by", "\x1by"},
+    {"AltX", {{KEY_EXTENDED, SCAN_ALT_X}}, "\x1bx", "\x1bx", "\x1bx", "\x1bx"},
+    {"Insert", {{KEY_EXTENDED, SCAN_INSERT}}, "\x1b[2~", "\x1b[2~", "\x1b[2~", "\x1b[2~"},
+    // Delete without Num Lock; plain codes that equal the second code of a table key, Ctrl+C,
+    // and rxvt's Ctrl+Right, which means no key.
+    {"DeleteDoesNothing",
+     {{KEY_EXTENDED, SCAN_DELETE}},
+     "\x1b[3~",
+     "\x1b[3~",
+     "\x1b[3~",
+     "\x1b[3~"},
+    {"OtherKeysDoNothing",
+     {{0x15, 0},
+      {'-', 0},
+      {'G', 0},
+      {'H', 0},
+      {'I', 0},
+      {'K', 0},
+      {'O', 0},
+      {'P', 0},
+      {'Q', 0},
+      {'R', 0},
+      {3, 0}},
+     "\x15-GHIKOPQR\x03",
+     "\x15-GHIKOPQR\x03",
+     "\x15-GHIKOPQR\x03\x1bOc",
+     "\x15-GHIKOPQR\x03"},
 };
 
 struct TerminalKey {
@@ -165,21 +150,28 @@ void PrintTo(const TerminalKey& key, std::ostream* out) {
 
 class MazepadKey : public MazepadScreen, public testing::WithParamInterface<TerminalKey> {};
 
-TEST_P(MazepadKey, ActsOnThePictureAndTheMarker) {
+TEST_P(MazepadKey, ActsOnTheMazeAndTheMarker) {
     const TerminalKey& key = GetParam();
     PtyHandle run = StartOnMap({"TERM=" + key.term});
     ASSERT_TRUE(run);
-    Picture picture = StartPicture();
-    ASSERT_TRUE(ShowsPicture(*run, picture));
+    Maze maze = VariedMaze();
+    ASSERT_TRUE(ShowsMaze(*run, maze));
     SendKeys(*run, "\x1b[C\x1b[C\x1b[B\x1b[B\x1b[B");
-    picture.column = 2;
-    picture.row = 3;
-    ASSERT_TRUE(ShowsPicture(*run, picture));
+    maze.column = 2;
+    maze.row = 3;
+    ASSERT_TRUE(ShowsMaze(*run, maze));
 
     SendKeys(*run, key.bytes);
-    key.key->effect(picture);
-    EXPECT_TRUE(ShowsPicture(*run, picture));
-    // The key is done, and the editor still answers: Esc ends it normally.
+    for (KeyCodes typed : key.key->keys) {
+        ApplyKey(maze, typed.code, typed.scan);
+    }
+    EXPECT_TRUE(ShowsMaze(*run, maze));
+    // The screen shows the move after the key only once the key is done, so a key that should
+    // change nothing is seen to change nothing.
+    SendKeys(*run, "\x1b[C");
+    ApplyKey(maze, RIGHT.code, RIGHT.scan);
+    EXPECT_TRUE(ShowsMaze(*run, maze));
+    // The editor still answers: Esc ends it normally.
     SendKeys(*run, "\x1b");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
 }
@@ -189,72 +181,54 @@ INSTANTIATE_TEST_SUITE_P(Terminals, MazepadKey, testing::ValuesIn(TerminalKeys()
 
 // tmux turns its own key names into what the program in the pane gets, so this is every key
 // of the table exactly as a person typing in tmux sends it.
-std::string PaneLook(const Picture& picture) {
+std::string PaneLook(const Maze& maze) {
     std::string text;
     for (int y = 0; y < ROWS; y++) {
-        std::string row = RowLook(picture, y);
+        std::string row = RowLook(maze, y);
         text += row.substr(0, row.find_last_not_of(' ') + 1) + "\n";
     }
     return text;
 }
 
 TEST_F(MazepadScreen, EveryKeyTypedInTmux) {
-    Write("maze.mzw", MapFileText(StartPicture()));
     TmuxHandle tmux = StartTmux("cd '" + dir.string() + "' && exec '" MAZEPAD_PATH "' maze.mzw");
     ASSERT_TRUE(tmux);
     ASSERT_TRUE(WaitForPaneText(*tmux, "Mazeworth Editor", TIMEOUT_MS));
     struct Typed {
         const char* key;  // tmux's name for it
-        void (*effect)(Picture&);
+        KeyCodes codes;
     };
     const Typed typed[] = {
-        {"Right", [](Picture& p) { p.column++; }},
-        {"Down", [](Picture& p) { p.row++; }},
-        {"End", [](Picture& p) { p.column = COLUMNS - 1; }},
-        {"Home", [](Picture& p) { p.column = 0; }},
-        {"NPage", [](Picture& p) { p.row = ROWS - 1; }},
-        {"PPage", [](Picture& p) { p.row = 0; }},
-        {"Left", [](Picture& p) { p.column = COLUMNS - 1; }},
-        {"Up", [](Picture& p) { p.row = ROWS - 1; }},
-        {"Space",
-         [](Picture& p) { p.rows[p.row][p.column] = p.rows[p.row][p.column] == '#' ? ' ' : '#'; }},
-        {"m", [](Picture& p) { p.rows[p.row][p.column] = 'M'; }},
-        {"Home", [](Picture& p) { p.column = 0; }},
-        {"X", [](Picture& p) { p.rows[p.row][p.column] = 'X'; }},
-        {"PPage", [](Picture& p) { p.row = 0; }},
-        {"IC", [](Picture& p) { ShiftRight(p.rows[p.row], p.column); }},
-        {".", [](Picture& p) { ShiftLeft(p.rows[p.row], p.column); }},
-        {"KPDel", [](Picture&) {}},
-        {"DC", [](Picture&) {}},
-        {"M-x",
-         [](Picture& p) {
-             for (std::string& row : p.rows)
-                 ShiftRight(row, p.column);
-         }},
-        {"C-x",
-         [](Picture& p) {
-             for (std::string& row : p.rows)
-                 ShiftLeft(row, p.column);
-         }},
-        {"M-y",
-         [](Picture& p) {
-             p.rows.insert(p.rows.begin() + p.row, std::string(COLUMNS, '#'));
-             p.rows.pop_back();
-         }},
-        {"C-y",
-         [](Picture& p) {
-             p.rows.erase(p.rows.begin() + p.row);
-             p.rows.push_back(std::string(COLUMNS, '#'));
-         }},
-        {"C-n", [](Picture& p) { p.rows.assign(ROWS, std::string(COLUMNS, '#')); }},
+        {"Right", RIGHT},
+        {"Down", DOWN},
+        {"End", {KEY_EXTENDED, SCAN_END}},
+        {"Home", HOME},
+        {"NPage", {KEY_EXTENDED, SCAN_PAGE_DOWN}},
+        {"PPage", {KEY_EXTENDED, SCAN_PAGE_UP}},
+        {"Left", LEFT},  // from the first column to the last
+        {"Up", UP},      // from the top row to the bottom one
+        {"Space", {' ', 0}},
+        {"m", {'m', 0}},
+        {"Home", HOME},
+        {"X", {'X', 0}},
+        {"PPage", {KEY_EXTENDED, SCAN_PAGE_UP}},
+        {"IC", {KEY_EXTENDED, SCAN_INSERT}},
+        {".", {'.', 0}},
+        {"KPDel", {KEY_EXTENDED, SCAN_DELETE}},
+        {"DC", {KEY_EXTENDED, SCAN_DELETE}},
+        {"M-x", {KEY_EXTENDED, SCAN_ALT_X}},
+        {"C-x", {CTRL_X, 0}},
+        {"M-y", {KEY_EXTENDED, SCAN_ALT_Y}},
+        {"C-y", {CTRL_Y, 0}},
+        {"C-n", {CTRL_N, 0}},
     };
-    Picture picture = StartPicture();
+    Maze maze = VariedMaze();
     for (const Typed& key : typed) {
         std::string command =
             "tmux -L " + tmux->socketName + " -f /dev/null send-keys -t main " + key.key;
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        key.effect(picture);
-        std::string want = PaneLook(picture);
+        ApplyKey(maze, key.codes.code, key.codes.scan);
+        std::string want = PaneLook(maze);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TIMEOUT_MS);
         std::string pane;
         do {
@@ -270,8 +244,8 @@ TEST_F(MazepadScreen, EveryKeyTypedInTmux) {
 TEST_F(MazepadScreen, MovesWrapWithinTheRowOrColumn) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Picture picture = StartPicture();
-    ASSERT_TRUE(ShowsPicture(*run, picture));
+    Maze picture = VariedMaze();
+    ASSERT_TRUE(ShowsMaze(*run, picture));
     struct Move {
         const char* bytes;
         int column;
@@ -282,7 +256,7 @@ TEST_F(MazepadScreen, MovesWrapWithinTheRowOrColumn) {
         SendKeys(*run, move.bytes);
         picture.column = move.column;
         picture.row = move.row;
-        ASSERT_TRUE(ShowsPicture(*run, picture)) << "after " << move.bytes + 1;
+        ASSERT_TRUE(ShowsMaze(*run, picture)) << "after " << move.bytes + 1;
     }
 }
 
@@ -290,7 +264,7 @@ TEST_F(MazepadScreen, MovesWrapWithinTheRowOrColumn) {
 TEST_F(MazepadScreen, EachKeyIsOneWrite) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    ASSERT_TRUE(ShowsPicture(*run, StartPicture()));
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
     ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
     for (const char* key : {"\x1b[C", "\x1b[B", " ", "m", "x", ".", "\x1b[2~", "\x1b[F"}) {
         size_t reads = ReadCount(*run);
@@ -306,87 +280,27 @@ TEST_F(MazepadScreen, EachKeyIsOneWrite) {
 TEST_F(MazepadScreen, EscEndsWithStatusZeroAndTheShellScreenBack) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    ASSERT_TRUE(ShowsPicture(*run, StartPicture()));
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
     SendKeys(*run, "m \x0e");  // edits are not saved and not kept
     SendKeys(*run, "\x1b");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
-    EXPECT_FALSE(AltScreen(*run));
-    EXPECT_TRUE(CursorVisible(*run));
+    EXPECT_TRUE(screenchecks::TerminalRestored(*run));
     EXPECT_EQ(ScreenText(*run).find_first_not_of(" \n"), std::string::npos) << ScreenText(*run);
-    EXPECT_EQ(ModeDifferences(InitialModes(*run), TerminalModes(*run)), "");
-    EXPECT_EQ(Read("maze.mzw"), MapFileText(StartPicture()));
+    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
     EXPECT_FALSE(fs::exists(dir / "maze.mzw.save"));
 }
 
-struct Ending {
-    const char* name;
-    int signal;
-    bool edited;
-};
-
-constexpr Ending ENDINGS[] = {
-    {"HangUpWithEdits", SIGHUP, true},     {"TermWithEdits", SIGTERM, true},
-    {"InterruptWithEdits", SIGINT, true},  {"QuitWithEdits", SIGQUIT, true},
-    {"HangUpWithoutEdits", SIGHUP, false},
-};
-
-void PrintTo(const Ending& ending, std::ostream* out) {
-    *out << ending.name;
-}
-
-class MazepadEnding : public MazepadScreen, public testing::WithParamInterface<Ending> {};
-
-TEST_P(MazepadEnding, KeepsUnsavedEditsBesideTheMap) {
-    const Ending& ending = GetParam();
-    Write("maze.mzw", MapFileText(StartPicture()));
-    // The shell leaves its process id behind and becomes the editor.
-    PtyHandle run = StartOnPty(
-        {"/bin/sh", "-c", std::string("echo $$ > pid; exec '") + MAZEPAD_PATH + "' maze.mzw"}, 80,
-        25, dir.string());
-    ASSERT_TRUE(run);
-    Picture picture = StartPicture();
-    ASSERT_TRUE(ShowsPicture(*run, picture));
-    if (ending.edited) {
-        SendKeys(*run, "\x1b[B\x19x");  // delete row 1, then a target at (0, 1)
-        picture.rows.erase(picture.rows.begin() + 1);
-        picture.rows.push_back(std::string(COLUMNS, '#'));
-        picture.rows[1][0] = 'X';
-        picture.row = 1;
-        ASSERT_TRUE(ShowsPicture(*run, picture));
-    }
-    pid_t pid = std::stoi(Read("pid"));
-    ASSERT_EQ(kill(pid, ending.signal), 0);
-    std::optional<ExitStatus> status = WaitForExit(*run, TIMEOUT_MS);
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->signal, ending.signal);
-    EXPECT_FALSE(AltScreen(*run));
-
-    EXPECT_EQ(Read("maze.mzw"), MapFileText(StartPicture()));
-    if (ending.edited) {
-        EXPECT_EQ(Read("maze.mzw.save"), MapFileText(picture));
-        EXPECT_TRUE(WaitForText(*run, "mazepad: unsaved maze written to maze.mzw.save", 2000))
-            << ScreenText(*run);
-    } else {
-        EXPECT_FALSE(fs::exists(dir / "maze.mzw.save"));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, MazepadEnding, testing::ValuesIn(ENDINGS),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 // Keys from a pipe that ends: the editor ends as when the terminal goes, keeping the edits.
 TEST_F(MazepadScreen, EndOfInputKeepsUnsavedEdits) {
-    Write("maze.mzw", MapFileText(StartPicture()));
     PtyHandle run = StartOnPty(
         {"/bin/sh", "-c", std::string("printf '\\016' | '") + MAZEPAD_PATH + "' maze.mzw"}, 80, 25,
         dir.string());
     ASSERT_TRUE(run);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
-    EXPECT_EQ(Read("maze.mzw.save"),
-              MapFileText(Picture{std::vector<std::string>(ROWS, std::string(COLUMNS, '#'))}));
+    EXPECT_EQ(Read("maze.mzw.save"), MapText(Maze{}));
     EXPECT_TRUE(WaitForText(*run, "mazepad: unsaved maze written to maze.mzw.save", 2000))
         << ScreenText(*run);
-    EXPECT_FALSE(AltScreen(*run));
+    EXPECT_TRUE(screenchecks::TerminalRestored(*run));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -24,6 +25,7 @@ struct PtyRun {
     int masterFd = -1;
     pid_t pid = -1;
     bool reaped = false;
+    rusage usage{};              // the child's, once reaped
     bool closedByChild = false;  // every holder of the terminal's other side has closed it
     int cols = 0;
     int rows = 0;
@@ -35,6 +37,7 @@ struct PtyRun {
     std::string output;
     std::string heldBack;  // the start of a UTF-8 character whose rest has not arrived yet
     size_t readCount = 0;
+    std::chrono::steady_clock::time_point lastOutput;
     termios initialModes{};
 };
 
@@ -126,7 +129,7 @@ size_t ReadOnce(PtyRun& run, int ms) {
     if (ready <= 0) {
         return 0;
     }
-    char buffer[4096];
+    char buffer[65536];
     ssize_t n;
     do {
         n = read(run.masterFd, buffer, sizeof buffer);
@@ -138,6 +141,7 @@ size_t ReadOnce(PtyRun& run, int ms) {
     }
     run.output.append(buffer, static_cast<size_t>(n));
     run.readCount++;
+    run.lastOutput = Clock::now();
     std::string text = run.heldBack + std::string(buffer, static_cast<size_t>(n));
     size_t held = IncompleteUtf8Tail(text);
     run.heldBack = text.substr(text.size() - held);
@@ -348,7 +352,7 @@ std::optional<ExitStatus> WaitForExit(PtyRun& run, int timeoutMs) {
     auto deadline = Deadline(timeoutMs);
     int status = 0;
     while (!run.reaped) {
-        pid_t done = waitpid(run.pid, &status, WNOHANG);
+        pid_t done = wait4(run.pid, &status, WNOHANG, &run.usage);
         if (done == run.pid) {
             run.reaped = true;
         } else if (done < 0 && errno == ECHILD) {
@@ -368,7 +372,15 @@ std::optional<ExitStatus> WaitForExit(PtyRun& run, int timeoutMs) {
     return ExitStatus{WEXITSTATUS(status), 0};
 }
 
-pid_t ChildPid(const PtyRun& run) { return run.pid; }
+pid_t ChildPid(const PtyRun& run) {
+    return run.pid;
+}
+
+double ChildCpuSeconds(const PtyRun& run) {
+    const rusage& usage = run.usage;
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 void SendKeys(PtyRun& run, std::string_view bytes) {
     WriteAll(run.masterFd, bytes);
@@ -455,6 +467,10 @@ size_t BytesRead(const PtyRun& run) {
 
 size_t ReadCount(const PtyRun& run) {
     return run.readCount;
+}
+
+std::chrono::steady_clock::time_point LastOutputTime(const PtyRun& run) {
+    return run.lastOutput;
 }
 
 termios TerminalModes(const PtyRun& run) {

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,14 @@ namespace screentest {
 constexpr int OTHER_COLOUR = -2;
 // The terminal's own default colour, as after SGR 0.
 constexpr int DEFAULT_COLOUR = -1;
+// The PC palette indices the programs draw in.
+constexpr int BLACK = 0;
+constexpr int LIGHT_GREY = 7;
+constexpr int WHITE = 15;
+
+// How long a test waits for a screen, an output or an exit before it gives up: only a safety
+// net against a program that never gets there, long enough for a loaded machine.
+constexpr int TIMEOUT_MS = 10000;
 
 struct ScreenCell {
     std::string text;  // UTF-8 of the cell, " " when empty, "" on the right half of a wide one
@@ -72,6 +81,8 @@ std::optional<ExitStatus> WaitForExit(PtyRun& run, int timeoutMs);
 
 // The child's process id, for sending it signals; it leads its own process group.
 pid_t ChildPid(const PtyRun& run);
+// The user and system time the child used, once WaitForExit has seen it end.
+double ChildCpuSeconds(const PtyRun& run);
 
 // Types bytes as a terminal sends them, e.g. "\x1b[A" for Up.
 void SendKeys(PtyRun& run, std::string_view bytes);
@@ -91,6 +102,8 @@ bool AltScreen(const PtyRun& run);
 const std::string& Output(const PtyRun& run);
 size_t BytesRead(const PtyRun& run);
 size_t ReadCount(const PtyRun& run);
+// When the last of it was read.
+std::chrono::steady_clock::time_point LastOutputTime(const PtyRun& run);
 
 // The terminal's modes now, and as they were before the child ran.
 termios TerminalModes(const PtyRun& run);

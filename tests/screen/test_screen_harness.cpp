@@ -15,8 +15,6 @@ using namespace screentest;
 
 namespace {
 
-constexpr int TIMEOUT_MS = 5000;
-
 PtyHandle StartShell(const std::string& script) {
     return StartOnPty({"/bin/sh", "-c", script});
 }
