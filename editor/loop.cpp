@@ -77,6 +77,11 @@ constexpr KeyAction KEY_ACTIONS[] = {
 
 bool HandleKey(Editor& editor, int code, int scan) {
     ClearMessage(editor);
+    // The warning that the file changed on disk holds for one key: F2 right then overwrites.
+    if (editor.overwriteWarned && code == KEY_EXTENDED && scan == SCAN_F2) {
+        NoteDiskState(editor);
+    }
+    editor.overwriteWarned = false;
     if (code == KEY_ESC) {
         return false;
     }

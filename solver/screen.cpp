@@ -1,5 +1,6 @@
 // The solver's screen: title bar, maze, map name; and the same maze as plain text.
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "solver/solver.h"
@@ -46,7 +47,7 @@ std::string FloodState(const Solver& solver) {
 std::string TitleText(const Solver& solver) {
     std::string text = std::string(SOLVER_TITLE) + "  ";
     if (solver.solved) {
-        return FitToWidth(text + ResultText(solver), SCREEN_COLUMNS);
+        return FitToWidth(text + ResultText(solver, SCREEN_COLUMNS - text.size()), SCREEN_COLUMNS);
     }
     if (solver.delay <= 0) {
         return FitToWidth(text + solver.mapName, SCREEN_COLUMNS);
@@ -106,11 +107,30 @@ std::string FormatSolvedRows(const Solver& solver) {
     return text;
 }
 
-std::string ResultText(const Solver& solver) {
-    int steps = PathSteps(solver.maze);
-    std::string cells = Counted(solver.maze.reached, " cell reached", " cells reached");
-    if (steps == 0) {
-        return "no path, " + cells;
+// A map without a start floods from the cell (0, 0) and one without a target traces back from
+// it, so a path found then means nothing.
+std::string ResultText(const Solver& solver, size_t width) {
+    const Maze& maze = solver.maze;
+    int steps = PathSteps(maze);
+    std::vector<std::string> clauses;
+    if (maze.starts == 0 || maze.targets == 0) {
+        clauses.push_back(maze.targets > 0  ? "no start (M) in the map"
+                          : maze.starts > 0 ? "no target (X) in the map"
+                                            : "no start (M) and no target (X) in the map");
+    } else {
+        clauses.push_back(steps == 0 ? "no path"
+                                     : "shortest path " + Counted(steps, " step", " steps"));
     }
-    return "shortest path " + Counted(steps, " step, ", " steps, ") + cells;
+    if (maze.starts > 1) {
+        clauses.push_back("last of " + std::to_string(maze.starts) + " starts");
+    }
+    if (maze.targets > 1) {
+        clauses.push_back("last of " + std::to_string(maze.targets) + " targets");
+    }
+    clauses.push_back(Counted(maze.reached, " cell reached", " cells reached"));
+    std::string text = clauses.front();
+    for (size_t i = 1; i < clauses.size() && text.size() + 2 + clauses[i].size() <= width; i++) {
+        text += ", " + clauses[i];
+    }
+    return text;
 }

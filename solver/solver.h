@@ -53,9 +53,10 @@ void DrawMazeCell(const Solver& solver, int column, int row);
 // The solved maze as the final screen's grid rows show it (columns 1 to 79 of rows 2 to 24), in
 // UTF-8, a line each.
 std::string FormatSolvedRows(const Solver& solver);
-// What the search found: the shortest path's length in steps and the cells reached, or that
-// there is no path.
-std::string ResultText(const Solver& solver);
+// What the search found, in clauses: the shortest path's length in steps, or that there is no
+// path, or no start or target in the map to look for one; which marker was used when the map
+// has several; the cells reached. As many clauses as fit in width.
+std::string ResultText(const Solver& solver, size_t width = std::string::npos);
 
 // The flood of FloodFill, each distance written at its cell as the cell is reached and the
 // delay waited after it. While it waits, keys pause it, step it forward and back, change the

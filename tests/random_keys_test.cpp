@@ -107,7 +107,7 @@ TEST_P(RandomKeys, ChangeTheGridOnlyAsTheKeyTableSays) {
     RecordProperty("keys", static_cast<int>(keys.size()));
 
     // From a file the bytes come as fast as they are read, with no pause between them, which is
-    // what the model assumes. The screen goes nowhere; what it says at the end is on the terminal.
+    // what the model assumes. What the editor says at the end is on the terminal.
     PtyHandle run = StartOnKeysFile();
     ASSERT_TRUE(run);
     EXPECT_EQ(WaitForExit(*run, RUN_TIMEOUT_MS), (ExitStatus{0, 0})) << ScreenText(*run);

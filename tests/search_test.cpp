@@ -94,11 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         // The first M is a free cell, the X at (6, 1) is the target and every X blocks.
         SearchCase{"LastStartAndLastTargetCount", "MX M  X \nX     X \n",
                    ". X 2 1 2 3 X .\nX 4 3 2 3 4 X .\n", ". X 2 o 2 3 X .\nX 4 3 o o o X .\n",
-                   "shortest path 4 steps, 9 cells reached"},
+                   "shortest path 4 steps, last of 2 starts, last of 4 targets, 9 cells reached"},
+        // Without an M the flood starts at (0, 0), here a wall.
         SearchCase{"StartOnAWallNumbersNothing", "#  X\n", "# . . X\n", "# . . X\n",
-                   "no path, 0 cells reached"},
+                   "no start (M) in the map, 0 cells reached"},
+        // The walk back from (0, 0) marks a path, but with no X to reach it is no result.
         SearchCase{"NoTargetMarkerTracesFromTheTopLeftCell", "M  \n", "1 2 3\n", "X o 3\n",
-                   "shortest path 1 step, 3 cells reached"}),
+                   "no target (X) in the map, 3 cells reached"}),
     [](const testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
 
 // Full rows joined at alternate ends, so the distances climb past 100 by row 6; the target
