@@ -9,6 +9,7 @@
 // PC scan codes: the second code of an extended key.
 enum ScanCode : int {
     SCAN_ALT_Y = 21,
+    SCAN_ALT_G = 34,
     SCAN_ALT_X = 45,
     SCAN_F1 = 59,
     SCAN_F2 = 60,

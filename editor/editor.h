@@ -11,12 +11,15 @@
 #include <string_view>
 
 #include "maze/grid.h"
+#include "maze/map_file.h"
 
 // A cell's code; its low byte is the byte the map file gets and the marker shows.
 constexpr int32_t WALL_CODE = -80;
 constexpr int32_t EMPTY_CODE = 32;
 constexpr int32_t START_CODE = 77;
 constexpr int32_t TARGET_CODE = 88;
+// The code a cell of a map file's kind gets.
+int32_t CodeOfKind(CellKind kind);
 
 constexpr char DEFAULT_FILE_NAME[] = "new.mzw";
 constexpr size_t FILE_NAME_MAX = 255;
@@ -108,6 +111,10 @@ void InsertColumn(Editor& editor);
 void DeleteColumn(Editor& editor);
 void InsertRow(Editor& editor);
 void DeleteRow(Editor& editor);
+// A new random maze in place of the grid: a perfect one (Ctrl+G), or one with loops (Alt+G).
+// Only the cells that change are drawn; the cursor stays.
+void NewMaze(Editor& editor);
+void NewMazeWithLoops(Editor& editor);
 
 // The file commands: F2, F3, F4, F5 and F6. Each redraws the screen when it is done.
 void SaveAndRedraw(Editor& editor);

@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr int CTRL_G = 7;
+
 // Each cursor key first draws the old cell plainly, taking the marker off it; the loop draws
 // the marker at the new cell. Moves by one wrap round within the row or column.
 void MoveTo(Editor& editor, int column, int row) {
@@ -55,6 +57,8 @@ constexpr KeyAction KEY_ACTIONS[] = {
     {24, 0, DeleteColumn},  // Ctrl+X
     {25, 0, DeleteRow},     // Ctrl+Y
     {'.', 0, DeleteCell},
+    {CTRL_G, 0, NewMaze},
+    {KEY_EXTENDED, SCAN_ALT_G, NewMazeWithLoops},
     {KEY_EXTENDED, SCAN_ALT_Y, InsertRow},
     {KEY_EXTENDED, SCAN_ALT_X, InsertColumn},
     {KEY_EXTENDED, SCAN_INSERT, InsertCell},

@@ -20,13 +20,16 @@ constexpr size_t MEGABYTE = 1 << 20;
 constexpr int RUN_TIMEOUT_MS = 120000;
 
 // Keys that end the editor (Esc) or leave the grid for a file, a prompt or the solver (F2 to F6)
-// would stop the typing long before the megabyte is used up, or wait for a file name, so they are
-// taken out of the input. Taking a key's bytes out can make a neighbouring sequence into such a
-// key, so this repeats until the decoder finds none.
+// would stop the typing long before the megabyte is used up, or wait for a file name, and the
+// mazes of Ctrl+G and Alt+G are random, so these keys are taken out of the input. Taking a key's
+// bytes out can make a neighbouring sequence into such a key, so this repeats until the decoder
+// finds none.
 std::string WithoutKeysThatLeave(std::string input) {
+    constexpr int CTRL_G = 7;
     auto leaves = [](const TypedKey& key) {
-        return key.code == ESC ||
-               (key.code == KEY_EXTENDED && key.scan >= SCAN_F2 && key.scan <= SCAN_F6);
+        return key.code == ESC || key.code == CTRL_G ||
+               (key.code == KEY_EXTENDED && key.scan >= SCAN_F2 && key.scan <= SCAN_F6) ||
+               (key.code == KEY_EXTENDED && key.scan == SCAN_ALT_G);
     };
     for (;;) {
         std::string kept;
