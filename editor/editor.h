@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
 #include "maze/grid.h"
 #include "maze/map_file.h"
 
@@ -56,6 +57,16 @@ struct DiskStamp {
     timespec modified = {};
 };
 
+// A stroke of the mouse on the grid, from a press to its release.
+struct Stroke {
+    bool drawing = false;
+    MouseButton button = MouseButton::NONE;
+    int32_t paint = EMPTY_CODE;  // what the cells it enters become
+    bool onGrid = false;         // the pointer was last on the grid, at (column, row)
+    int column = 0;
+    int row = 0;
+};
+
 struct Editor {
     Grid<int32_t> grid;
     std::string fileName = DEFAULT_FILE_NAME;
@@ -72,6 +83,7 @@ struct Editor {
     bool overwriteWarned = false;
     // The name the editor was started by (argv[0]), to find the solver beside it.
     std::string startedAs;
+    Stroke stroke;
 };
 
 // The file name, the recovery places for it, and the file as it is on disk now. A longer name than
@@ -115,6 +127,19 @@ void DeleteRow(Editor& editor);
 // Only the cells that change are drawn; the cursor stays.
 void NewMaze(Editor& editor);
 void NewMazeWithLoops(Editor& editor);
+
+// Takes the marker off the cursor cell and moves the cursor to (column, row); the key loop draws
+// the marker there.
+void MoveMarker(Editor& editor, int column, int row);
+
+// A press, drag or release of the mouse. A left press on a grid cell moves the marker there and
+// toggles the cell as Space does; dragging on, every cell the pointer crosses becomes what that
+// first cell became, wall or free. The right button frees the cells it presses and crosses.
+// Start and target cells are not painted over; presses off the grid and other buttons do
+// nothing. The marker follows the stroke.
+void HandleMouse(Editor& editor, const MouseReport& mouse);
+// Ends a stroke still going: a key ends it before it acts.
+void EndStroke(Editor& editor);
 
 // The file commands: F2, F3, F4, F5 and F6. Each redraws the screen when it is done.
 void SaveAndRedraw(Editor& editor);

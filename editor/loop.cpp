@@ -3,41 +3,42 @@
 #include "console/keys.h"
 #include "editor/editor.h"
 
-namespace {
-
-constexpr int CTRL_G = 7;
-
 // Each cursor key first draws the old cell plainly, taking the marker off it; the loop draws
-// the marker at the new cell. Moves by one wrap round within the row or column.
-void MoveTo(Editor& editor, int column, int row) {
+// the marker at the new cell.
+void MoveMarker(Editor& editor, int column, int row) {
     DrawCell(editor, editor.cursorColumn, editor.cursorRow);
     editor.cursorColumn = column;
     editor.cursorRow = row;
 }
 
+namespace {
+
+constexpr int CTRL_G = 7;
+
+// Moves by one wrap round within the row or column.
 void MoveLeft(Editor& e) {
-    MoveTo(e, (e.cursorColumn + LAST_COLUMN) % COLUMNS, e.cursorRow);
+    MoveMarker(e, (e.cursorColumn + LAST_COLUMN) % COLUMNS, e.cursorRow);
 }
 void MoveRight(Editor& e) {
-    MoveTo(e, (e.cursorColumn + 1) % COLUMNS, e.cursorRow);
+    MoveMarker(e, (e.cursorColumn + 1) % COLUMNS, e.cursorRow);
 }
 void MoveUp(Editor& e) {
-    MoveTo(e, e.cursorColumn, (e.cursorRow + LAST_ROW) % ROWS);
+    MoveMarker(e, e.cursorColumn, (e.cursorRow + LAST_ROW) % ROWS);
 }
 void MoveDown(Editor& e) {
-    MoveTo(e, e.cursorColumn, (e.cursorRow + 1) % ROWS);
+    MoveMarker(e, e.cursorColumn, (e.cursorRow + 1) % ROWS);
 }
 void MoveHome(Editor& e) {
-    MoveTo(e, 0, e.cursorRow);
+    MoveMarker(e, 0, e.cursorRow);
 }
 void MoveEnd(Editor& e) {
-    MoveTo(e, LAST_COLUMN, e.cursorRow);
+    MoveMarker(e, LAST_COLUMN, e.cursorRow);
 }
 void MovePageUp(Editor& e) {
-    MoveTo(e, e.cursorColumn, 0);
+    MoveMarker(e, e.cursorColumn, 0);
 }
 void MovePageDown(Editor& e) {
-    MoveTo(e, e.cursorColumn, LAST_ROW);
+    MoveMarker(e, e.cursorColumn, LAST_ROW);
 }
 
 struct KeyAction {
@@ -80,6 +81,7 @@ constexpr KeyAction KEY_ACTIONS[] = {
 }  // namespace
 
 bool HandleKey(Editor& editor, int code, int scan) {
+    EndStroke(editor);
     ClearMessage(editor);
     // The warning that the file changed on disk holds for one key: F2 right then overwrites.
     if (editor.overwriteWarned && code == KEY_EXTENDED && scan == SCAN_F2) {
@@ -109,6 +111,7 @@ LoopEnd RunKeyLoop(Editor& editor) {
             return LoopEnd::INPUT_FAILED;
         }
         if (event.kind == InputKind::MOUSE) {
+            HandleMouse(editor, event.mouse);
             continue;
         }
         if (!HandleKey(editor, event.code, event.scan)) {

@@ -1,10 +1,12 @@
 // A model of mazepad for the tests: the maze as a person reads it off the editor's screen or out
-// of its map file, what each key of the editor's table does to it, and the keys the console makes
-// of the bytes typed. Written apart from the editor's own code, so that the two can be compared.
+// of its map file, what each key of the editor's table and each stroke of the mouse does to it,
+// and the keys and mouse reports the console makes of the bytes typed. Written apart from the
+// editor's own code, so that the two can be compared.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,12 +24,24 @@ constexpr int CTRL_N = 14;
 constexpr int CTRL_X = 24;
 constexpr int CTRL_Y = 25;
 
-// The grid as a person reads it: '#' a wall, ' ', 'M' or 'X', row by row; and where the marker
-// is.
+// A stroke of the mouse as the model follows it: the button held, what the cells it enters
+// become, and the cell it was last on, if the pointer was on the grid.
+struct Pen {
+    bool down = false;
+    MouseButton button = MouseButton::NONE;
+    char paint = ' ';
+    bool onGrid = false;
+    int column = 0;
+    int row = 0;
+};
+
+// The grid as a person reads it: '#' a wall, ' ', 'M' or 'X', row by row; where the marker is;
+// and the stroke of the mouse going on.
 struct Maze {
     std::vector<std::string> rows = std::vector<std::string>(ROWS, std::string(COLUMNS, WALL));
     int column = 0;
     int row = 0;
+    Pen pen;
 };
 
 // Every column and row differs from its neighbours, so any shift shows.
@@ -78,13 +92,15 @@ struct KeyCodes {
     int scan;
 };
 
-// One key as the console gives it, and the input bytes it was made of.
+// One key or mouse report as the console gives it, and the input bytes it was made of.
 struct TypedKey {
     int code;
     int scan;
     size_t start;
     size_t length;
     size_t looked;  // bytes the decoder needed to see to settle it, from start
+    bool isMouse = false;
+    MouseReport mouse = {};
 };
 
 // The keys the console makes of input that is all there at once and then ends, as from a file
@@ -108,8 +124,9 @@ inline std::vector<TypedKey> KeysOf(std::string_view input) {
                 ADD_FAILURE() << "the decoder would never finish the key at byte " << at;
                 return keys;
             }
-            if (key.status == KeyStatus::COMPLETE) {
-                keys.push_back({key.code, key.scan, at, key.length, taken});
+            if (key.status == KeyStatus::COMPLETE || key.status == KeyStatus::MOUSE) {
+                keys.push_back({key.code, key.scan, at, key.length, taken,
+                                key.status == KeyStatus::MOUSE, key.mouse});
             }
             at += key.length;
             break;
@@ -132,6 +149,7 @@ inline void ShiftRight(std::string& row, int at) {
 // the row or column. A plain code and the same number as an extended key's second code are
 // different keys.
 inline void ApplyKey(Maze& m, int code, int scan) {
+    m.pen.down = false;  // a key ends a stroke
     char& cell = m.rows[m.row][m.column];
     if (code != KEY_EXTENDED) {
         switch (code) {
@@ -204,10 +222,101 @@ inline void ApplyKey(Maze& m, int code, int scan) {
     }
 }
 
+// The grid cell under a screen position: three screen columns a cell from column 2, a row a
+// cell from row 2. False off the grid.
+inline bool GridCellAt(int screenColumn, int screenRow, int& x, int& y) {
+    if (screenColumn < 2 || screenColumn > 3 * COLUMNS + 1 || screenRow < 2 ||
+        screenRow > ROWS + 1) {
+        return false;
+    }
+    x = (screenColumn - 2) / 3;
+    y = screenRow - 2;
+    return true;
+}
+
+// A cell the stroke enters takes its paint, unless it holds a marker.
+inline void PenPaint(Maze& m, int x, int y) {
+    char& cell = m.rows[y][x];
+    if (cell != 'M' && cell != 'X') {
+        cell = m.pen.paint;
+    }
+}
+
+// The cells from the pen's last cell to (x, y), one side step at a time: of the step along the
+// row and the step along the column towards (x, y), the one nearer the straight line between
+// the two cells, the step along the row on a tie.
+inline void PenLine(Maze& m, int x, int y) {
+    int fromX = m.pen.column;
+    int fromY = m.pen.row;
+    auto offLine = [&](int px, int py) {
+        return std::abs((px - fromX) * (y - fromY) - (py - fromY) * (x - fromX));
+    };
+    for (int cx = fromX, cy = fromY; cx != x || cy != y;) {
+        int nextX = cx + (x > cx) - (x < cx);
+        int nextY = cy + (y > cy) - (y < cy);
+        if (nextX != cx && (nextY == cy || offLine(nextX, cy) <= offLine(cx, nextY))) {
+            cx = nextX;
+        } else {
+            cy = nextY;
+        }
+        PenPaint(m, cx, cy);
+    }
+}
+
+// What a mouse report does. A left press on the grid moves the marker there and toggles the
+// cell as Space does, and the drag that follows paints what it became; a right press and its
+// drag paint free cells. The marker follows the pointer over the grid; a release, or a press of
+// any other kind, ends the stroke.
+inline void ApplyMouse(Maze& m, const MouseReport& report) {
+    int x = 0;
+    int y = 0;
+    bool onGrid = GridCellAt(report.column, report.row, x, y);
+    if (report.action == MouseAction::PRESS) {
+        m.pen.down = false;
+        bool drawing = report.button == MouseButton::LEFT || report.button == MouseButton::RIGHT;
+        if (!drawing || !onGrid) {
+            return;
+        }
+        m.column = x;
+        m.row = y;
+        char& cell = m.rows[y][x];
+        if (report.button == MouseButton::LEFT) {
+            cell = cell == WALL ? ' ' : WALL;
+        }
+        m.pen = {true, report.button, report.button == MouseButton::LEFT ? cell : ' ', true, x, y};
+        PenPaint(m, x, y);
+    } else if (report.action == MouseAction::DRAG) {
+        if (!m.pen.down || report.button != m.pen.button) {
+            return;
+        }
+        if (onGrid) {
+            if (m.pen.onGrid) {
+                PenLine(m, x, y);
+            } else {
+                PenPaint(m, x, y);
+            }
+            m.column = m.pen.column = x;
+            m.row = m.pen.row = y;
+        }
+        m.pen.onGrid = onGrid;
+    } else {
+        m.pen.down = false;
+    }
+}
+
+// What one key or mouse report does.
+inline void ApplyTyped(Maze& maze, const TypedKey& key) {
+    if (key.isMouse) {
+        ApplyMouse(maze, key.mouse);
+    } else {
+        ApplyKey(maze, key.code, key.scan);
+    }
+}
+
 // What the bytes typed do, taken as the console takes input that is all there at once.
 inline void ApplyKeys(Maze& maze, std::string_view typed) {
     for (const TypedKey& key : KeysOf(typed)) {
-        ApplyKey(maze, key.code, key.scan);
+        ApplyTyped(maze, key);
     }
 }
 

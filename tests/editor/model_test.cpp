@@ -89,6 +89,48 @@ TEST_F(EditorTest, RandomKeysMatchTheModelAfterEveryKey) {
     }
 }
 
+// A report anywhere on the screen and a little past it, mostly presses and drags of the left and
+// right buttons, so that strokes run long; now and then a release, another button, the wheel,
+// or a key in the middle of a stroke.
+MouseReport RandomReport(std::mt19937& random) {
+    constexpr MouseButton BUTTONS[] = {
+        MouseButton::LEFT,   MouseButton::LEFT,     MouseButton::RIGHT, MouseButton::RIGHT,
+        MouseButton::MIDDLE, MouseButton::WHEEL_UP, MouseButton::NONE,  MouseButton::OTHER};
+    constexpr MouseAction ACTIONS[] = {MouseAction::PRESS,  MouseAction::DRAG, MouseAction::DRAG,
+                                       MouseAction::DRAG,   MouseAction::DRAG, MouseAction::DRAG,
+                                       MouseAction::RELEASE};
+    MouseReport report;
+    report.button = BUTTONS[random() % std::size(BUTTONS)];
+    report.action = ACTIONS[random() % std::size(ACTIONS)];
+    report.column = static_cast<int>(random() % (SCREEN_COLUMNS + 3));
+    report.row = static_cast<int>(random() % (SCREEN_ROWS + 3));
+    return report;
+}
+
+TEST_F(EditorTest, RandomStrokesMatchTheModelAfterEveryReport) {
+    FillPattern(2025);
+    Maze model = MazeOf(editor);
+    RedrawEditor(editor);
+    DrawMarker(editor);
+    std::mt19937 random(13);
+    for (int step = 0; step < 20000; step++) {
+        if (random() % 16 == 0) {
+            KeyCodes key = KEYS[random() % std::size(KEYS)];
+            ASSERT_TRUE(HandleKey(editor, key.code, key.scan));
+            ApplyKey(model, key.code, key.scan);
+        } else {
+            MouseReport report = RandomReport(random);
+            HandleMouse(editor, report);
+            ApplyMouse(model, report);
+        }
+        DrawMarker(editor);
+
+        SCOPED_TRACE("step " + std::to_string(step));
+        ASSERT_TRUE(HoldsMaze(editor, model));
+        ASSERT_TRUE(ShowsMaze(model));
+    }
+}
+
 TEST_F(EditorTest, OnlyPlainEscEndsTheEditor) {
     FillWalls(editor);
     EXPECT_TRUE(HandleKey(editor, KEY_EXTENDED, KEY_ESC));
