@@ -4,21 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "editor_file_run.h"
 #include "maze_checks.h"
-#include "mazepad_run.h"
 
-using namespace mazepadrun;
+using namespace editorfilerun;
 
 namespace {
 
-constexpr char F2[] = "\x1bOQ";
-constexpr char RIGHT_KEY[] = "\x1b[C";
 constexpr char CTRL_G[] = "\x07";
 constexpr char ALT_G[] = "\x1bg";
 
 // SGR button numbers; 32 more while the pointer moves with the button held.
-constexpr int LEFT = 0;
-constexpr int RIGHT = 2;
+constexpr int LEFT_BUTTON = 0;
+constexpr int RIGHT_BUTTON = 2;
 constexpr int MOVED = 32;
 
 // What a terminal sends in the SGR encoding for the pointer over the middle of grid cell (x, y),
@@ -37,18 +35,6 @@ std::string Release(int button, int x, int y) {
     return AtScreen(button, ScreenColumn(x) + 1, ScreenRow(y), 'm');
 }
 
-// The varied maze with the cells from (x, y) on, along the row or down the column, set to
-// paint where they hold no marker.
-Maze Painted(Maze maze, int x, int y, int length, bool alongRow, char paint) {
-    for (int i = 0; i < length; i++) {
-        char& cell = alongRow ? maze.rows[y][x + i] : maze.rows[y + i][x];
-        if (cell != 'M' && cell != 'X') {
-            cell = paint;
-        }
-    }
-    return maze;
-}
-
 std::string Picture(const mazechecks::Rows& rows) {
     std::string text;
     for (const std::string& row : rows) {
@@ -59,42 +45,76 @@ std::string Picture(const mazechecks::Rows& rows) {
 
 using MazepadMouse = MazepadRun;
 
-TEST_F(MazepadMouse, LeftStrokePaintsWhatItsFirstCellBecameOnEveryCellItCrosses) {
+// A stroke along a row or down a column, reported as it happens and the last part in one jump,
+// as a fast hand makes it; the cells it crosses from (x, y) on, markers apart, then hold paint.
+struct StraightStroke {
+    const char* name;
+    std::string reports;
+    int x;
+    int y;
+    int length;
+    bool alongRow;
+    char paint;
+};
+
+void PrintTo(const StraightStroke& stroke, std::ostream* out) {
+    *out << stroke.name;
+}
+
+// What a terminal that knows no SGR encoding sends: the button number, then the screen column
+// and row, each a byte 32 above it; a release says no button.
+std::string Legacy(int button, int x, int y) {
+    return std::string("\x1b[M") + static_cast<char>(32 + button) +
+           static_cast<char>(32 + ScreenColumn(x) + 1) + static_cast<char>(32 + ScreenRow(y));
+}
+constexpr int RELEASED = 3;
+
+const StraightStroke STRAIGHT_STROKES[] = {
+    // Column 2 of row 3 is a wall of the varied maze, so the stroke frees.
+    {"LeftFromAWallAlongARow",
+     Press(LEFT_BUTTON, 2, 3) + Drag(LEFT_BUTTON, 3, 3) + Drag(LEFT_BUTTON, 4, 3) +
+         Drag(LEFT_BUTTON, 9, 3) + Drag(LEFT_BUTTON, 14, 3) + Release(LEFT_BUTTON, 14, 3),
+     2, 3, 13, true, ' '},
+    // Column 6 of the varied maze is all free, so the stroke makes walls.
+    {"LeftFromAFreeCellDownAColumn",
+     Press(LEFT_BUTTON, 6, 3) + Drag(LEFT_BUTTON, 6, 8) + Drag(LEFT_BUTTON, 6, 20) +
+         Release(LEFT_BUTTON, 6, 20),
+     6, 3, 18, false, WALL},
+    {"RightDownAColumn",
+     Press(RIGHT_BUTTON, 20, 2) + Drag(RIGHT_BUTTON, 20, 7) + Drag(RIGHT_BUTTON, 20, 16) +
+         Release(RIGHT_BUTTON, 20, 16),
+     20, 2, 15, false, ' '},
+    {"RightInTheOlderEncoding",
+     Legacy(RIGHT_BUTTON, 8, 10) + Legacy(RIGHT_BUTTON + MOVED, 15, 10) + Legacy(RELEASED, 15, 10),
+     8, 10, 8, true, ' '},
+};
+
+class Straight : public MazepadRun, public testing::WithParamInterface<StraightStroke> {};
+
+TEST_P(Straight, StrokePaintsEveryCellItCrossesButTheMarkers) {
+    const StraightStroke& stroke = GetParam();
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
     Maze maze = VariedMaze();
     ASSERT_TRUE(ShowsMaze(*run, maze));
-    ASSERT_EQ(maze.rows[3][2], WALL);  // so the stroke draws free cells
-
-    // Along row 3 from column 2 to 14, the last part in one jump, as a fast hand makes it.
-    SendKeys(*run, Press(LEFT, 2, 3) + Drag(LEFT, 3, 3) + Drag(LEFT, 4, 3) + Drag(LEFT, 9, 3) +
-                       Drag(LEFT, 14, 3) + Release(LEFT, 14, 3));
-    Maze want = Painted(maze, 2, 3, 13, true, ' ');
-    want.column = 14;
-    want.row = 3;
-    EXPECT_TRUE(ShowsMaze(*run, want));
-
-    // Down column 6 from a free cell: walls, the markers on the way left standing.
-    ASSERT_EQ(want.rows[3][6], ' ');
-    SendKeys(*run, Press(LEFT, 6, 3) + Drag(LEFT, 6, 8) + Drag(LEFT, 6, 20) + Release(LEFT, 6, 20));
-    want = Painted(want, 6, 3, 18, false, WALL);
-    want.column = 6;
-    want.row = 20;
-    EXPECT_TRUE(ShowsMaze(*run, want));
+    SendKeys(*run, stroke.reports);
+    for (int i = 0; i < stroke.length; i++) {
+        char& cell =
+            stroke.alongRow ? maze.rows[stroke.y][stroke.x + i] : maze.rows[stroke.y + i][stroke.x];
+        if (cell != 'M' && cell != 'X') {
+            cell = stroke.paint;
+        }
+    }
+    // The marker follows the stroke to its last cell.
+    maze.column = stroke.alongRow ? stroke.x + stroke.length - 1 : stroke.x;
+    maze.row = stroke.alongRow ? stroke.y : stroke.y + stroke.length - 1;
+    EXPECT_TRUE(ShowsMaze(*run, maze));
 }
 
-TEST_F(MazepadMouse, RightStrokeFreesTheCellsItCrosses) {
-    PtyHandle run = StartOnMap();
-    ASSERT_TRUE(run);
-    Maze maze = VariedMaze();
-    ASSERT_TRUE(ShowsMaze(*run, maze));
-    SendKeys(*run, Press(RIGHT, 20, 2) + Drag(RIGHT, 20, 7) + Drag(RIGHT, 20, 16) +
-                       Release(RIGHT, 20, 16));
-    Maze want = Painted(maze, 20, 2, 15, false, ' ');
-    want.column = 20;
-    want.row = 16;
-    EXPECT_TRUE(ShowsMaze(*run, want));
-}
+INSTANTIATE_TEST_SUITE_P(Strokes, Straight, testing::ValuesIn(STRAIGHT_STROKES),
+                         [](const testing::TestParamInfo<StraightStroke>& info) {
+                             return info.param.name;
+                         });
 
 // A diagonal jump paints a line of cells each beside or above the one before, so that a path
 // can follow it; the model of the editor says which.
@@ -103,8 +123,8 @@ TEST_F(MazepadMouse, DiagonalJumpPaintsAConnectedLine) {
     ASSERT_TRUE(run);
     Maze maze = VariedMaze();
     ASSERT_TRUE(ShowsMaze(*run, maze));
-    std::string stroke =
-        Press(RIGHT, 1, 1) + Drag(RIGHT, 9, 6) + Drag(RIGHT, 4, 14) + Release(RIGHT, 4, 14);
+    std::string stroke = Press(RIGHT_BUTTON, 1, 1) + Drag(RIGHT_BUTTON, 9, 6) +
+                         Drag(RIGHT_BUTTON, 4, 14) + Release(RIGHT_BUTTON, 4, 14);
     SendKeys(*run, stroke);
     ApplyKeys(maze, stroke);
     EXPECT_TRUE(ShowsMaze(*run, maze));
@@ -130,31 +150,14 @@ TEST_F(MazepadMouse, PressesOffTheGridChangeNothing) {
     Maze maze = VariedMaze();
     ASSERT_TRUE(ShowsMaze(*run, maze));
     for (auto [column, row] : {std::pair{10, 1}, {1, 5}, {80, 5}, {30, 25}}) {
-        SendKeys(*run, AtScreen(LEFT, column, row) + AtScreen(LEFT + MOVED, 9, 5) +
-                           AtScreen(LEFT, 9, 5, 'm'));
-        SendKeys(*run, AtScreen(RIGHT, column, row) + AtScreen(RIGHT, column, row, 'm'));
+        SendKeys(*run, AtScreen(LEFT_BUTTON, column, row) + AtScreen(LEFT_BUTTON + MOVED, 9, 5) +
+                           AtScreen(LEFT_BUTTON, 9, 5, 'm'));
+        SendKeys(*run,
+                 AtScreen(RIGHT_BUTTON, column, row) + AtScreen(RIGHT_BUTTON, column, row, 'm'));
     }
-    SendKeys(*run, RIGHT_KEY);
+    SendKeys(*run, RIGHT);
     maze.column = 1;
     EXPECT_TRUE(ShowsMaze(*run, maze));
-}
-
-// Terminals that know no SGR encoding send the older one: the same stroke.
-TEST_F(MazepadMouse, StrokeInTheOlderEncoding) {
-    PtyHandle run = StartOnMap();
-    ASSERT_TRUE(run);
-    Maze maze = VariedMaze();
-    ASSERT_TRUE(ShowsMaze(*run, maze));
-    auto legacy = [](int button, int x, int y) {
-        return std::string("\x1b[M") + static_cast<char>(32 + button) +
-               static_cast<char>(32 + ScreenColumn(x) + 1) + static_cast<char>(32 + ScreenRow(y));
-    };
-    constexpr int RELEASED = 3;
-    SendKeys(*run, legacy(RIGHT, 8, 10) + legacy(RIGHT + MOVED, 15, 10) + legacy(RELEASED, 15, 10));
-    Maze want = Painted(maze, 8, 10, 8, true, ' ');
-    want.column = 15;
-    want.row = 10;
-    EXPECT_TRUE(ShowsMaze(*run, want));
 }
 
 // A step of a stroke redraws the cells it changes and the marker, not the screen.
@@ -163,8 +166,8 @@ TEST_F(MazepadMouse, EachReportIsOneSmallWrite) {
     ASSERT_TRUE(run);
     ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
     ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
-    for (const std::string& report :
-         {Press(LEFT, 4, 4), Drag(LEFT, 5, 4), Drag(LEFT, 5, 5), Release(LEFT, 5, 5)}) {
+    for (const std::string& report : {Press(LEFT_BUTTON, 4, 4), Drag(LEFT_BUTTON, 5, 4),
+                                      Drag(LEFT_BUTTON, 5, 5), Release(LEFT_BUTTON, 5, 5)}) {
         size_t reads = ReadCount(*run);
         size_t bytes = BytesRead(*run);
         SendKeys(*run, report);
