@@ -104,9 +104,15 @@ std::string HandBackModes() {
 
 void BuildRestoreSequence() {
     // The shell's prompt comes back on the user's own screen, or below the window on this one.
-    const char* ending = console.alternateScreen ? ALTERNATE_SCREEN_OFF : "\x1b[25;1H\r\n";
-    int length =
-        snprintf(restoreSequence, sizeof restoreSequence, "%s%s", HandBackModes().c_str(), ending);
+    // Leaving the alternate screen brings back the cursor state saved on entering it, and a
+    // repaint after a resize or a return from the background enters it again while the cursor
+    // is hidden: so the cursor is shown once more on the user's screen. The scrolling region
+    // is reset before, since resetting it homes the cursor, which leaving restores.
+    std::string ending = console.alternateScreen
+                             ? std::string(ALTERNATE_SCREEN_OFF) + CURSOR_VISIBLE
+                             : std::string("\x1b[25;1H\r\n");
+    int length = snprintf(restoreSequence, sizeof restoreSequence, "%s%s", HandBackModes().c_str(),
+                          ending.c_str());
     restoreLength = static_cast<size_t>(length);
 }
 
