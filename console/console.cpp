@@ -28,22 +28,33 @@ void ForgetTerminalState() {
     console.termAttribute = -1;
 }
 
+// The attribute as the terminal will show it. Without colours only a light background is told
+// apart, as reverse video, and blinking; two attributes with the same rendition look alike.
+int Rendition(uint16_t attribute) {
+    if (!console.noColour) {
+        return attribute;
+    }
+    return (attribute & 0x80) | ((attribute & 0x70) != 0 ? 0x70 : DEFAULT_ATTRIBUTE);
+}
+
 void SendAttribute(uint16_t attribute) {
-    if (console.termAttribute == attribute) {
+    int rendition = Rendition(attribute);
+    if (console.termAttribute == rendition) {
         return;
     }
-    console.termAttribute = attribute;
-    if (attribute == DEFAULT_ATTRIBUTE) {
-        Append(RESET_ATTRIBUTES);
+    console.termAttribute = rendition;
+    Append(CSI);
+    Append("0");
+    if (attribute & 0x80) {
+        Append(";5");
+    }
+    if (console.noColour) {
+        Append(rendition & 0x70 ? ";7m" : "m");
         return;
     }
     int foreground = attribute & 0x0F;
     int background = (attribute >> 4) & 0x07;
-    Append(CSI);
-    Append("0;");
-    if (attribute & 0x80) {
-        Append("5;");
-    }
+    Append(";");
     AppendNumber(foreground < 8 ? 30 + PC_TO_ANSI[foreground] : 90 + PC_TO_ANSI[foreground - 8]);
     Append(";");
     AppendNumber(40 + PC_TO_ANSI[background]);
@@ -61,7 +72,7 @@ bool CanResend(int row, int first, int last) {
     for (int column = first; column < last; column++) {
         const ScreenCell& cell = console.cells[row - 1][column - 1];
         unsigned char c = static_cast<unsigned char>(cell.glyph[0]);
-        if (cell.attribute != console.termAttribute || c < 0x20 || c >= 0x7F ||
+        if (Rendition(cell.attribute) != console.termAttribute || c < 0x20 || c >= 0x7F ||
             cell.glyph[1] != '\0') {
             return false;
         }
@@ -114,6 +125,38 @@ void SendCursor(int column, int row) {
     console.termRow = row;
 }
 
+// The window's rows end at the terminal's right edge, so erasing to it touches no cell of ours.
+bool WindowFillsWidth() {
+    return console.termColumns == SCREEN_COLUMNS;
+}
+
+// The cells from the terminal's cursor to the window's right edge blank in the attribute; the
+// cursor stays. On a wider terminal the cells right of the window are left as they are.
+void SendEraseToWindowEdge(uint16_t attribute) {
+    SendAttribute(attribute);
+    if (WindowFillsWidth()) {
+        Append("\x1b[K");
+        return;
+    }
+    Append(CSI);
+    AppendNumber(SCREEN_COLUMNS + 1 - console.termColumn);
+    Append("X");
+}
+
+// Every cell of the window blank in the attribute; on a larger terminal the cells outside it
+// are left as they are.
+void SendEraseWindow(uint16_t attribute) {
+    if (WindowFillsWidth() && console.termRows == SCREEN_ROWS) {
+        SendAttribute(attribute);
+        Append(ERASE_SCREEN);
+        return;
+    }
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        SendCursor(1, row);
+        SendEraseToWindowEdge(attribute);
+    }
+}
+
 void SendGlyph(const ScreenCell& cell) {
     if (!console.utf8 && strcmp(cell.glyph, SHADE_UTF8) == 0) {
         Append(SHADE_DEC);
@@ -139,12 +182,22 @@ void ScrollWindow(uint16_t blank, bool send) {
     memmove(&console.cells[0], &console.cells[1], sizeof console.cells[0] * (SCREEN_ROWS - 1));
     BlankRow(SCREEN_ROWS, blank);
     if (send) {
-        // The scrolling region keeps this to the window's rows on a taller terminal.
+        // The scrolling region keeps this to the window's rows on a taller terminal. A wider
+        // one's new row is blank in the terminal's own colours and then the window's part of it
+        // in the window's.
         SendCursor(1, SCREEN_ROWS);
-        SendAttribute(blank);
+        if (WindowFillsWidth()) {
+            SendAttribute(blank);
+        } else {
+            Append(RESET_ATTRIBUTES);
+            console.termAttribute = -1;
+        }
         Append(
             "\x1b"
             "D");
+        if (!WindowFillsWidth()) {
+            SendEraseToWindowEdge(blank);
+        }
     }
 }
 
@@ -278,20 +331,25 @@ void ResetWindow() {
 }
 
 void RepaintAll() {
+    // The alternate screen is entered in the terminal's own colours, which leaving it restores.
     Append(RESET_ATTRIBUTES);
     if (console.alternateScreen) {
         Append(ALTERNATE_SCREEN_ON);
     }
     Append(SCROLL_WINDOW_ROWS);
-    Append(ERASE_SCREEN);
     SendCursorVisibility();
     ForgetTerminalState();
-    console.termAttribute = DEFAULT_ATTRIBUTE;
+    if (!WindowFillsWidth() || console.termRows != SCREEN_ROWS) {
+        // Whatever the terminal showed outside the window goes, in its own colours.
+        Append(ERASE_SCREEN);
+    }
+    SendEraseWindow(DEFAULT_ATTRIBUTE);
     console.screenKnown = true;
     for (int row = 1; row <= SCREEN_ROWS; row++) {
         for (int column = 1; column <= SCREEN_COLUMNS; column++) {
             const ScreenCell& cell = console.cells[row - 1][column - 1];
-            if (cell.attribute == DEFAULT_ATTRIBUTE && strcmp(cell.glyph, " ") == 0) {
+            if (Rendition(cell.attribute) == Rendition(DEFAULT_ATTRIBUTE) &&
+                strcmp(cell.glyph, " ") == 0) {
                 continue;  // the erase left it so
             }
             SendCursor(column, row);
@@ -319,6 +377,10 @@ void WriteOut() {
     console.out.clear();
 }
 
+void PrepareEcho() {
+    SendAttribute(DEFAULT_ATTRIBUTE);
+}
+
 void NoteEchoedLine(std::string_view line) {
     while (!line.empty()) {
         size_t length = 1;
@@ -341,8 +403,7 @@ void ClearScreen() {
     for (int row = 1; row <= SCREEN_ROWS; row++) {
         BlankRow(row, console.attribute);
     }
-    SendAttribute(console.attribute);
-    Append(ERASE_SCREEN);
+    SendEraseWindow(console.attribute);
     console.screenKnown = true;
     console.column = 1;
     console.row = 1;
@@ -357,13 +418,11 @@ void MoveCursor(int column, int row) {
 }
 
 void SetForeground(int colour) {
-    int current = console.attribute == DEFAULT_ATTRIBUTE ? 0x07 : console.attribute;
-    console.attribute = static_cast<uint16_t>((current & 0x70) | (colour & 0x8F));
+    console.attribute = static_cast<uint16_t>((console.attribute & 0x70) | (colour & 0x8F));
 }
 
 void SetBackground(int colour) {
-    int current = console.attribute == DEFAULT_ATTRIBUTE ? 0x07 : console.attribute;
-    console.attribute = static_cast<uint16_t>((current & 0x8F) | ((colour & 7) * 16));
+    console.attribute = static_cast<uint16_t>((console.attribute & 0x8F) | ((colour & 7) * 16));
 }
 
 void WriteColoured(std::string_view text) {
@@ -379,8 +438,7 @@ void ClearToLineEnd() {
         SetCell(console.cells[console.row - 1][column - 1], " ", console.attribute);
     }
     SendCursor(console.column, console.row);
-    SendAttribute(console.attribute);
-    Append("\x1b[K");
+    SendEraseToWindowEdge(console.attribute);
 }
 
 void SetCursorShape(int shape) {

@@ -17,9 +17,12 @@ constexpr int COLOUR_BLACK = 0;
 constexpr int COLOUR_LIGHT_GREY = 7;
 constexpr int COLOUR_WHITE = 15;
 
-// An attribute is the PC attribute byte (bits 0-3 foreground, 4-6 background, 7 blink), or
-// DEFAULT_ATTRIBUTE: whatever colours the terminal itself uses for plain text.
-constexpr uint16_t DEFAULT_ATTRIBUTE = 0x100;
+// An attribute is the PC attribute byte (bits 0-3 foreground, 4-6 background, 7 blink). The
+// default attribute, light grey on black, is what plain text and the first clears are drawn in.
+// Every cell of the window is sent in its own colours, so the screens look the same on a
+// terminal with a light theme as on a dark one; with NO_COLOR set no colour is sent at all, and
+// a light background shows as reverse video.
+constexpr uint16_t DEFAULT_ATTRIBUTE = COLOUR_BLACK << 4 | COLOUR_LIGHT_GREY;
 
 // Codes ReadKey returns besides plain characters.
 constexpr int KEY_EXTENDED = 0;
@@ -68,8 +71,7 @@ void SetBackground(int colour);
 // 1, "\b" one column back (not past 1), "\a" the bell. Bytes that are not text in the user's
 // encoding are PC characters: 0xB0 the light shade; anything that could move the terminal "?".
 void WriteColoured(std::string_view text);
-// As WriteColoured, but always in the terminal's own colours (DEFAULT_ATTRIBUTE), and "\n" goes
-// to column 1 of the next row.
+// As WriteColoured, but always in DEFAULT_ATTRIBUTE, and "\n" goes to column 1 of the next row.
 void WritePlain(std::string_view text);
 // The cells from the cursor to the right edge blank in the current attribute; the cursor stays.
 void ClearToLineEnd();
@@ -93,7 +95,7 @@ int ReadKey();
 // Reads one white-space-delimited word from standard input with the terminal's own echo and
 // line editing. Returns false at end of input. A word longer than maxLength is still read
 // whole but reported through tooLong, so the caller can refuse it rather than truncate it.
-// The echoed line enters the window copy in the terminal's own colours, and its Enter leaves
+// The echoed line enters the window copy in DEFAULT_ATTRIBUTE, and its Enter leaves
 // the cursor at column 1 of the next row (the window scrolls up on the bottom row).
 bool ReadWord(std::string& word, size_t maxLength, bool& tooLong);
 

@@ -25,6 +25,10 @@ struct Console {
     bool isTerminal = false;  // outputFd is a terminal we draw on
     bool utf8 = true;
     bool alternateScreen = false;
+    bool noColour = false;  // NO_COLOR: renditions without colours
+    // The terminal's size; erasing stays within the window when the terminal is larger.
+    int termColumns = SCREEN_COLUMNS;
+    int termRows = SCREEN_ROWS;
 
     // What the terminal is known to show; 0 or -1 when unknown and to be sent afresh.
     int termColumn = 0;
@@ -50,7 +54,7 @@ struct Console {
 extern Console console;
 
 // Escape sequences sent from more than one place.
-constexpr char RESET_ATTRIBUTES[] = "\x1b[0m";  // the terminal's own colours
+constexpr char RESET_ATTRIBUTES[] = "\x1b[0m";  // the terminal's own colours, outside the window
 constexpr char CURSOR_VISIBLE[] = "\x1b[?25h";
 constexpr char CURSOR_INVISIBLE[] = "\x1b[?25l";
 constexpr char ALTERNATE_SCREEN_ON[] = "\x1b[?1049h";  // the user's screen kept aside meanwhile
@@ -65,8 +69,8 @@ static_assert(SCREEN_ROWS == 25, "SCROLL_WINDOW_ROWS names the window's last row
 
 // Adds bytes for the terminal to the output buffer.
 void Append(std::string_view bytes);
-// Every cell blank in the terminal's own colours, the cursor at (1, 1), the current attribute
-// the terminal's own, nothing known of what the terminal shows.
+// Every cell blank in the default attribute, which is also the current one, the cursor at
+// (1, 1), nothing known of what the terminal shows.
 void ResetWindow();
 // Sends the whole window afresh, with the modes the console draws in: when it takes the terminal,
 // and after a resize or a return from the background.
@@ -79,6 +83,9 @@ void SendCursorVisibility();
 // Writes the output buffer to the terminal, with the terminal's cursor placed where the
 // programs' cursor is.
 void WriteOut();
+// The terminal's own echo of a line writes in the colours in force: makes them the default
+// attribute's, as the window copy takes the echo to be.
+void PrepareEcho();
 // Takes the bytes the terminal echoed for one input line into the window copy.
 void NoteEchoedLine(std::string_view line);
 

@@ -135,6 +135,18 @@ bool TerminalSize(int& columns, int& rows) {
     return true;
 }
 
+// What the output goes to is taken as the window's size when it does not tell its own.
+void NoteTerminalSize() {
+    console.termColumns = SCREEN_COLUMNS;
+    console.termRows = SCREEN_ROWS;
+    int columns = 0;
+    int rows = 0;
+    if (console.isTerminal && TerminalSize(columns, rows)) {
+        console.termColumns = columns;
+        console.termRows = rows;
+    }
+}
+
 bool TerminalTooSmall(int& columns, int& rows) {
     return TerminalSize(columns, rows) && (columns < SCREEN_COLUMNS || rows < SCREEN_ROWS);
 }
@@ -183,6 +195,7 @@ bool HandleScreenEvents() {
     resized = 0;
     continued = 0;
     WaitWhileTooSmall();
+    NoteTerminalSize();
     RepaintAll();
     return true;
 }
@@ -193,12 +206,15 @@ bool OpenConsole(const ConsoleOptions& options) {
     console.alternateScreen = options.alternateScreen;
     console.isTerminal = isatty(options.outputFd);
     console.utf8 = LocaleIsUtf8();
+    const char* noColour = getenv("NO_COLOR");
+    console.noColour = noColour != nullptr && noColour[0] != '\0';
     int columns = 0;
     int rows = 0;
     if (console.isTerminal && TerminalTooSmall(columns, rows)) {
         fprintf(stderr, "%s\n", SizeMessage(columns, rows).c_str());
         return false;
     }
+    NoteTerminalSize();
     ResetWindow();
     console.cursorHidden = false;  // as the terminal shows it until a program hides it
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &console.original) == 0) {

@@ -76,13 +76,13 @@ TEST_F(SearchScreen, NumbersAppearOneAtATimeInQueueOrderAndStay) {
     }
 
     // The last number is up and the pause after it still runs: the whole flood is on screen,
-    // in the terminal's own colours, and the title still names the map.
+    // light grey on black, and the title still names the map.
     ExpectTitle(*run, "maze.txt");
     for (const Place& p : PLUS_ORDER) {
         EXPECT_EQ(CellText(*run, p.column, p.row), std::string(" ") + p.digit + " ");
         ScreenCell digit = CellAt(*run, DigitColumn(p.column), ScreenRow(p.row));
-        EXPECT_EQ(digit.fg, DEFAULT_COLOUR);
-        EXPECT_EQ(digit.bg, DEFAULT_COLOUR);
+        EXPECT_EQ(digit.fg, LIGHT_GREY);
+        EXPECT_EQ(digit.bg, BLACK);
     }
     ExpectMarker(*run, 4, 1, " X ");  // never numbered
     EXPECT_EQ(CellText(*run, 1, 0), Shades(3));
