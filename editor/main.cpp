@@ -16,7 +16,8 @@ constexpr char USAGE[] =
     "  --version  show the version and exit\n"
     "\n"
     "Keys: arrows, Home, End, PgUp, PgDn move; Space wall; M start; X target;\n"
-    "F2 save; F3 save as; F4 load; F5 save and solve; Esc quit. See mazepad(1).\n";
+    "F2 save; F3 save as; F4 load; F5 save and solve; Esc quit. See mazepad(1).\n"
+    "With NO_COLOR set (not empty), draws without colours.\n";
 
 }  // namespace
 

@@ -27,7 +27,8 @@ constexpr char USAGE[] =
     "\n"
     "A lone MAPFILE not beginning with \"-\" names the map too. Arguments are read in\n"
     "pairs; any other pair, or an argument left over, is ignored and named at the end.\n"
-    "With standard output not a terminal, prints the solved maze as text instead.\n";
+    "With standard output not a terminal, prints the solved maze as text instead.\n"
+    "With NO_COLOR set (not empty), draws without colours.\n";
 
 // Output to a file or a pipe gets the solved maze as text: no escape sequences, no pauses and
 // no key to wait for, and no prompt, since nobody may be there to answer it.
