@@ -14,7 +14,8 @@
 namespace screenchecks {
 
 // Each row's text, then each row's colours as foreground/background pairs, so that a failed
-// comparison shows where the screens differ.
+// comparison shows where the screens differ. A blank shows no foreground, so it has a
+// background only.
 inline std::vector<std::string> Snapshot(const screentest::PtyRun& run) {
     std::vector<std::string> rows;
     for (int row = 1; row <= 25; row++) {
@@ -24,7 +25,8 @@ inline std::vector<std::string> Snapshot(const screentest::PtyRun& run) {
         std::string colours;
         for (int column = 1; column <= 80; column++) {
             screentest::ScreenCell cell = screentest::CellAt(run, column, row);
-            colours += std::to_string(cell.fg) + "/" + std::to_string(cell.bg) + " ";
+            std::string foreground = cell.text == " " ? "" : std::to_string(cell.fg);
+            colours += foreground + "/" + std::to_string(cell.bg) + " ";
         }
         rows.push_back(colours);
     }

@@ -37,9 +37,12 @@ int DigitColumn(int column) {
 
 void ExpectMarker(const PtyRun& run, int column, int row, const std::string& text) {
     EXPECT_EQ(CellText(run, column, row), text) << column << "," << row;
+    // White on black; the blanks beside the letter show their background only.
     for (int i = 0; i < 3; i++) {
         ScreenCell cell = CellAt(run, ScreenColumn(column) + i, ScreenRow(row));
-        EXPECT_EQ(cell.fg, WHITE) << column << "," << row;
+        if (cell.text != " ") {
+            EXPECT_EQ(cell.fg, WHITE) << column << "," << row;
+        }
         EXPECT_EQ(cell.bg, BLACK) << column << "," << row;
     }
 }

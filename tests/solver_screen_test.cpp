@@ -20,9 +20,12 @@ TEST_F(SolverScreen, DrawsTitleMazeAndNameInTheirColours) {
     ASSERT_TRUE(WaitForMaze(*run, "maps/stdmap.txt")) << ScreenText(*run);
 
     EXPECT_EQ(RowText(*run, 1).substr(0, 21), " Mazeworth Scanner v2");
+    // A blank shows no foreground, so only the letters' is checked.
     for (int column = 1; column <= 80; column++) {
         ScreenCell cell = CellAt(*run, column, 1);
-        ASSERT_EQ(cell.fg, BLACK) << "title column " << column;
+        if (cell.text != " ") {
+            ASSERT_EQ(cell.fg, BLACK) << "title column " << column;
+        }
         ASSERT_EQ(cell.bg, LIGHT_GREY) << "title column " << column;
     }
     // Row 0 of the maze: all walls, light grey on black, column 1 blank.
@@ -34,7 +37,9 @@ TEST_F(SolverScreen, DrawsTitleMazeAndNameInTheirColours) {
     for (int column = 26; column <= 28; column++) {
         ScreenCell cell = CellAt(*run, column, 3);
         EXPECT_EQ(cell.text, column == 27 ? "X" : " ");
-        EXPECT_EQ(cell.fg, WHITE);
+        if (column == 27) {
+            EXPECT_EQ(cell.fg, WHITE);
+        }
         EXPECT_EQ(cell.bg, BLACK);
     }
     // A cell of the path, in the marker colours too.

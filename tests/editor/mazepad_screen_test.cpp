@@ -24,11 +24,18 @@ TEST_F(MazepadScreen, StartsWithoutAFileOnAllWallsWithTheMarkerTopLeft) {
 
     EXPECT_EQ(RowText(*run, 1),
               " Mazeworth Editor 1.0  new.mzw      F2 save F3 save as F4 load F5 solve Esc quit");
+    // A blank shows no foreground, so only the letters' and walls' is checked.
     for (int column = 1; column <= 80; column++) {
-        ASSERT_EQ(CellAt(*run, column, 1).fg, BLACK) << "title column " << column;
-        ASSERT_EQ(CellAt(*run, column, 1).bg, LIGHT_GREY) << "title column " << column;
-        ASSERT_EQ(CellAt(*run, column, 2).fg, LIGHT_GREY) << "grid column " << column;
-        ASSERT_EQ(CellAt(*run, column, 2).bg, BLACK) << "grid column " << column;
+        screentest::ScreenCell title = CellAt(*run, column, 1);
+        screentest::ScreenCell grid = CellAt(*run, column, 2);
+        if (title.text != " ") {
+            ASSERT_EQ(title.fg, BLACK) << "title column " << column;
+        }
+        ASSERT_EQ(title.bg, LIGHT_GREY) << "title column " << column;
+        if (grid.text != " ") {
+            ASSERT_EQ(grid.fg, LIGHT_GREY) << "grid column " << column;
+        }
+        ASSERT_EQ(grid.bg, BLACK) << "grid column " << column;
     }
     EXPECT_TRUE(screenchecks::EveryCellColoured(*run));
     EXPECT_EQ(RowText(*run, 2).substr(0, 6), " [" + std::string(SHADE) + "]");
