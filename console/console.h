@@ -1,8 +1,9 @@
 // The text console both programs draw and read through: an 80 by 25 window at the top left of
 // a POSIX terminal, addressed in 1-based (column, row) coordinates, with the 16-colour PC
-// palette. The layer keeps its own copy of the window's cells, tracks the one cursor that
-// coloured writes, plain writes and echoed input share, and sends the terminal only what
-// changed, collected in one buffer that is written out whenever the screen must be current.
+// palette. The layer keeps its own copy of the window's cells and tracks the one cursor that
+// coloured writes, plain writes and echoed input share. Whenever the screen must be current it
+// sends the terminal, in one write, only the difference between what the terminal shows and the
+// copy as it is then: what was drawn and drawn over in between costs nothing.
 #pragma once
 
 #include <cstdint>
@@ -55,8 +56,8 @@ bool OpenConsole(const ConsoleOptions& options);
 // Gives the terminal back as it was found: cursor shown, colours reset, modes restored.
 void CloseConsole();
 
-// Drawing. Each call changes the window copy at once and collects what the terminal needs;
-// FlushConsole (and every read) sends it.
+// Drawing. Each call changes the window copy only; FlushConsole (and every read) brings the
+// terminal to show it.
 
 // Every cell blank in the current attribute; the cursor to (1, 1).
 void ClearScreen();
@@ -68,8 +69,9 @@ void SetBackground(int colour);
 // Each character into the cell at the cursor in the current attribute, the cursor one column on:
 // past column 80 at once to column 1 of the next row, below row 25 the window scrolls up (the
 // new row blank in the current attribute). "\n" one row down in the same column, "\r" to column
-// 1, "\b" one column back (not past 1), "\a" the bell. Bytes that are not text in the user's
-// encoding are PC characters: 0xB0 the light shade; anything that could move the terminal "?".
+// 1, "\b" one column back (not past 1), "\a" the bell (rung at the next flush). Bytes that are not
+// text in the user's encoding are PC characters: 0xB0 the light shade; anything that could move the
+// terminal "?".
 void WriteColoured(std::string_view text);
 // As WriteColoured, but always in DEFAULT_ATTRIBUTE, and "\n" goes to column 1 of the next row.
 void WritePlain(std::string_view text);
@@ -103,7 +105,7 @@ bool ReadWord(std::string& word, size_t maxLength, bool& tooLong);
 // filled up with spaces to exactly width.
 std::string FitToWidth(std::string_view text, int width, bool pad = true);
 
-// Sends everything collected so far: the terminal then shows the window copy, its cursor at the
+// Sends what the terminal lacks: it then shows the window copy, its cursor at the
 // cursor. Repaints first after a resize or a return from the background.
 void FlushConsole();
 

@@ -135,8 +135,12 @@ bool TerminalSize(int& columns, int& rows) {
     return true;
 }
 
-// What the output goes to is taken as the window's size when it does not tell its own.
+// What the output goes to is taken as the window's size when it does not tell its own. Its
+// newline mapping, like its size, is the user's and may change while the program is stopped.
 void NoteTerminalSize() {
+    termios modes;
+    console.newlineReturns = console.isTerminal && tcgetattr(console.outputFd, &modes) == 0 &&
+                             (modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR);
     console.termColumns = SCREEN_COLUMNS;
     console.termRows = SCREEN_ROWS;
     int columns = 0;
@@ -266,8 +270,7 @@ void CloseConsole() {
 
 void SuspendConsole() {
     FlushConsole();
-    Append(HandBackModes());
-    WriteOut();
+    WriteAll(console.outputFd, HandBackModes());
     if (console.ttyFd >= 0) {
         tcsetattr(console.ttyFd, TCSANOW, &console.original);
     }
@@ -275,9 +278,7 @@ void SuspendConsole() {
 
 void ResumeConsole() {
     ApplyQuietMode();
-    ForgetScreen();  // another program has drawn meanwhile
-    Append(SCROLL_WINDOW_ROWS);
-    SendCursorVisibility();
+    RepaintAll();  // another program has drawn meanwhile, in modes of its own
 }
 
 void SetEmergencyHook(void (*hook)(int)) {
