@@ -358,7 +358,7 @@ int SendBlankRun(Shown& shown, std::string& out, int first, int row) {
     return next;
 }
 
-void SendRow(Shown& shown, std::string& out, int row) {
+void SendCells(Shown& shown, std::string& out, int row) {
     for (int column = NextChanged(shown, row, 1); column != 0;) {
         const ScreenCell& cell = Back(column, row);
         if (IsBlank(cell.glyph)) {
@@ -374,6 +374,79 @@ void SendRow(Shown& shown, std::string& out, int row) {
         // At the right edge a terminal either waits to wrap or, when wider, does not wrap at all.
         shown.column = column < SCREEN_COLUMNS ? column + 1 : 0;
         column = NextChanged(shown, row, column + 1);
+    }
+}
+
+bool SameShifted(const Shown& shown, int row, int column, int by) {
+    int from = column - by;
+    if (from < 1 || from > SCREEN_COLUMNS) {
+        return false;
+    }
+    const ShownCell& front = shown.cells[row - 1][from - 1];
+    const ScreenCell& back = Back(column, row);
+    return front.look == LookOf(back) && strcmp(front.glyph, back.glyph) == 0;
+}
+
+// The row's cells from column at on moved by columns right (inserting blanks) or left
+// (deleting), as the terminal moves them: what passes the right edge is lost, and the blanks
+// take the background in force.
+void ShiftCells(Shown& shown, std::string& out, int row, int at, int by) {
+    if (console.noColour || shown.rendition == UNKNOWN_RENDITION) {
+        SetBackground(shown, out, 0);
+    }
+    MoveTo(shown, out, at, row);
+    out += by > 0 ? Sequence(by, '@') : Sequence(-by, 'P');
+    ShownCell* cells = shown.cells[row - 1];
+    size_t kept = static_cast<size_t>(SCREEN_COLUMNS + 1 - at - (by > 0 ? by : -by));
+    if (by > 0) {
+        memmove(&cells[at - 1 + by], &cells[at - 1], kept * sizeof cells[0]);
+        NoteBlank(shown, row, at, at + by - 1, ErasedLook(shown.rendition));
+    } else {
+        memmove(&cells[at - 1], &cells[at - 1 - by], kept * sizeof cells[0]);
+        NoteBlank(shown, row, SCREEN_COLUMNS + 1 + by, SCREEN_COLUMNS, ErasedLook(shown.rendition));
+    }
+}
+
+// Cells inserted or deleted in a row move the rest of it along for a few bytes, where the
+// terminal's row ends with the window's.
+constexpr int LONGEST_CELL_SHIFT = 3;
+constexpr int SHIFT_WORTH_FROM = 4;  // changed cells a shift must put right
+
+// The shift of the row's cells from its first change on that puts most changed cells right.
+int BestCellShift(const Shown& shown, int row, int first) {
+    int best = 0;
+    int bestRighted = SHIFT_WORTH_FROM - 1;
+    for (int by = -LONGEST_CELL_SHIFT; by <= LONGEST_CELL_SHIFT; by++) {
+        int righted = 0;
+        for (int column = first; by != 0 && column <= SCREEN_COLUMNS; column++) {
+            righted += !Same(shown, column, row) && SameShifted(shown, row, column, by);
+        }
+        if (righted > bestRighted) {
+            best = by;
+            bestRighted = righted;
+        }
+    }
+    return best;
+}
+
+void SendRow(Shown& shown, std::string& out, int row) {
+    int first = NextChanged(shown, row, 1);
+    int by = first != 0 && WindowFillsWidth() ? BestCellShift(shown, row, first) : 0;
+    if (by == 0) {
+        SendCells(shown, out, row);
+        return;
+    }
+    Shown trial = shown;
+    std::string bytes;
+    ShiftCells(trial, bytes, row, first, by);
+    SendCells(trial, bytes, row);
+    std::string plain;
+    SendCells(shown, plain, row);
+    if (Cost(bytes) < Cost(plain)) {
+        shown = trial;
+        out += bytes;
+    } else {
+        out += plain;
     }
 }
 
