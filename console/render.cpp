@@ -358,6 +358,27 @@ int SendBlankRun(Shown& shown, std::string& out, int first, int row) {
     return next;
 }
 
+// The cursor to (column, row) and the rendition set, in the cheaper order: set first, the
+// cells on the way may be written again in it.
+void MoveAndSet(Shown& shown, std::string& out, int column, int row, int rendition) {
+    if (shown.rendition == rendition) {
+        MoveTo(shown, out, column, row);
+        return;
+    }
+    std::string moveFirst = Move(shown, column, row);
+    int before = shown.rendition;
+    shown.rendition = rendition;
+    std::string setFirst = Move(shown, column, row);
+    shown.rendition = before;
+    if (Cost(setFirst) < Cost(moveFirst)) {
+        SetRendition(shown, out, rendition);
+        MoveTo(shown, out, column, row);
+    } else {
+        MoveTo(shown, out, column, row);
+        SetRendition(shown, out, rendition);
+    }
+}
+
 void SendCells(Shown& shown, std::string& out, int row) {
     for (int column = NextChanged(shown, row, 1); column != 0;) {
         const ScreenCell& cell = Back(column, row);
@@ -365,8 +386,7 @@ void SendCells(Shown& shown, std::string& out, int row) {
             column = SendBlankRun(shown, out, column, row);
             continue;
         }
-        MoveTo(shown, out, column, row);
-        SetRendition(shown, out, Rendition(cell.attribute));
+        MoveAndSet(shown, out, column, row, Rendition(cell.attribute));
         out += GlyphBytes(cell.glyph);
         ShownCell& front = Front(shown, column, row);
         strcpy(front.glyph, cell.glyph);

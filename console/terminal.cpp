@@ -221,6 +221,7 @@ bool OpenConsole(const ConsoleOptions& options) {
     NoteTerminalSize();
     ResetWindow();
     console.cursorHidden = false;  // as the terminal shows it until a program hides it
+    console.shownCursor = -1;
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &console.original) == 0) {
         console.ttyFd = STDIN_FILENO;
         console.quiet = console.original;
