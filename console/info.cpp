@@ -1,5 +1,6 @@
 #include "console/info.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -16,4 +17,9 @@ bool AnswerInfoOption(int argc, const char* const* argv, const char* program, co
         return true;
     }
     return false;
+}
+
+void IgnoreWriteSignals() {
+    signal(SIGXFSZ, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
 }

@@ -46,8 +46,19 @@ void SaveMazeAs(Editor& editor) {
     }
 }
 
+// Only a name with no file there yet becomes the file's name. A file that is there but cannot be
+// read keeps the old name: the next save would otherwise replace that file with a grid that
+// never came from it; and what the editor last saw of the old file stays what it saw.
 void LoadMazeFrom(Editor& editor) {
-    if (AskFileName(editor, "Load File > ")) {
-        RedrawSaying(editor, LoadMaze(editor));
+    std::string previous = editor.fileName;
+    DiskStamp seen = editor.onDisk;
+    if (!AskFileName(editor, "Load File > ")) {
+        return;
     }
+    std::string message;
+    if (LoadMaze(editor, message) == LoadOutcome::FAILED) {
+        SetFileName(editor, previous);
+        editor.onDisk = seen;
+    }
+    RedrawSaying(editor, message);
 }

@@ -1,7 +1,11 @@
 // The maze editor: one grid of cell codes, the file it belongs to, and the cursor.
 #pragma once
 
+#include <sys/types.h>
+
+#include <climits>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,37 +23,71 @@ constexpr size_t FILE_NAME_MAX = 255;
 constexpr char RECOVERY_SUFFIX[] = ".save";
 constexpr char EDITOR_TITLE[] = " Mazeworth Editor 1.0";
 
+// A folder of the program's own in the user's state directory, and in the temporary directory,
+// followed there by "-" and the user id.
+constexpr char RECOVERY_FOLDER[] = "mazeworth";
+
 constexpr int KEY_ESC = 27;
 // Where the prompts and the messages of row 25 begin.
 constexpr int PROMPT_COLUMN = 5;
 
+// A place the recovery file may go, built ahead for a signal handler that may not build it.
+struct RecoveryPlace {
+    char path[PATH_MAX];  // empty when the place cannot be used
+    size_t nameAt;        // where the file's own name begins in path
+    // A folder of the program's own in a place others may share: made with mode 0700 when
+    // missing, and used only while it is a directory of the user's that no one else can write.
+    bool ownFolder;
+};
+
+// Beside the map, then in the user's state directory, then in the temporary directory.
+constexpr int RECOVERY_PLACES = 3;
+
+// What the file was on disk when the editor last read or wrote it, to notice another program's
+// change before a save replaces it.
+struct DiskStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified = {};
+};
+
 struct Editor {
     Grid<int32_t> grid;
     std::string fileName = DEFAULT_FILE_NAME;
-    // fileName + RECOVERY_SUFFIX, kept ready for a signal handler that may not build it.
-    char recoveryPath[FILE_NAME_MAX + sizeof RECOVERY_SUFFIX] = "new.mzw.save";
+    // Where the grid goes when the editor is ended with edits unsaved; set with fileName.
+    RecoveryPlace recoveryPlaces[RECOVERY_PLACES] = {{"new.mzw.save", 0, false}};
     int cursorColumn = 0;
     int cursorRow = 0;
     // Edits not yet in any file; read from the signal handler, hence the type.
     volatile std::sig_atomic_t dirty = 0;
     // Row 25 holds a message until the next key.
     bool messageShown = false;
+    DiskStamp onDisk;
+    // The last key was a save that found the file changed on disk; F2 now overwrites it.
+    bool overwriteWarned = false;
     // The name the editor was started by (argv[0]), to find the solver beside it.
     std::string startedAs;
 };
 
-// The file name, and the recovery path beside it. A longer name than FILE_NAME_MAX is refused
-// (false) rather than cut, since the shortened name could be another file.
+// The file name, the recovery places for it, and the file as it is on disk now. A longer name than
+// FILE_NAME_MAX is refused (false) rather than cut, since the shortened name could be another file.
 bool SetFileName(Editor& editor, std::string_view name);
 
 void FillWalls(Editor& editor);
+enum class LoadOutcome { READ, NO_FILE, FAILED };
 // Reads fileName into the grid by the map reading rule; cells the file does not reach keep their
-// codes. A file that cannot be read changes nothing. Returns what row 25 may say about it:
-// nothing when the file was read, "new file" when there is none, else why it was not read.
-std::string LoadMaze(Editor& editor);
+// codes. A file that cannot be read changes nothing. Sets message to what row 25 may say about
+// it: nothing when the file was read, "new file" when there is none, else why it was not read.
+LoadOutcome LoadMaze(Editor& editor, std::string& message);
 // Writes the grid to fileName, the old file kept whole until the new one is; a save clears
-// dirty. Returns why the save failed, or nothing.
+// dirty. A file that changed on disk since the editor last read or wrote it is not replaced:
+// the save warns instead, and F2 as the next key overwrites it. Returns why the save failed or
+// was not done, or nothing.
 std::string SaveMaze(Editor& editor);
+// Takes what is on disk now under fileName as what the editor last saw there.
+void NoteDiskState(Editor& editor);
 
 void DrawCell(const Editor& editor, int column, int row);
 void DrawMarker(const Editor& editor);
@@ -71,11 +109,13 @@ void DeleteColumn(Editor& editor);
 void InsertRow(Editor& editor);
 void DeleteRow(Editor& editor);
 
-// The file commands: F2, F3, F4 and F5. Each redraws the screen when it is done.
+// The file commands: F2, F3, F4, F5 and F6. Each redraws the screen when it is done.
 void SaveAndRedraw(Editor& editor);
 void SaveMazeAs(Editor& editor);
 void LoadMazeFrom(Editor& editor);
 void RunSolver(Editor& editor);
+// As RunSolver, but the solver pauses after each cell, so the flood can be watched.
+void WatchSolver(Editor& editor);
 
 // What the solver is looked for by: the editor's own file as the system tells it (empty where it
 // does not), the name the editor was started by, and the directories of PATH.
@@ -97,8 +137,16 @@ enum class LoopEnd { ESCAPE, INPUT_FAILED };
 // Draws the marker, reads a key and acts on it, until Esc or until input fails.
 LoopEnd RunKeyLoop(Editor& editor);
 
-// The recovery file: the grid as a map file at recoveryPath. Both use only async-signal-safe
-// calls. WatchForSignals writes it, and says so, when a fatal signal ends the editor with edits
-// unsaved.
+// The recovery file: the grid as a map file, beside the map as fileName + RECOVERY_SUFFIX or,
+// when that cannot be written, under a name unique to the map in the user's state directory
+// ($XDG_STATE_HOME, else ~/.local/state) or the temporary directory ($TMPDIR, else /tmp), each in
+// a folder of the program's own. FindRecoveryPlaces builds the paths for a file name.
+void FindRecoveryPlaces(std::string_view fileName, RecoveryPlace (&places)[RECOVERY_PLACES]);
+// Writes the recovery file to the first place that takes it, and says on standard error where it
+// went and each place that failed; false when none did. WatchForSignals has it run when a fatal
+// signal ends the editor with edits unsaved. Both use only async-signal-safe calls.
 bool WriteRecovery(const Editor& editor);
 void WatchForSignals(const Editor& editor);
+// At start-up: when a recovery file for fileName is newer than the map (or there is no map),
+// what row 25 says about it and how to take it back; else nothing.
+std::string RecoveryNotice(const Editor& editor);

@@ -25,14 +25,31 @@ int32_t CodeOfByte(unsigned char byte) {
     return WALL_CODE;
 }
 
+DiskStamp StampOf(const struct stat& status) {
+    return {true, status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+DiskStamp StampOf(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? StampOf(status) : DiskStamp{};
+}
+
+bool SameFile(const DiskStamp& a, const DiskStamp& b) {
+    return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
 }  // namespace
 
-// The signal handler that writes the recovery file reads recoveryPath, so the signals that run
-// it wait while the path is half rewritten.
+// A name is taken with the file as it is on disk now: the user has chosen it. The signal handler
+// that writes the recovery file reads recoveryPlaces, so the signals that run it wait while the
+// places are half rewritten.
 bool SetFileName(Editor& editor, std::string_view name) {
     if (name.size() > FILE_NAME_MAX) {
         return false;
     }
+    RecoveryPlace places[RECOVERY_PLACES];
+    FindRecoveryPlaces(name, places);
     sigset_t fatal;
     sigset_t previous;
     sigemptyset(&fatal);
@@ -40,9 +57,9 @@ bool SetFileName(Editor& editor, std::string_view name) {
         sigaddset(&fatal, signal);
     }
     editor.fileName = name;
+    NoteDiskState(editor);
     sigprocmask(SIG_BLOCK, &fatal, &previous);
-    memcpy(editor.recoveryPath, name.data(), name.size());
-    memcpy(editor.recoveryPath + name.size(), RECOVERY_SUFFIX, sizeof RECOVERY_SUFFIX);
+    memcpy(editor.recoveryPlaces, places, sizeof places);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return true;
 }
@@ -57,22 +74,26 @@ void FillWalls(Editor& editor) {
 
 // Only a plain file is read: a pipe or a device could keep the editor waiting for ever. The file
 // is read into a copy first, so that one failing halfway leaves the grid as it was.
-std::string LoadMaze(Editor& editor) {
+LoadOutcome LoadMaze(Editor& editor, std::string& message) {
     const char* path = editor.fileName.c_str();
+    auto fail = [&](const char* why) {
+        message = "cannot load " + editor.fileName + ": " + why;
+        return LoadOutcome::FAILED;
+    };
     struct stat status;
     if (stat(path, &status) < 0) {
         if (errno == ENOENT) {
-            return "new file: " + editor.fileName;
+            message = "new file: " + editor.fileName;
+            return LoadOutcome::NO_FILE;
         }
-        return "cannot load " + editor.fileName + ": " + strerror(errno);
+        return fail(strerror(errno));
     }
     if (!S_ISREG(status.st_mode)) {
-        return "cannot load " + editor.fileName + ": " +
-               (S_ISDIR(status.st_mode) ? strerror(EISDIR) : "not a plain file");
+        return fail(S_ISDIR(status.st_mode) ? strerror(EISDIR) : "not a plain file");
     }
     std::FILE* file = std::fopen(path, "rb");
     if (!file) {
-        return "cannot load " + editor.fileName + ": " + strerror(errno);
+        return fail(strerror(errno));
     }
     Grid<int32_t> grid;
     memcpy(grid, editor.grid, sizeof grid);
@@ -82,13 +103,21 @@ std::string LoadMaze(Editor& editor) {
     int failure = std::ferror(file) ? errno : 0;
     std::fclose(file);
     if (failure) {
-        return "cannot load " + editor.fileName + ": " + strerror(failure);
+        return fail(strerror(failure));
     }
     memcpy(editor.grid, grid, sizeof grid);
-    return "";
+    editor.onDisk = StampOf(status);
+    message.clear();
+    return LoadOutcome::READ;
 }
 
+// A file that is gone since has nothing to lose, so only one there now is checked.
 std::string SaveMaze(Editor& editor) {
+    DiskStamp now = StampOf(editor.fileName);
+    if (now.exists && !SameFile(now, editor.onDisk)) {
+        editor.overwriteWarned = true;
+        return editor.fileName + " changed on disk: F2 again to overwrite";
+    }
     std::string text = FormatMap([&editor](int column, int row) {
         return static_cast<unsigned char>(editor.grid[column][row] & 0xFF);
     });
@@ -96,6 +125,11 @@ std::string SaveMaze(Editor& editor) {
     if (!SaveMapFile(editor.fileName, text, error)) {
         return "cannot save " + editor.fileName + ": " + error;
     }
+    NoteDiskState(editor);
     editor.dirty = 0;
     return "";
+}
+
+void NoteDiskState(Editor& editor) {
+    editor.onDisk = StampOf(editor.fileName);
 }

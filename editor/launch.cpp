@@ -1,4 +1,5 @@
-// F5: the grid saved, then the solver run on the file, with the terminal handed over to it.
+// F5 and F6: the grid saved, then the solver run on the file, with the terminal handed over to
+// it; F5 shows the solved maze at once, F6 the flood as it spreads.
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "console/console.h"
@@ -48,10 +50,13 @@ bool IsExecutableFile(const std::string& path) {
 }
 
 // Starts the solver with the file name as one argument, never through a shell, so that no
-// character of the name means anything but itself. The solver starts with every signal at its
-// default and none blocked, whatever the editor ignores meanwhile. Returns an error number.
-int StartSolver(const std::string& solver, const std::string& fileName, pid_t& pid) {
-    const char* argv[] = {SOLVER_NAME, "-d", "0", "-m", fileName.c_str(), nullptr};
+// character of the name means anything but itself; without "-d 0" it pauses after each cell by
+// its own default. The solver starts with every signal at its default and none blocked,
+// whatever the editor ignores meanwhile. Returns an error number.
+int StartSolver(const std::string& solver, const std::string& fileName, bool animated, pid_t& pid) {
+    const char* instant[] = {SOLVER_NAME, "-d", "0", "-m", fileName.c_str(), nullptr};
+    const char* watched[] = {SOLVER_NAME, "-m", fileName.c_str(), nullptr};
+    const char** argv = animated ? watched : instant;
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t all;
@@ -72,6 +77,37 @@ void WaitFor(pid_t pid) {
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
 }
+
+// The solver running now, and a signal that came meanwhile to end the editor; for PassOn, a
+// signal handler.
+struct RunningSolver {
+    volatile std::sig_atomic_t pid = 0;
+    volatile std::sig_atomic_t endedBy = 0;
+};
+RunningSolver running;
+
+// The editor cannot end and leave the solver drawing on a terminal nobody restores after it:
+// the signal goes on to the solver, and the editor ends by it once the solver has.
+void PassOn(int signal) {
+    running.endedBy = signal;
+    if (running.pid > 0) {
+        kill(running.pid, signal);
+    }
+}
+
+struct SignalAction {
+    int signal;
+    void (*handler)(int);
+};
+
+// While the solver runs, as for a caller of a command interpreter, the keyboard's interrupt and
+// quit are the solver's own to act on; termination and hang-up are passed on to it.
+const SignalAction WHILE_SOLVING[] = {
+    {SIGINT, SIG_IGN},
+    {SIGQUIT, SIG_IGN},
+    {SIGTERM, PassOn},
+    {SIGHUP, PassOn},
+};
 
 }  // namespace
 
@@ -100,36 +136,64 @@ std::string FindSolver(const SolverSources& sources) {
     return "";
 }
 
-// As a caller of a command interpreter does, the editor ignores the keyboard's interrupt and
-// quit while the solver runs: they are the solver's to act on. The solver draws on the same
-// screen and waits for a key; its exit status says nothing the screen has not shown.
-void RunSolver(Editor& editor) {
+// A save that fails stops here with its message: the solver would otherwise solve the old file,
+// or ask for a map when there is none. The solver draws on the same screen and waits for a key;
+// its exit status says nothing the screen has not shown.
+namespace {
+
+void LaunchSolver(Editor& editor, bool animated) {
     std::string saveError = SaveMaze(editor);
-    struct sigaction ignore = {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    struct sigaction oldInterrupt;
-    struct sigaction oldQuit;
-    sigaction(SIGINT, &ignore, &oldInterrupt);
-    sigaction(SIGQUIT, &ignore, &oldQuit);
+    if (!saveError.empty()) {
+        RedrawEditor(editor);
+        ShowMessage(editor, saveError);
+        return;
+    }
+    // An ending signal waits until the solver's process id is known, so that it reaches it.
+    sigset_t ending;
+    sigset_t previous;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGHUP);
+    sigprocmask(SIG_BLOCK, &ending, &previous);
+    struct sigaction before[std::size(WHILE_SOLVING)];
+    for (size_t i = 0; i < std::size(WHILE_SOLVING); i++) {
+        struct sigaction action = {};
+        action.sa_handler = WHILE_SOLVING[i].handler;
+        sigemptyset(&action.sa_mask);
+        sigaction(WHILE_SOLVING[i].signal, &action, &before[i]);
+    }
     SuspendConsole();
     pid_t pid = 0;
     std::string solver = FindSolver({OwnFile(), editor.startedAs, SearchPath()});
-    int startError = solver.empty() ? ENOENT : StartSolver(solver, editor.fileName, pid);
+    int startError = solver.empty() ? ENOENT : StartSolver(solver, editor.fileName, animated, pid);
+    running.pid = startError == 0 ? pid : 0;
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (startError == 0) {
         WaitFor(pid);
     }
+    running.pid = 0;
+    for (size_t i = 0; i < std::size(WHILE_SOLVING); i++) {
+        sigaction(WHILE_SOLVING[i].signal, &before[i], nullptr);
+    }
+    // Now the editor's own handling ends it: the terminal restored, nothing left unsaved.
+    if (running.endedBy) {
+        raise(running.endedBy);
+    }
     ResumeConsole();
-    sigaction(SIGINT, &oldInterrupt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
 
-    std::string message = saveError;
-    if (startError != 0) {
-        message += (message.empty() ? "" : "; ") + std::string("cannot start ") + SOLVER_NAME +
-                   ": " + strerror(startError);
-    }
     RedrawEditor(editor);
-    if (!message.empty()) {
-        ShowMessage(editor, message);
+    if (startError != 0) {
+        ShowMessage(editor,
+                    std::string("cannot start ") + SOLVER_NAME + ": " + strerror(startError));
     }
+}
+
+}  // namespace
+
+void RunSolver(Editor& editor) {
+    LaunchSolver(editor, false);
+}
+
+void WatchSolver(Editor& editor) {
+    LaunchSolver(editor, true);
 }

@@ -62,6 +62,7 @@ constexpr KeyAction KEY_ACTIONS[] = {
     {KEY_EXTENDED, SCAN_F3, SaveMazeAs},
     {KEY_EXTENDED, SCAN_F4, LoadMazeFrom},
     {KEY_EXTENDED, SCAN_F5, RunSolver},
+    {KEY_EXTENDED, SCAN_F6, WatchSolver},
     {KEY_EXTENDED, SCAN_HOME, MoveHome},
     {KEY_EXTENDED, SCAN_UP, MoveUp},
     {KEY_EXTENDED, SCAN_PAGE_UP, MovePageUp},
@@ -76,6 +77,11 @@ constexpr KeyAction KEY_ACTIONS[] = {
 
 bool HandleKey(Editor& editor, int code, int scan) {
     ClearMessage(editor);
+    // The warning that the file changed on disk holds for one key: F2 right then overwrites.
+    if (editor.overwriteWarned && code == KEY_EXTENDED && scan == SCAN_F2) {
+        NoteDiskState(editor);
+    }
+    editor.overwriteWarned = false;
     if (code == KEY_ESC) {
         return false;
     }

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "console/console.h"
@@ -10,13 +12,19 @@ constexpr char USAGE[] =
     "usage: mazepad [FILE]\n"
     "Draws a maze of 26 by 23 cells with the keyboard and saves it as a map file that\n"
     "mazerun reads. FILE is the map file to edit (default new.mzw; a file that does not\n"
-    "exist yet is written by the first save).\n"
+    "exist yet is written by the first save). Standard output must be a terminal; keys\n"
+    "may come from a pipe.\n"
     "\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "\n"
     "Keys: arrows, Home, End, PgUp, PgDn move; Space wall; M start; X target;\n"
-    "F2 save; F3 save as; F4 load; F5 save and solve; Esc quit. See mazepad(1).\n"
+    "F2 save; F3 save as; F4 load; F5 save and solve; F6 save and watch the solver;\n"
+    "Esc quit. See mazepad(1).\n"
+    "\n"
+    "Ended by a signal or the end of its input with edits unsaved, it keeps them in\n"
+    "FILE.save, else in $XDG_STATE_HOME/mazeworth (~/.local/state/mazeworth), else in\n"
+    "$TMPDIR/mazeworth-UID (/tmp/mazeworth-UID), and says where.\n"
     "With NO_COLOR set (not empty), draws without colours.\n";
 
 }  // namespace
@@ -25,9 +33,16 @@ int main(int argc, char** argv) {
     if (AnswerInfoOption(argc, argv, "mazepad", USAGE)) {
         return 0;
     }
+    IgnoreWriteSignals();
+    // The screen is escape sequences, meant for a terminal only; keys may still come from a
+    // pipe, for scripted use.
+    if (!isatty(STDOUT_FILENO)) {
+        fprintf(stderr, "mazepad: standard output is not a terminal\n");
+        return 1;
+    }
     Editor editor;
     editor.startedAs = argc > 0 ? argv[0] : "";
-    if (argc > 1 && !SetFileName(editor, argv[1])) {
+    if (!SetFileName(editor, argc > 1 ? argv[1] : DEFAULT_FILE_NAME)) {
         fprintf(stderr, "mazepad: a file name may be at most %zu characters long\n", FILE_NAME_MAX);
         return 2;
     }
@@ -37,27 +52,22 @@ int main(int argc, char** argv) {
     SetScreen80x25();
     HideCursor();
     FillWalls(editor);
-    LoadMaze(editor);
+    // A file that cannot be read at start-up is no error: the editor starts on the walls.
+    std::string ignored;
+    LoadMaze(editor, ignored);
     RedrawEditor(editor);
+    std::string notice = RecoveryNotice(editor);
+    if (!notice.empty()) {
+        ShowMessage(editor, notice);
+    }
     WatchForSignals(editor);
     if (RunKeyLoop(editor) == LoopEnd::ESCAPE) {
         ClearScreen();
         CloseConsole();
         return 0;
     }
-    // Input has ended, so nobody is left to save the edits: keep them beside the map.
-    bool unsaved = editor.dirty;
-    bool written = unsaved && WriteRecovery(editor);
-    if (written) {
-        editor.dirty = 0;
-    }
+    // Input has ended, so nobody is left to save the edits: keep them where they can be found,
+    // and say where on the user's own screen.
     CloseConsole();
-    if (!unsaved) {
-        return 0;
-    }
-    fprintf(stderr,
-            written ? "mazepad: unsaved maze written to %s\n"
-                    : "mazepad: could not write unsaved maze to %s\n",
-            editor.recoveryPath);
-    return written ? 0 : 1;
+    return editor.dirty && !WriteRecovery(editor) ? 1 : 0;
 }

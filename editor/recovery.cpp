@@ -1,10 +1,16 @@
 // The recovery file that keeps unsaved edits when the editor is ended by something other than
-// the user: a hang-up, a signal, input that ends. Everything here may run in a signal handler,
-// so it uses open, write and close on buffers built beforehand, and formats by hand.
+// the user: a hang-up, a signal, input that ends. Writing it may run in a signal handler, so it
+// uses only async-signal-safe calls on paths built beforehand, when the file name is set.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "console/console.h"
 #include "console/write_all.h"
@@ -13,6 +19,11 @@
 namespace {
 
 constexpr size_t RECOVERY_SIZE = ROWS * (COLUMNS + 1);
+// Appended to a recovery file's name while it is being written.
+constexpr char PARTIAL_SUFFIX[] = ".new";
+// Enough of the map's own name in a shared place's file name to tell which map it was; the
+// hash of the whole path after it keeps the names of different maps apart.
+constexpr size_t NAME_SHOWN_MAX = 200;
 
 // The editor the signal handler saves; set once before the key loop starts.
 const Editor* watched = nullptr;
@@ -21,20 +32,160 @@ void Say(const char* text) {
     WriteAll(STDERR_FILENO, text);
 }
 
+void SayAbout(const char* what, const char* path) {
+    Say("mazepad: ");
+    Say(what);
+    Say(path);
+    Say("\n");
+}
+
 void OnFatalSignal(int) {
     if (!watched || !watched->dirty) {
         return;
     }
     int saved = errno;
-    bool written = WriteRecovery(*watched);
-    Say(written ? "mazepad: unsaved maze written to "
-                : "mazepad: could not write unsaved maze to ");
-    Say(watched->recoveryPath);
-    Say("\n");
+    WriteRecovery(*watched);
     errno = saved;
 }
 
+// The map as an absolute path, through the links of the part that exists, so that every name
+// of one map gives the same recovery file.
+std::string MapIdentity(std::string_view fileName) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path absolute = fs::absolute(fs::path(fileName), error);
+    fs::path canonical = fs::weakly_canonical(absolute, error);
+    return (error ? absolute.lexically_normal() : canonical).string();
+}
+
+// Short, so that the path fits on row 25 to be read and typed: with the map's own name before
+// it, 32 bits keep apart the maps of one user.
+uint32_t HashOf(std::string_view text) {
+    uint64_t hash = 0xcbf29ce484222325u;  // FNV-1a
+    for (unsigned char c : text) {
+        hash = (hash ^ c) * 0x100000001b3u;
+    }
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
+
+// An absolute directory from the environment, or nothing.
+std::string DirectoryFrom(const char* variable) {
+    const char* value = getenv(variable);
+    return value && value[0] == '/' ? value : "";
+}
+
+void SetPlace(RecoveryPlace& place, const std::string& folder, const std::string& name) {
+    std::string path = folder + "/" + name;
+    if (folder.empty() || path.size() >= sizeof place.path) {
+        place = {};
+        return;
+    }
+    memcpy(place.path, path.c_str(), path.size() + 1);
+    place.nameAt = folder.size() + 1;
+    place.ownFolder = true;
+}
+
+// Makes every missing directory along path, each readable by its owner alone.
+void MakeDirectories(char* path) {
+    for (char* slash = strchr(path + 1, '/'); slash; slash = strchr(slash + 1, '/')) {
+        *slash = '\0';
+        mkdir(path, 0700);
+        *slash = '/';
+    }
+    mkdir(path, 0700);
+}
+
+// A folder in a place others may write too is used only when it is the user's own directory
+// and nobody else can put anything into it, so no name in it can lead elsewhere.
+bool UsersAlone(int folder) {
+    struct stat status;
+    return fstat(folder, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
+           (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The directory part of the place's path, without its last slash; "." when there is none.
+int OpenFolder(const RecoveryPlace& place) {
+    char folder[PATH_MAX] = ".";
+    if (place.nameAt > 0) {
+        size_t length = place.nameAt > 1 ? place.nameAt - 1 : 1;
+        memcpy(folder, place.path, length);
+        folder[length] = '\0';
+    }
+    if (!place.ownFolder) {
+        return open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    MakeDirectories(folder);
+    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && !UsersAlone(fd)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The text goes to a new file first and is renamed over the place's name once it is whole, so
+// a write that fails leaves no cut-short file that would pass for the maze, and an older
+// recovery file stays as it was. The new file is made afresh, never through a link.
+bool WriteAt(const RecoveryPlace& place, const char* text, size_t size) {
+    if (place.path[0] == '\0') {
+        return false;
+    }
+    const char* name = place.path + place.nameAt;
+    char partial[PATH_MAX];
+    size_t length = strlen(name);
+    if (length + sizeof PARTIAL_SUFFIX > sizeof partial) {
+        return false;
+    }
+    memcpy(partial, name, length);
+    memcpy(partial + length, PARTIAL_SUFFIX, sizeof PARTIAL_SUFFIX);
+    int folder = OpenFolder(place);
+    if (folder < 0) {
+        return false;
+    }
+    constexpr int CREATE = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    mode_t mode = place.ownFolder ? 0600 : 0666;
+    int fd = openat(folder, partial, CREATE, mode);
+    // Left by a write that was itself cut short.
+    if (fd < 0 && errno == EEXIST && unlinkat(folder, partial, 0) == 0) {
+        fd = openat(folder, partial, CREATE, mode);
+    }
+    bool written = fd >= 0 && WriteAll(fd, std::string_view(text, size)) && fsync(fd) == 0;
+    if (fd >= 0 && close(fd) != 0) {
+        written = false;
+    }
+    written = written && renameat(folder, partial, folder, name) == 0;
+    if (!written && fd >= 0) {
+        unlinkat(folder, partial, 0);
+    }
+    close(folder);
+    return written;
+}
+
 }  // namespace
+
+void FindRecoveryPlaces(std::string_view fileName, RecoveryPlace (&places)[RECOVERY_PLACES]) {
+    std::string beside = std::string(fileName) + RECOVERY_SUFFIX;
+    size_t slash = fileName.rfind('/');
+    memcpy(places[0].path, beside.c_str(), beside.size() + 1);
+    places[0].nameAt = slash == std::string_view::npos ? 0 : slash + 1;
+    places[0].ownFolder = false;
+
+    char hash[9];
+    snprintf(hash, sizeof hash, "%08x", static_cast<unsigned>(HashOf(MapIdentity(fileName))));
+    std::string shown(fileName.substr(places[0].nameAt).substr(0, NAME_SHOWN_MAX));
+    std::string name = shown + "-" + hash + RECOVERY_SUFFIX;
+
+    std::string state = DirectoryFrom("XDG_STATE_HOME");
+    if (state.empty() && !DirectoryFrom("HOME").empty()) {
+        state = DirectoryFrom("HOME") + "/.local/state";
+    }
+    SetPlace(places[1], state.empty() ? "" : state + "/" + RECOVERY_FOLDER, name);
+    std::string temporary = DirectoryFrom("TMPDIR");
+    SetPlace(places[2],
+             (temporary.empty() ? "/tmp" : temporary) + "/" + RECOVERY_FOLDER + "-" +
+                 std::to_string(geteuid()),
+             name);
+}
 
 bool WriteRecovery(const Editor& editor) {
     char text[RECOVERY_SIZE];
@@ -45,15 +196,56 @@ bool WriteRecovery(const Editor& editor) {
         }
         text[at++] = '\n';
     }
-    int fd = open(editor.recoveryPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return false;
+    for (const RecoveryPlace& place : editor.recoveryPlaces) {
+        if (WriteAt(place, text, sizeof text)) {
+            SayAbout("unsaved maze written to ", place.path);
+            return true;
+        }
+        if (place.path[0] != '\0') {
+            SayAbout("could not write unsaved maze to ", place.path);
+        }
     }
-    bool written = WriteAll(fd, std::string_view(text, sizeof text));
-    return close(fd) == 0 && written;
+    return false;
 }
 
 void WatchForSignals(const Editor& editor) {
     watched = &editor;
     SetEmergencyHook(OnFatalSignal);
+}
+
+std::string RecoveryNotice(const Editor& editor) {
+    struct stat map;
+    bool mapExists = stat(editor.fileName.c_str(), &map) == 0;
+    const char* newest = nullptr;
+    timespec newestTime = {};
+    for (const RecoveryPlace& place : editor.recoveryPlaces) {
+        struct stat status;
+        if (place.path[0] == '\0' || stat(place.path, &status) != 0 || !S_ISREG(status.st_mode)) {
+            continue;
+        }
+        auto later = [](const timespec& a, const timespec& b) {
+            return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+        };
+        if ((!mapExists || later(status.st_mtim, map.st_mtim)) &&
+            (!newest || later(status.st_mtim, newestTime))) {
+            newest = place.path;
+            newestTime = status.st_mtim;
+        }
+    }
+    if (!newest) {
+        return "";
+    }
+    // The longest telling that fits on row 25: the path must show whole, to be typed at F4.
+    const std::string& name = editor.fileName;
+    const std::string forms[] = {
+        "unsaved edits of " + name + " in " + newest + ": F4 loads it, F3 saves it under " + name,
+        std::string("unsaved edits in ") + newest + ": F4 loads it, F3 saves it under " + name,
+        std::string("unsaved edits in ") + newest + ": F4 loads it",
+    };
+    for (const std::string& form : forms) {
+        if (FitToWidth(form, SCREEN_COLUMNS - PROMPT_COLUMN, false) == form) {
+            return form;
+        }
+    }
+    return std::string("unsaved edits in ") + newest;
 }

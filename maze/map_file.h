@@ -102,7 +102,9 @@ std::string FormatMap(CellByte cellByte) {
 
 // Replaces the file at path with text so that a failure at any point leaves the old file as it
 // was: the text goes to a new file in the same directory, reaches the disk, and is then renamed
-// over the old one. A symbolic link is written through to its target. The file keeps its
+// over the old one. A file with more than one name (hard links) keeps them all: once the new
+// file is complete, the text is written over the old file in place and the new one removed. A
+// symbolic link is written through to its target. The file keeps its
 // permission bits, made writable by its owner, since saving a read-only map of one's own is
 // meant to work; a new file gets the usual permissions. On failure, error says why.
 bool SaveMapFile(const std::string& path, std::string_view text, std::string& error);

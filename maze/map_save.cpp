@@ -45,6 +45,26 @@ bool Fail(std::string& error, const std::string& temporary) {
     return false;
 }
 
+// Over the file itself, for a file with other names that a rename would leave on the old maze.
+// A read-only file of one's own is made writable by its owner first, as a renamed one would be.
+bool WriteInPlace(const std::string& target, std::string_view text, mode_t mode) {
+    int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES && chmod(target.c_str(), mode) == 0) {
+        fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        return false;
+    }
+    bool written = WriteAll(fd, text) && ftruncate(fd, static_cast<off_t>(text.size())) == 0 &&
+                   fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    int saved = errno;
+    if (close(fd) < 0 && written) {
+        return false;
+    }
+    errno = saved;
+    return written;
+}
+
 }  // namespace
 
 bool SaveMapFile(const std::string& path, std::string_view text, std::string& error) {
@@ -70,7 +90,19 @@ bool SaveMapFile(const std::string& path, std::string_view text, std::string& er
         errno = saved;
         return Fail(error, temporary);
     }
-    if (close(fd) < 0 || rename(temporary.c_str(), target.c_str()) < 0) {
+    if (close(fd) < 0) {
+        return Fail(error, temporary);
+    }
+    // The whole text reached the disk once, so there is room for it; only then is the linked
+    // file itself overwritten, and the copy goes.
+    if (exists && old.st_nlink > 1) {
+        if (!WriteInPlace(target, text, mode)) {
+            return Fail(error, temporary);
+        }
+        unlink(temporary.c_str());
+        return true;
+    }
+    if (rename(temporary.c_str(), target.c_str()) < 0) {
         return Fail(error, temporary);
     }
     return true;

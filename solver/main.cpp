@@ -1,6 +1,9 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "console/console.h"
 #include "console/info.h"
@@ -28,10 +31,16 @@ constexpr char USAGE[] =
     "A lone MAPFILE not beginning with \"-\" names the map too. Arguments are read in\n"
     "pairs; any other pair, or an argument left over, is ignored and named at the end.\n"
     "With standard output not a terminal, prints the solved maze as text instead.\n"
+    "\n"
+    "Keys while the flood is drawn with a pause: Space pauses and resumes; while paused,\n"
+    "Right or . draws the next cell and Left takes the last one back; + halves the\n"
+    "pause and - doubles it (1 ms to 2 s); Esc or Enter finish at once. Any other key\n"
+    "ends the program as soon as the solved maze is shown. See mazerun(1).\n"
     "With NO_COLOR set (not empty), draws without colours.\n";
 
 // Output to a file or a pipe gets the solved maze as text: no escape sequences, no pauses and
-// no key to wait for, and no prompt, since nobody may be there to answer it.
+// no key to wait for, and no prompt, since nobody may be there to answer it. Output that cannot
+// be written whole (a full disk, a reader gone) is an error, not a result.
 int RunHeadless(Solver& solver) {
     if (!MapReady(solver)) {
         if (solver.mapGiven) {
@@ -45,8 +54,11 @@ int RunHeadless(Solver& solver) {
     }
     FloodFill(solver.maze);
     TracePath(solver.maze);
-    fputs(FormatSolvedRows(solver).c_str(), stdout);
-    puts(ResultText(solver).c_str());
+    std::string text = FormatSolvedRows(solver) + ResultText(solver) + "\n";
+    if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
+        fprintf(stderr, "mazerun: cannot write the solved maze: %s\n", strerror(errno));
+        return 1;
+    }
     return 0;
 }
 
@@ -77,6 +89,7 @@ int main(int argc, char** argv) {
     if (AnswerInfoOption(argc, argv, "mazerun", USAGE)) {
         return 0;
     }
+    IgnoreWriteSignals();
     Solver solver;
     FillWalls(solver.maze);
     ReadOptions(solver, argc, argv);

@@ -20,11 +20,13 @@ void PlaceMapByte(Maze& maze, int column, int row, unsigned char byte) {
             cell = CELL_FREE;
             maze.startColumn = column;
             maze.startRow = row;
+            maze.starts++;
             break;
         case CellKind::TARGET:
             cell = CELL_TARGET;
             maze.targetColumn = column;
             maze.targetRow = row;
+            maze.targets++;
             break;
         case CellKind::WALL:
             cell = CELL_WALL;

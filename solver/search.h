@@ -21,6 +21,8 @@ struct Maze {
     int targetColumn = 0;
     int targetRow = 0;
     int reached = 0;  // cells the flood numbered
+    int starts = 0;   // "M" and "X" bytes in the map; the last of each is the one used
+    int targets = 0;
 };
 
 // Every cell a wall, as before a map is read.

@@ -157,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(Resizes, EditorTooSmall,
                              return info.param.name;
                          });
 
-// With keys from a pipe and the screen going elsewhere there is no terminal to restore, but the
-// edits are still worth keeping when a signal ends the editor.
-TEST_F(EditorFaults, SignalWithoutATerminalStillKeepsTheEdits) {
+// With keys from a pipe there are no terminal modes to restore, but the edits are still worth
+// keeping when a signal ends the editor.
+TEST_F(EditorFaults, SignalWithKeysFromAPipeStillKeepsTheEdits) {
     ASSERT_EQ(mkfifo((dir / "keys").c_str(), 0600), 0);
     // Opened for both reading and writing, so that it neither blocks nor ends the editor's input.
     int keys = open((dir / "keys").c_str(), O_RDWR | O_CLOEXEC);

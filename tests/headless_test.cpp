@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pty_screen.h"
 #include "scratch_dir.h"
 #include "solver_run.h"
 
@@ -253,10 +254,13 @@ TEST(InfoOptionsAmongOthers, SolverReadsThemAsAPair) {
 // Followed by another argument, --version is the editor's file name, shown in its title; the
 // editor then ends at once, as its input is empty.
 TEST(InfoOptionsAmongOthers, EditorTakesTheFirstAsItsFile) {
-    SolverRun run = RunSolver({"--version", "x"}, MAZEPAD_PATH);
-    EXPECT_NE(run.out.find(" Mazeworth Editor 1.0  --version"), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("mazepad 1.0"), std::string::npos);
-    EXPECT_EQ(run.status, 0);
+    screentest::PtyHandle run = screentest::StartOnPty(
+        {"/bin/sh", "-c", "exec \"$0\" --version x </dev/null", MAZEPAD_PATH});
+    ASSERT_TRUE(run);
+    EXPECT_EQ(screentest::WaitForExit(*run, 10000), (screentest::ExitStatus{0, 0}));
+    const std::string& out = screentest::Output(*run);
+    EXPECT_NE(out.find(" Mazeworth Editor 1.0  --version"), std::string::npos) << out;
+    EXPECT_EQ(out.find("mazepad 1.0"), std::string::npos);
 }
 
 }  // namespace

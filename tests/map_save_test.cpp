@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "file_size_limit.h"
 #include "maze/map_file.h"
 #include "scratch_dir.h"
 
@@ -93,20 +92,44 @@ TEST_F(SaveMap, FailsWithAReasonAndChangesNothing) {
 TEST_F(SaveMap, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
     Write("maze.txt", "the old maze");
     // The file size limit makes the write fail partway, as a full disk would.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string error;
-    bool saved = SaveMapFile(Path("maze.txt"), MAP, error);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, SIG_DFL);
+    bool saved = UnderFileSizeLimit(100, [&] { return SaveMapFile(Path("maze.txt"), MAP, error); });
     EXPECT_FALSE(saved);
     EXPECT_EQ(error, "File too large");
     EXPECT_EQ(Read("maze.txt"), "the old maze");
     EXPECT_EQ(Names(), std::set<std::string>{"maze.txt"});
+}
+
+// A rename would give one name the new maze and leave the others on the old one: every name of
+// the file, a read-only one, gets the new maze, in the same file made writable by its owner.
+TEST_F(SaveMap, EveryNameOfAFileWithHardLinksGetsTheNewMaze) {
+    Write("maze.txt", "the old maze");
+    fs::create_hard_link(dir / "maze.txt", dir / "other.txt");
+    chmod(Path("maze.txt").c_str(), 0444);
+    struct stat before {};
+    ASSERT_EQ(stat(Path("maze.txt").c_str(), &before), 0);
+    std::string error;
+    ASSERT_TRUE(SaveMapFile(Path("maze.txt"), MAP, error)) << error;
+    EXPECT_EQ(Read("maze.txt"), MAP);
+    EXPECT_EQ(Read("other.txt"), MAP);
+    struct stat after {};
+    ASSERT_EQ(stat(Path("other.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(Mode(Path("maze.txt")), 0644u);
+    EXPECT_EQ(Names(), (std::set<std::string>{"maze.txt", "other.txt"}));
+}
+
+// The copy made first finds the lack of room, so the file itself is never touched.
+TEST_F(SaveMap, AFileWithHardLinksStaysWholeWhenTheWriteFails) {
+    Write("maze.txt", "the old maze");
+    fs::create_hard_link(dir / "maze.txt", dir / "other.txt");
+    std::string error;
+    bool saved = UnderFileSizeLimit(100, [&] { return SaveMapFile(Path("maze.txt"), MAP, error); });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error, "File too large");
+    EXPECT_EQ(Read("other.txt"), "the old maze");
+    EXPECT_EQ(Names(), (std::set<std::string>{"maze.txt", "other.txt"}));
 }
 
 }  // namespace

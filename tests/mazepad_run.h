@@ -63,12 +63,12 @@ protected:
     PtyHandle StartOnMap(const std::vector<std::string>& env = {}) {
         return Start({"maze.mzw"}, env);
     }
-    // The editor on maze.mzw with its keys from the file (or pipe) "keys" and its screen going
-    // nowhere; what it says on standard error shows on the terminal.
+    // The editor on maze.mzw with its keys from the file (or pipe) "keys"; its screen, and what
+    // it says on standard error, show on the terminal.
     PtyHandle StartOnKeysFile() {
         return StartOnPty(
-            {"/bin/sh", "-c", std::string("exec '") + MAZEPAD_PATH + "' maze.mzw <keys >/dev/null"},
-            80, 25, dir.string());
+            {"/bin/sh", "-c", std::string("exec '") + MAZEPAD_PATH + "' maze.mzw <keys"}, 80, 25,
+            dir.string());
     }
 };
 

@@ -68,12 +68,28 @@ FaultRow() {
     FaultRow "Signals/EditorSignal" \
         "mazepad: fatal signals in the key loop and at a prompt: terminal as found, unsaved grid in its \".save\" file, none without edits"
     FaultRow "EditorFaults" \
-        "mazepad: Ctrl+Z then fg under a shell, the marker included; a signal with no terminal keeps the edits"
+        "mazepad: Ctrl+Z then fg under a shell, the marker included; a signal with keys from a pipe keeps the edits"
     FaultRow "Resizes/EditorTooSmall" "mazepad: a window below 80x25 and back: the message, then the screen as it was"
     FaultRow "Megabyte/RandomKeys" \
         "mazepad: a megabyte of random bytes from a file: exit at end of input, grid as a model of the key table makes it"
     FaultRow "RandomKeys" \
         "mazepad: a megabyte of random bytes typed on the terminal: after every piece of about 1 KB, the model's grid and marker"
+    FaultRow "WriteFault" \
+        "mazepad under \`ulimit -f 0\`: F2 says \"File too large\", the file, the grid and the directory as they were; a hang-up leaves no cut-short recovery file"
+    FaultRow "WriteSignals/IgnoredSignal" "mazepad: SIGPIPE or SIGXFSZ from elsewhere: the editor goes on with its grid"
+    FaultRow "Output/HeadlessWriteFault" \
+        "mazerun's text output into a pipe whose reader is gone, or over the file-size limit: one line on standard error, exit status 1"
+    FaultRow "EditorOutput/ScreenElsewhere" \
+        "mazepad with standard output a pipe or a file: refused in one line, exit status 1, nothing written there"
+    FaultRow "Load/UnloadableName" \
+        "mazepad: F4 of a directory, a FIFO, an unreadable file: why on row 25, the old name kept, the other file untouched by F2"
+    FaultRow "EditorFileFault" \
+        "mazepad: a file changed on disk needs F2 twice in a row, F5 and F6 warn too; the recovery file in the state directory when beside the map fails, named at the next start and taken back"
+    FaultRow "F5/SaveBeforeSolving" "mazepad: F5 or F6 whose save fails: no solver, the save's message stays on row 25"
+    FaultRow "F5/EndedWhileSolving" \
+        "mazepad: SIGTERM or SIGHUP while F5's solver runs: the solver ends too, the terminal as found"
+    FaultRow "Markers/MarkerResult" \
+        "mazerun: maps without a start or a target, or with several: the title and the result line say so"
     FaultRow "Files/BadMapContent" "Bad map contents: the maze its bytes give"
     FaultRow "Paths/NoMapFile" "Names of no readable map file: the prompt, then a good name works"
     FaultRow "Names/OddName" "Odd map names: shown with \"?\" for what cannot be shown"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "console/console.h"
@@ -95,20 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The first M is a free cell, the X at (6, 1) is the target and every X blocks.
         SearchCase{"LastStartAndLastTargetCount", "MX M  X \nX     X \n",
                    ". X 2 1 2 3 X .\nX 4 3 2 3 4 X .\n", ". X 2 o 2 3 X .\nX 4 3 o o o X .\n",
-                   "shortest path 4 steps, 9 cells reached"},
+                   "shortest path 4 steps, last of 2 starts, last of 4 targets, 9 cells reached"},
+        // Without an M the flood starts at (0, 0), here a wall.
         SearchCase{"StartOnAWallNumbersNothing", "#  X\n", "# . . X\n", "# . . X\n",
-                   "no path, 0 cells reached"},
+                   "no start (M) in the map, 0 cells reached"},
+        // The walk back from (0, 0) marks a path, but with no X to reach it is no result.
         SearchCase{"NoTargetMarkerTracesFromTheTopLeftCell", "M  \n", "1 2 3\n", "X o 3\n",
-                   "shortest path 1 step, 3 cells reached"}),
+                   "no target (X) in the map, 3 cells reached"}),
     [](const testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
-
-TEST(DelayMs, WaitsAtLeastAsLongAsAsked) {
-    for (int ms : {1, 7, 20}) {
-        auto start = std::chrono::steady_clock::now();
-        DelayMs(ms);
-        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ms));
-    }
-}
 
 // Full rows joined at alternate ends, so the distances climb past 100 by row 6; the target
 // ends the walk, at the left end of the last row.

@@ -123,7 +123,7 @@ TEST_F(CommandTest, SaveAsTakesOneWordAndLoadTheNext) {
     Typed("\n  \n  one.mzw two.mzw\n");
     Press(SCAN_F3);
     EXPECT_EQ(editor.fileName, "one.mzw");
-    EXPECT_STREQ(editor.recoveryPath, "one.mzw.save");
+    EXPECT_STREQ(editor.recoveryPlaces[0].path, "one.mzw.save");
     EXPECT_EQ(Read("one.mzw").size(), 23u * 27u);
     EXPECT_EQ(RowText(25), std::string(80, ' '));
     EXPECT_FALSE(editor.dirty);
@@ -154,13 +154,15 @@ TEST_F(CommandTest, LoadChangesOnlyTheCellsTheFileReaches) {
     }
 }
 
-TEST_F(CommandTest, LoadOfADirectorySaysSo) {
+// The name stays the old file's, so the next save cannot replace what was never read.
+TEST_F(CommandTest, LoadOfADirectorySaysSoAndKeepsTheName) {
     fs::create_directory("maps");
     StartOn("maze.mzw");
     Typed("maps\n");
     Press(SCAN_F4);
     EXPECT_EQ(RowText(25), Saying("cannot load maps: Is a directory"));
-    EXPECT_EQ(editor.fileName, "maps");
+    EXPECT_EQ(editor.fileName, "maze.mzw");
+    EXPECT_STREQ(editor.recoveryPlaces[0].path, "maze.mzw.save");
     EXPECT_TRUE(GridUnchanged());
 }
 

@@ -21,7 +21,9 @@ TEST_F(FileTest, LoadKeepsCellsTheFileDoesNotReach) {
     // Row 0: four cells. Row 1: empty line. Row 2: a wall in any other byte, then a tab.
     Write("short.txt", "M X \r\n\n\x01\tx\n");
     ASSERT_TRUE(SetFileName(editor, PathOf("short.txt")));
-    LoadMaze(editor);
+    std::string message;
+    EXPECT_EQ(LoadMaze(editor, message), LoadOutcome::READ);
+    EXPECT_EQ(message, "");
     const int32_t row0[] = {START_CODE, EMPTY_CODE, TARGET_CODE, EMPTY_CODE};
     const int32_t row2[] = {WALL_CODE, WALL_CODE, WALL_CODE};
     for (int y = 0; y < ROWS; y++) {
@@ -39,15 +41,18 @@ TEST_F(FileTest, LoadOfWhatCannotBeReadChangesNothingAndSaysWhy) {
     ASSERT_EQ(chmod(PathOf("locked.mzw").c_str(), 0), 0);
     struct Case {
         std::string path;
+        LoadOutcome outcome;
         std::string message;
     };
     const Case cases[] = {
-        {PathOf("missing.mzw"), "new file: " + PathOf("missing.mzw")},
-        {dir.string(), "cannot load " + dir.string() + ": Is a directory"},
-        {PathOf("fifo"), "cannot load " + PathOf("fifo") + ": not a plain file"},
+        {PathOf("missing.mzw"), LoadOutcome::NO_FILE, "new file: " + PathOf("missing.mzw")},
+        {dir.string(), LoadOutcome::FAILED, "cannot load " + dir.string() + ": Is a directory"},
+        {PathOf("fifo"), LoadOutcome::FAILED,
+         "cannot load " + PathOf("fifo") + ": not a plain file"},
         // Opens, as a plain file, but fails at the first read.
-        {"/proc/self/mem", "cannot load /proc/self/mem: Input/output error"},
-        {PathOf("locked.mzw"), "cannot load " + PathOf("locked.mzw") + ": Permission denied"},
+        {"/proc/self/mem", LoadOutcome::FAILED, "cannot load /proc/self/mem: Input/output error"},
+        {PathOf("locked.mzw"), LoadOutcome::FAILED,
+         "cannot load " + PathOf("locked.mzw") + ": Permission denied"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.path);
@@ -56,7 +61,9 @@ TEST_F(FileTest, LoadOfWhatCannotBeReadChangesNothingAndSaysWhy) {
         }
         FillPattern(2);
         ASSERT_TRUE(SetFileName(editor, test.path));
-        EXPECT_EQ(LoadMaze(editor), test.message);
+        std::string message;
+        EXPECT_EQ(LoadMaze(editor, message), test.outcome);
+        EXPECT_EQ(message, test.message);
         EXPECT_EQ(memcmp(editor.grid, before, sizeof before), 0);
     }
 }
@@ -100,7 +107,8 @@ TEST_F(FileTest, SaveWritesTwentyThreeLinesOfTwentySixCellBytes) {
     Grid<int32_t> saved;
     memcpy(saved, before, sizeof saved);
     FillPattern(6);
-    EXPECT_EQ(LoadMaze(editor), "");
+    std::string message;
+    EXPECT_EQ(LoadMaze(editor, message), LoadOutcome::READ);
     EXPECT_EQ(memcmp(editor.grid, saved, sizeof saved), 0);
 }
 
@@ -126,7 +134,8 @@ TEST_F(FileTest, RecoveryFileHoldsTheGridAsAMap) {
     Editor reloaded;
     FillWalls(reloaded);
     ASSERT_TRUE(SetFileName(reloaded, PathOf("maze.mzw.save")));
-    LoadMaze(reloaded);
+    std::string message;
+    EXPECT_EQ(LoadMaze(reloaded, message), LoadOutcome::READ);
     EXPECT_EQ(memcmp(reloaded.grid, before, sizeof before), 0);
 
     std::ifstream map(PathOf("maze.mzw"));
@@ -135,18 +144,12 @@ TEST_F(FileTest, RecoveryFileHoldsTheGridAsAMap) {
     EXPECT_EQ(kept, "untouched");
 }
 
-TEST_F(FileTest, RecoveryIntoAMissingDirectoryFails) {
-    ASSERT_TRUE(SetFileName(editor, PathOf("no/such/dir/maze.mzw")));
-    FillWalls(editor);
-    EXPECT_FALSE(WriteRecovery(editor));
-}
-
 TEST(EditorFileName, LongestNameIsKeptAndLongerRefused) {
     Editor editor;
     std::string longest(FILE_NAME_MAX, 'n');
     ASSERT_TRUE(SetFileName(editor, longest));
     EXPECT_EQ(editor.fileName, longest);
-    EXPECT_EQ(std::string(editor.recoveryPath), longest + ".save");
+    EXPECT_EQ(std::string(editor.recoveryPlaces[0].path), longest + ".save");
     EXPECT_FALSE(SetFileName(editor, longest + "n"));
     EXPECT_EQ(editor.fileName, longest);
 }
@@ -154,7 +157,7 @@ TEST(EditorFileName, LongestNameIsKeptAndLongerRefused) {
 TEST(EditorFileName, DefaultsToNewMzw) {
     Editor editor;
     EXPECT_EQ(editor.fileName, "new.mzw");
-    EXPECT_STREQ(editor.recoveryPath, "new.mzw.save");
+    EXPECT_STREQ(editor.recoveryPlaces[0].path, "new.mzw.save");
 }
 
 }  // namespace
