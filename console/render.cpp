@@ -3,7 +3,8 @@
 // difference goes out, so whatever the programs drew and drew over between two flushes costs
 // nothing. Each piece is sent the cheapest way this file knows: cursor moves of every kind or
 // the cells in between written again, blank runs erased, colour changes naming only what
-// changes, and rows that moved up or down moved by deleting and inserting lines.
+// changes, rows that moved up or down moved by deleting and inserting lines, and cells that
+// moved along a row by deleting and inserting characters.
 #include <cstring>
 #include <string>
 
@@ -212,6 +213,9 @@ std::string Changes(int from, int to) {
     auto add = [&parameters](int parameter) {
         parameters += (parameters.empty() ? "" : ";") + std::to_string(parameter);
     };
+    if (to == TERMINAL_RENDITION) {
+        return "0";
+    }
     bool known = from != UNKNOWN_RENDITION && from != TERMINAL_RENDITION;
     if (from == UNKNOWN_RENDITION) {
         add(0);

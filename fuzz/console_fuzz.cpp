@@ -7,7 +7,8 @@
 //
 // The first byte picks the run's kind: bit 0 NO_COLOR; bit 1 text from an alphabet of
 // characters that take one column each, so the emulator's screen can be compared cell by cell
-// (otherwise the bytes are taken as they come, and only the window copy is checked).
+// (otherwise the bytes are taken as they come, and only the window copy is checked); bit 2 a
+// terminal larger than the window, whose other cells must keep the terminal's own colours.
 #include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
@@ -121,6 +122,8 @@ void CheckFit(std::string_view text, int width) {
 // A pseudo-terminal of 80x25 whose other side feeds a terminal emulator. A thread takes what
 // the console writes as it comes, so that no write waits for ever on a full terminal.
 struct Terminal {
+    int columns = SCREEN_COLUMNS;
+    int rows = SCREEN_ROWS;
     int master = -1;
     int slave = -1;
     VTerm* vterm = nullptr;
@@ -152,10 +155,10 @@ void ReadAll(Terminal* terminal) {
 
 void OpenTerminal(Terminal& terminal) {
     winsize size = {};
-    size.ws_col = SCREEN_COLUMNS;
-    size.ws_row = SCREEN_ROWS;
+    size.ws_col = static_cast<unsigned short>(terminal.columns);
+    size.ws_row = static_cast<unsigned short>(terminal.rows);
     Check(openpty(&terminal.master, &terminal.slave, nullptr, nullptr, &size) == 0);
-    terminal.vterm = vterm_new(SCREEN_ROWS, SCREEN_COLUMNS);
+    terminal.vterm = vterm_new(terminal.rows, terminal.columns);
     vterm_set_utf8(terminal.vterm, 1);
     terminal.screen = vterm_obtain_screen(terminal.vterm);
     vterm_screen_reset(terminal.screen, 1);
@@ -254,6 +257,18 @@ void CheckShown(Terminal& terminal, bool noColour) {
                 "blinking", column, row);
         }
     }
+    for (int row = 1; row <= terminal.rows; row++) {
+        for (int column = 1; column <= terminal.columns; column++) {
+            if (row <= SCREEN_ROWS && column <= SCREEN_COLUMNS) {
+                continue;
+            }
+            VTermScreenCell shown;
+            vterm_screen_get_cell(terminal.screen, VTermPos{row - 1, column - 1}, &shown);
+            CheckCell(
+                shown.chars[0] == 0 && VTERM_COLOR_IS_DEFAULT_BG(&shown.bg) && !shown.attrs.reverse,
+                "cell outside the window", column, row);
+        }
+    }
     VTermPos cursor;
     vterm_state_get_cursorpos(vterm_obtain_state(terminal.vterm), &cursor);
     CheckCell(cursor.row == CursorRow() - 1 && cursor.col == CursorColumn() - 1, "cursor",
@@ -319,6 +334,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         unsetenv("NO_COLOR");
     }
     Terminal terminal;
+    if (kind & 4) {
+        terminal.columns = SCREEN_COLUMNS + 10;
+        terminal.rows = SCREEN_ROWS + 5;
+    }
     OpenTerminal(terminal);
     if (!OpenConsole({.programName = "fuzz", .outputFd = terminal.slave})) {
         abort();
