@@ -119,8 +119,8 @@ void CheckFit(std::string_view text, int width) {
           (width > SCREEN_COLUMNS * (SCREEN_ROWS - 1) && CursorRow() == SCREEN_ROWS));
 }
 
-// A pseudo-terminal of 80x25 whose other side feeds a terminal emulator. A thread takes what
-// the console writes as it comes, so that no write waits for ever on a full terminal.
+// A pseudo-terminal whose other side feeds a terminal emulator. A thread takes what the console
+// writes as it comes, so that no write waits for ever on a full terminal.
 struct Terminal {
     int columns = SCREEN_COLUMNS;
     int rows = SCREEN_ROWS;
@@ -128,7 +128,6 @@ struct Terminal {
     int slave = -1;
     VTerm* vterm = nullptr;
     VTermScreen* screen = nullptr;
-    std::thread reader;
     std::mutex lock;
     std::condition_variable arrived;
     std::string received;
@@ -161,15 +160,8 @@ void OpenTerminal(Terminal& terminal) {
     terminal.vterm = vterm_new(terminal.rows, terminal.columns);
     vterm_set_utf8(terminal.vterm, 1);
     terminal.screen = vterm_obtain_screen(terminal.vterm);
-    vterm_screen_reset(terminal.screen, 1);
-    terminal.reader = std::thread(ReadAll, &terminal);
-}
-
-void CloseTerminal(Terminal& terminal) {
-    close(terminal.slave);
-    terminal.reader.join();
-    close(terminal.master);
-    vterm_free(terminal.vterm);
+    // It reads for as long as the process lives.
+    std::thread(ReadAll, &terminal).detach();
 }
 
 // Feeds the emulator everything the console has written so far.
@@ -185,6 +177,21 @@ void Catch(Terminal& terminal) {
     Check(at != std::string::npos);
     vterm_input_write(terminal.vterm, terminal.received.data(), at);
     terminal.received.erase(0, at + sync.size());
+}
+
+// The terminal of the window's size, or of a larger one, made once and used by every run: each
+// run starts on a blank screen, after what the last one sent is taken in.
+Terminal& SharedTerminal(bool larger) {
+    static Terminal terminals[2];
+    Terminal& terminal = terminals[larger];
+    if (terminal.vterm == nullptr) {
+        terminal.columns = SCREEN_COLUMNS + (larger ? 10 : 0);
+        terminal.rows = SCREEN_ROWS + (larger ? 5 : 0);
+        OpenTerminal(terminal);
+    }
+    Catch(terminal);
+    vterm_screen_reset(terminal.screen, 1);
+    return terminal;
 }
 
 std::string Utf8(const VTermScreenCell& cell) {
@@ -333,12 +340,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         unsetenv("NO_COLOR");
     }
-    Terminal terminal;
-    if (kind & 4) {
-        terminal.columns = SCREEN_COLUMNS + 10;
-        terminal.rows = SCREEN_ROWS + 5;
-    }
-    OpenTerminal(terminal);
+    Terminal& terminal = SharedTerminal((kind & 4) != 0);
     if (!OpenConsole({.programName = "fuzz", .outputFd = terminal.slave})) {
         abort();
     }
@@ -352,6 +354,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckShown(terminal, noColour);
     }
     CloseConsole();
-    CloseTerminal(terminal);
     return 0;
 }
