@@ -219,6 +219,7 @@ bool ReadWord(std::string& word, size_t maxLength, bool& tooLong) {
     // report would be echoed into the word.
     ReportMouse(false);
     EnterLineMode();
+    PrepareEcho();
     FlushConsole();
     word.clear();
     tooLong = false;

@@ -262,11 +262,14 @@ TEST_P(SolveKeyTest, SolverShowsTheSavedMazeAndAKeyReturnsToTheEditor) {
     EXPECT_TRUE(AltScreen(*run));
     // The solver's screen is for reading: the mouse selects text there.
     EXPECT_EQ(MouseMode(*run), MouseTracking::NONE);
+    // Both screens of one look, on a terminal of any theme.
+    EXPECT_TRUE(screenchecks::EveryCellColoured(*run));
 
     SendKeys(*run, "q");
     EXPECT_TRUE(WaitForRowText(*run, 1, " Mazeworth Editor 1.0", TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_TRUE(ShowsMaze(*run, picture));
     EXPECT_EQ(RowText(*run, 25), BLANK_ROW);
+    EXPECT_TRUE(screenchecks::EveryCellColoured(*run));
     EXPECT_FALSE(CursorVisible(*run));
     EXPECT_EQ(MouseMode(*run), MouseTracking::DRAG);
     SendKeys(*run, "\x1b");
