@@ -56,9 +56,17 @@ void LoadMazeFrom(Editor& editor) {
         return;
     }
     std::string message;
-    if (LoadMaze(editor, message) == LoadOutcome::FAILED) {
-        SetFileName(editor, previous);
-        editor.onDisk = seen;
+    switch (LoadMaze(editor, message)) {
+        case LoadOutcome::READ:
+            break;
+        // The grid stays, but the name it now has holds no file yet.
+        case LoadOutcome::NO_FILE:
+            NoteUnsaved(editor);
+            break;
+        case LoadOutcome::FAILED:
+            SetFileName(editor, previous);
+            editor.onDisk = seen;
+            break;
     }
     RedrawSaying(editor, message);
 }

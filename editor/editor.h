@@ -7,8 +7,10 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "maze/grid.h"
 
@@ -53,14 +55,45 @@ struct DiskStamp {
     timespec modified = {};
 };
 
+// How many changes of the grid undo can take back; older ones are forgotten.
+constexpr size_t UNDO_STEPS = 1000;
+
+// One change of the grid, as undo takes it back and redo makes it again: the cells it changed,
+// each packed as (column * ROWS + row) << 4 | its kind before << 2 | its kind after (kinds as
+// CELL_CODES orders them), and where the cursor was when it was made.
+struct Step {
+    std::vector<uint16_t> cells;
+    uint8_t column;
+    uint8_t row;
+};
+
+// The cell codes in the order a step's kinds count them.
+constexpr int32_t CELL_CODES[] = {WALL_CODE, EMPTY_CODE, START_CODE, TARGET_CODE};
+
+struct History {
+    std::deque<Step> steps;  // oldest first
+    size_t done = 0;         // steps[0, done) are in the grid; the rest were undone
+    // The value of done when the grid was as its file holds it, or NOT_SAVED when no undo or
+    // redo leads back to such a grid.
+    size_t saved = 0;
+    // A change begun: the grid and the cursor as they were before it.
+    bool open = false;
+    Grid<int32_t> before;
+    int column = 0;
+    int row = 0;
+};
+constexpr size_t NOT_SAVED = SIZE_MAX;
+
 struct Editor {
     Grid<int32_t> grid;
+    History history;
     std::string fileName = DEFAULT_FILE_NAME;
     // Where the grid goes when the editor is ended with edits unsaved; set with fileName.
     RecoveryPlace recoveryPlaces[RECOVERY_PLACES] = {{"new.mzw.save", 0, false}};
     int cursorColumn = 0;
     int cursorRow = 0;
-    // Edits not yet in any file; read from the signal handler, hence the type.
+    // Edits not yet in any file: the history away from its saved point. Read from the signal
+    // handler, hence the type.
     volatile std::sig_atomic_t dirty = 0;
     // Row 25 holds a message until the next key.
     bool messageShown = false;
@@ -108,6 +141,29 @@ void InsertColumn(Editor& editor);
 void DeleteColumn(Editor& editor);
 void InsertRow(Editor& editor);
 void DeleteRow(Editor& editor);
+
+// Every change of the grid is made between BeginStep and EndStep, which make it one step of the
+// undo history: an edit of a key, a stroke of the mouse from press to release, a generated maze.
+// EndStep keeps the cells that differ from what BeginStep saw, with the cursor where BeginStep
+// found it, which is where undo puts it back; a new step drops the steps undone before it. A
+// change that leaves every cell as it was is no step. Both keep the modified mark up to date.
+void BeginStep(Editor& editor);
+void EndStep(Editor& editor);
+// Takes back the last step, or makes the last undone one again: its cells drawn, the cursor
+// moved to where it was made. Row 25 says so when there is none.
+void Undo(Editor& editor);
+void Redo(Editor& editor);
+// The grid is now as its file holds it: after a load that read the file, no steps at all; after
+// a save, the steps stay and undo or redo back to this point clears the modified mark again.
+void StartHistory(Editor& editor);
+void NoteSaved(Editor& editor);
+// No step leads back to a grid its file holds, as when the file name changes to a file not yet
+// written: the grid counts as modified until it is saved.
+void NoteUnsaved(Editor& editor);
+
+// Takes the marker off the cursor cell and moves the cursor to (column, row); the key loop draws
+// the marker there.
+void MoveMarker(Editor& editor, int column, int row);
 
 // The file commands: F2, F3, F4 and F5. Each redraws the screen when it is done.
 void SaveAndRedraw(Editor& editor);

@@ -3,61 +3,70 @@
 #include "console/keys.h"
 #include "editor/editor.h"
 
-namespace {
-
 // Each cursor key first draws the old cell plainly, taking the marker off it; the loop draws
-// the marker at the new cell. Moves by one wrap round within the row or column.
-void MoveTo(Editor& editor, int column, int row) {
+// the marker at the new cell.
+void MoveMarker(Editor& editor, int column, int row) {
     DrawCell(editor, editor.cursorColumn, editor.cursorRow);
     editor.cursorColumn = column;
     editor.cursorRow = row;
 }
 
+namespace {
+
+constexpr int CTRL_R = 18;
+
+// Moves by one wrap round within the row or column.
 void MoveLeft(Editor& e) {
-    MoveTo(e, (e.cursorColumn + LAST_COLUMN) % COLUMNS, e.cursorRow);
+    MoveMarker(e, (e.cursorColumn + LAST_COLUMN) % COLUMNS, e.cursorRow);
 }
 void MoveRight(Editor& e) {
-    MoveTo(e, (e.cursorColumn + 1) % COLUMNS, e.cursorRow);
+    MoveMarker(e, (e.cursorColumn + 1) % COLUMNS, e.cursorRow);
 }
 void MoveUp(Editor& e) {
-    MoveTo(e, e.cursorColumn, (e.cursorRow + LAST_ROW) % ROWS);
+    MoveMarker(e, e.cursorColumn, (e.cursorRow + LAST_ROW) % ROWS);
 }
 void MoveDown(Editor& e) {
-    MoveTo(e, e.cursorColumn, (e.cursorRow + 1) % ROWS);
+    MoveMarker(e, e.cursorColumn, (e.cursorRow + 1) % ROWS);
 }
 void MoveHome(Editor& e) {
-    MoveTo(e, 0, e.cursorRow);
+    MoveMarker(e, 0, e.cursorRow);
 }
 void MoveEnd(Editor& e) {
-    MoveTo(e, LAST_COLUMN, e.cursorRow);
+    MoveMarker(e, LAST_COLUMN, e.cursorRow);
 }
 void MovePageUp(Editor& e) {
-    MoveTo(e, e.cursorColumn, 0);
+    MoveMarker(e, e.cursorColumn, 0);
 }
 void MovePageDown(Editor& e) {
-    MoveTo(e, e.cursorColumn, LAST_ROW);
+    MoveMarker(e, e.cursorColumn, LAST_ROW);
 }
 
 struct KeyAction {
     int code;  // as a key event gives it; KEY_EXTENDED for a two-code key
     int scan;  // the second code of a two-code key, else 0
     void (*act)(Editor&);
+    bool edit = false;  // changes the grid, as one undo step
 };
+
+constexpr bool EDIT = true;
 
 // A plain code and the same number as a second code are different keys.
 constexpr KeyAction KEY_ACTIONS[] = {
-    {' ', 0, ToggleWall},
-    {'M', 0, PlaceStart},
-    {'m', 0, PlaceStart},
-    {'X', 0, PlaceTarget},
-    {'x', 0, PlaceTarget},
-    {14, 0, ClearMaze},     // Ctrl+N
-    {24, 0, DeleteColumn},  // Ctrl+X
-    {25, 0, DeleteRow},     // Ctrl+Y
-    {'.', 0, DeleteCell},
-    {KEY_EXTENDED, SCAN_ALT_Y, InsertRow},
-    {KEY_EXTENDED, SCAN_ALT_X, InsertColumn},
-    {KEY_EXTENDED, SCAN_INSERT, InsertCell},
+    {' ', 0, ToggleWall, EDIT},
+    {'M', 0, PlaceStart, EDIT},
+    {'m', 0, PlaceStart, EDIT},
+    {'X', 0, PlaceTarget, EDIT},
+    {'x', 0, PlaceTarget, EDIT},
+    {14, 0, ClearMaze, EDIT},     // Ctrl+N
+    {24, 0, DeleteColumn, EDIT},  // Ctrl+X
+    {25, 0, DeleteRow, EDIT},     // Ctrl+Y
+    {'.', 0, DeleteCell, EDIT},
+    {KEY_EXTENDED, SCAN_ALT_Y, InsertRow, EDIT},
+    {KEY_EXTENDED, SCAN_ALT_X, InsertColumn, EDIT},
+    {KEY_EXTENDED, SCAN_INSERT, InsertCell, EDIT},
+    {'u', 0, Undo},
+    {'U', 0, Undo},
+    {CTRL_R, 0, Redo},
     {KEY_EXTENDED, SCAN_F2, SaveAndRedraw},
     {KEY_EXTENDED, SCAN_F3, SaveMazeAs},
     {KEY_EXTENDED, SCAN_F4, LoadMazeFrom},
@@ -89,7 +98,13 @@ bool HandleKey(Editor& editor, int code, int scan) {
     }
     for (const KeyAction& action : KEY_ACTIONS) {
         if (action.code == code && action.scan == scan) {
+            if (action.edit) {
+                BeginStep(editor);
+            }
             action.act(editor);
+            if (action.edit) {
+                EndStep(editor);
+            }
             break;
         }
     }

@@ -1,10 +1,12 @@
 // A model of mazepad for the tests: the maze as a person reads it off the editor's screen or out
-// of its map file, what each key of the editor's table does to it, and the keys the console makes
-// of the bytes typed. Written apart from the editor's own code, so that the two can be compared.
+// of its map file, what each key of the editor's table does to it (undo and redo included; not
+// the file keys or Esc), and the keys the console makes of the bytes typed.
+// Written apart from the editor's own code, so that the two can be compared.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,13 +23,28 @@ constexpr int ESC = 27;
 constexpr int CTRL_N = 14;
 constexpr int CTRL_X = 24;
 constexpr int CTRL_Y = 25;
+constexpr int CTRL_R = 18;
+// How many changes undo takes back.
+constexpr size_t HISTORY_DEPTH = 1000;
+
+using Rows = std::vector<std::string>;
+
+// One change of the grid: the whole grid before and after it, and where the marker was.
+struct Change {
+    Rows before;
+    Rows after;
+    int column;
+    int row;
+};
 
 // The grid as a person reads it: '#' a wall, ' ', 'M' or 'X', row by row; and where the marker
-// is.
+// is. Also the changes undo can take back: the first done of them made, the rest undone.
 struct Maze {
-    std::vector<std::string> rows = std::vector<std::string>(ROWS, std::string(COLUMNS, WALL));
+    Rows rows = Rows(ROWS, std::string(COLUMNS, WALL));
     int column = 0;
     int row = 0;
+    std::deque<Change> changes;
+    size_t done = 0;
 };
 
 // Every column and row differs from its neighbours, so any shift shows.
@@ -128,10 +145,10 @@ inline void ShiftRight(std::string& row, int at) {
     row.pop_back();
 }
 
-// What one key of the table does; any other key does nothing. Moves by one wrap round within
-// the row or column. A plain code and the same number as an extended key's second code are
-// different keys.
-inline void ApplyKey(Maze& m, int code, int scan) {
+// What one key of the table does to the grid and the marker; any other key does nothing. Moves
+// by one wrap round within the row or column. A plain code and the same number as an extended
+// key's second code are different keys.
+inline void ApplyTableKey(Maze& m, int code, int scan) {
     char& cell = m.rows[m.row][m.column];
     if (code != KEY_EXTENDED) {
         switch (code) {
@@ -201,6 +218,40 @@ inline void ApplyKey(Maze& m, int code, int scan) {
         case SCAN_DOWN:
             m.row = (m.row + 1) % ROWS;
             break;
+    }
+}
+
+// The grid and the marker of a change, before or after it.
+inline void Restore(Maze& m, const Change& change, bool before) {
+    m.rows = before ? change.before : change.after;
+    m.column = change.column;
+    m.row = change.row;
+}
+
+// What one key does: "u" and "U" undo, Ctrl+R redoes; every other key as the table says. A key that
+// changes the grid is a change undo can take back, and drops the changes undone before it; only the
+// last HISTORY_DEPTH are kept.
+inline void ApplyKey(Maze& m, int code, int scan) {
+    if (code == 'u' || code == 'U') {
+        if (m.done > 0) {
+            Restore(m, m.changes[--m.done], true);
+        }
+    } else if (code == CTRL_R) {
+        if (m.done < m.changes.size()) {
+            Restore(m, m.changes[m.done++], false);
+        }
+    } else {
+        Change change = {m.rows, {}, m.column, m.row};
+        ApplyTableKey(m, code, scan);
+        if (m.rows != change.before) {
+            change.after = m.rows;
+            m.changes.resize(m.done);
+            m.changes.push_back(std::move(change));
+            if (m.changes.size() > HISTORY_DEPTH) {
+                m.changes.pop_front();
+            }
+            m.done = m.changes.size();
+        }
     }
 }
 

@@ -166,6 +166,58 @@ TEST_F(CommandTest, LoadOfADirectorySaysSoAndKeepsTheName) {
     EXPECT_TRUE(GridUnchanged());
 }
 
+struct LoadHistory {
+    const char* name;
+    const char* typed;
+    bool historyKept;  // undo still takes back the edit made before the load
+    bool modified;     // after the load
+    bool modifiedAfterUndo;
+};
+
+class LoadHistoryTest : public CommandTest, public testing::WithParamInterface<LoadHistory> {};
+
+// A load that reads a file starts a new history and a clean grid; a name with no file keeps the
+// grid and its history, modified since no file holds it; a load that fails changes nothing.
+TEST_P(LoadHistoryTest, KeepsOrStartsTheHistory) {
+    const LoadHistory& load = GetParam();
+    std::ofstream("other.mzw") << "M\n";
+    fs::create_directory("dir");
+    ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
+    FillPattern(3);
+    HandleKey(editor, '.', 0);
+    Grid<int32_t> edited;
+    memcpy(edited, editor.grid, sizeof edited);
+    Typed(load.typed);
+    Press(SCAN_F4);
+    EXPECT_EQ(bool(editor.dirty), load.modified);
+    Grid<int32_t> loaded;
+    memcpy(loaded, editor.grid, sizeof loaded);
+    if (!load.historyKept) {
+        EXPECT_EQ(editor.grid[0][0], START_CODE);
+    } else {
+        EXPECT_EQ(memcmp(loaded, edited, sizeof loaded), 0);
+    }
+
+    HandleKey(editor, 'u', 0);
+    if (load.historyKept) {
+        EXPECT_TRUE(GridUnchanged());
+    } else {
+        EXPECT_EQ(memcmp(editor.grid, loaded, sizeof loaded), 0);
+        EXPECT_EQ(RowText(25), Saying("nothing to undo"));
+    }
+    EXPECT_EQ(bool(editor.dirty), load.modifiedAfterUndo);
+}
+
+// Undone back to before the edit, the grid is the file's again unless the name has no file yet.
+const LoadHistory LOAD_HISTORIES[] = {
+    {"Read", "other.mzw\n", false, false, false},
+    {"NoFile", "fresh.mzw\n", true, true, true},
+    {"Failed", "dir\n", true, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Loads, LoadHistoryTest, testing::ValuesIn(LOAD_HISTORIES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CommandTest, SaveAsTakesTheLongestName) {
     const std::string longest(255, 'n');
     StartOn("maze.mzw");
