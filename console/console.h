@@ -100,6 +100,8 @@ bool ReadWord(std::string& word, size_t maxLength, bool& tooLong);
 // The text cut to at most width screen columns, as the console would show it, and with pad
 // filled up with spaces to exactly width.
 std::string FitToWidth(std::string_view text, int width, bool pad = true);
+// The screen columns the text takes as the console shows it.
+int TextWidth(std::string_view text);
 
 // Sends everything collected so far: the terminal then shows the window copy, its cursor at the
 // cursor. Repaints first after a resize or a return from the background.

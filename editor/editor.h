@@ -84,9 +84,18 @@ struct History {
 };
 constexpr size_t NOT_SAVED = SIZE_MAX;
 
+// The title's path status, and the grid it was found for: found again only when the grid differs.
+struct StatusCache {
+    Grid<int32_t> grid;
+    std::string text;
+    bool known = false;
+};
+
 struct Editor {
     Grid<int32_t> grid;
     History history;
+    StatusCache status;
+    std::string titleShown;  // the title bar as last drawn
     std::string fileName = DEFAULT_FILE_NAME;
     // Where the grid goes when the editor is ended with edits unsaved; set with fileName.
     RecoveryPlace recoveryPlaces[RECOVERY_PLACES] = {{"new.mzw.save", 0, false}};
@@ -124,8 +133,16 @@ void NoteDiskState(Editor& editor);
 
 void DrawCell(const Editor& editor, int column, int row);
 void DrawMarker(const Editor& editor);
-void RedrawEditor(const Editor& editor);
-std::string TitleText(const Editor& editor);
+void RedrawEditor(Editor& editor);
+// " Mazeworth Editor 1.0", then as room allows: the file name (cut in the middle when the rest
+// would not fit), "*" when there are unsaved edits, the path status, and "F1 help" at the right.
+std::string TitleText(Editor& editor);
+// Draws the title bar when its text has changed since it was last drawn.
+void DrawTitle(Editor& editor);
+// What the solver would say of the grid, read as it reads the saved file and searched with its
+// own search: "path 82" (steps), "no path", "no start", "no target" or both, and then, since the
+// solver uses the last of each, how many when there are several ("2 starts", "3 targets").
+std::string PathStatus(const Grid<int32_t>& grid);
 // A line on row 25 that stays until the next key; and taking it away again.
 void ShowMessage(Editor& editor, std::string_view text);
 void ClearMessage(Editor& editor);
@@ -188,7 +205,8 @@ std::string FindSolver(const SolverSources& sources);
 bool HandleKey(Editor& editor, int code, int scan);
 
 enum class LoopEnd { ESCAPE, INPUT_FAILED };
-// Draws the marker, reads a key and acts on it, until Esc or until input fails.
+// Draws the title (when it changed) and the marker, reads a key and acts on it, until Esc or
+// until input fails.
 LoopEnd RunKeyLoop(Editor& editor);
 
 // The recovery file: the grid as a map file, beside the map as fileName + RECOVERY_SUFFIX or,

@@ -1,4 +1,4 @@
-// The key loop: the marker, one key, its action from the key table.
+// The key loop: the title and the marker, one key, its action from the key table.
 #include "console/console.h"
 #include "console/keys.h"
 #include "editor/editor.h"
@@ -113,6 +113,7 @@ bool HandleKey(Editor& editor, int code, int scan) {
 
 LoopEnd RunKeyLoop(Editor& editor) {
     for (;;) {
+        DrawTitle(editor);
         DrawMarker(editor);
         InputEvent event = ReadEvent();
         if (event.kind == InputKind::END) {

@@ -60,8 +60,11 @@ protected:
         SendKeys(run, name + "\r");
         ASSERT_TRUE(WaitForQuiet(run, 200, TIMEOUT_MS));
     }
+    // The name, marked with "*" or not.
     static bool TitleNames(PtyRun& run, const std::string& name) {
-        return RowText(run, 1).starts_with(" Mazeworth Editor 1.0  " + name + " ");
+        std::string named = " Mazeworth Editor 1.0  " + name;
+        return RowText(run, 1).starts_with(named + " ") ||
+               RowText(run, 1).starts_with(named + "* ");
     }
     // Every file and directory under the scratch directory.
     std::set<std::string> Names() const {

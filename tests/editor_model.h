@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <queue>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -260,6 +261,65 @@ inline void ApplyKeys(Maze& maze, std::string_view typed) {
     for (const TypedKey& key : KeysOf(typed)) {
         ApplyKey(maze, key.code, key.scan);
     }
+}
+
+// What the solver would find in the maze, as the editor's title says it, found here by a search of
+// the tests' own: the solver reads the map row by row and uses the last start and the last
+// target it meets; its flood passes free cells and starts but no target; the path's length is
+// the moves from the start to the target.
+inline std::string PathStatusOf(const Rows& rows) {
+    int starts = 0;
+    int targets = 0;
+    int start = 0;
+    int target = 0;
+    for (int y = 0; y < ROWS; y++) {
+        for (int x = 0; x < COLUMNS; x++) {
+            if (rows[y][x] == 'M') {
+                starts++;
+                start = y * COLUMNS + x;
+            } else if (rows[y][x] == 'X') {
+                targets++;
+                target = y * COLUMNS + x;
+            }
+        }
+    }
+    std::string text;
+    if (starts == 0 || targets == 0) {
+        text = starts > 0 ? "no target" : targets > 0 ? "no start" : "no start, no target";
+    } else {
+        std::vector<int> moves(ROWS * COLUMNS, -1);
+        std::queue<int> next;
+        moves[start] = 0;
+        next.push(start);
+        int found = 0;
+        while (!next.empty() && found == 0) {
+            int at = next.front();
+            next.pop();
+            int x = at % COLUMNS;
+            int y = at / COLUMNS;
+            const int around[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& [nx, ny] : around) {
+                if (nx < 0 || nx >= COLUMNS || ny < 0 || ny >= ROWS) {
+                    continue;
+                }
+                int neighbour = ny * COLUMNS + nx;
+                if (neighbour == target) {
+                    found = moves[at] + 1;
+                } else if (moves[neighbour] < 0 && (rows[ny][nx] == ' ' || rows[ny][nx] == 'M')) {
+                    moves[neighbour] = moves[at] + 1;
+                    next.push(neighbour);
+                }
+            }
+        }
+        text = found > 0 ? "path " + std::to_string(found) : "no path";
+    }
+    if (starts > 1) {
+        text += ", " + std::to_string(starts) + " starts";
+    }
+    if (targets > 1) {
+        text += ", " + std::to_string(targets) + " targets";
+    }
+    return text;
 }
 
 }  // namespace editormodel

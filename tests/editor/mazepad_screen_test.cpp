@@ -23,7 +23,7 @@ TEST_F(MazepadScreen, StartsWithoutAFileOnAllWallsWithTheMarkerTopLeft) {
     ASSERT_TRUE(ShowsMaze(*run, Maze{}));
 
     EXPECT_EQ(RowText(*run, 1),
-              " Mazeworth Editor 1.0  new.mzw      F2 save F3 save as F4 load F5 solve Esc quit");
+              " Mazeworth Editor 1.0  new.mzw  no start, no target                     F1 help ");
     for (int column = 1; column <= 80; column++) {
         ASSERT_EQ(CellAt(*run, column, 1).fg, BLACK) << "title column " << column;
         ASSERT_EQ(CellAt(*run, column, 1).bg, LIGHT_GREY) << "title column " << column;
