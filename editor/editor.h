@@ -106,6 +106,8 @@ struct Editor {
     volatile std::sig_atomic_t dirty = 0;
     // Row 25 holds a message until the next key.
     bool messageShown = false;
+    // The help screen covers the grid until the next key.
+    bool helpShown = false;
     DiskStamp onDisk;
     // The last key was a save that found the file changed on disk; F2 now overwrites it.
     bool overwriteWarned = false;
@@ -177,6 +179,10 @@ void NoteSaved(Editor& editor);
 // No step leads back to a grid its file holds, as when the file name changes to a file not yet
 // written: the grid counts as modified until it is saved.
 void NoteUnsaved(Editor& editor);
+
+// F1 and "?": the help screen over the grid, every key and what the title says; the next key
+// only takes it away.
+void ShowHelp(Editor& editor);
 
 // Takes the marker off the cursor cell and moves the cursor to (column, row); the key loop draws
 // the marker there.

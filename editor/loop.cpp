@@ -67,6 +67,8 @@ constexpr KeyAction KEY_ACTIONS[] = {
     {'u', 0, Undo},
     {'U', 0, Undo},
     {CTRL_R, 0, Redo},
+    {'?', 0, ShowHelp},
+    {KEY_EXTENDED, SCAN_F1, ShowHelp},
     {KEY_EXTENDED, SCAN_F2, SaveAndRedraw},
     {KEY_EXTENDED, SCAN_F3, SaveMazeAs},
     {KEY_EXTENDED, SCAN_F4, LoadMazeFrom},
@@ -84,6 +86,11 @@ constexpr KeyAction KEY_ACTIONS[] = {
 }  // namespace
 
 bool HandleKey(Editor& editor, int code, int scan) {
+    if (editor.helpShown) {
+        editor.helpShown = false;
+        RedrawEditor(editor);
+        return true;
+    }
     ClearMessage(editor);
     // The warning that the file changed on disk holds for one key: F2 right then overwrites.
     if (editor.overwriteWarned && code == KEY_EXTENDED && scan == SCAN_F2) {
@@ -114,7 +121,9 @@ bool HandleKey(Editor& editor, int code, int scan) {
 LoopEnd RunKeyLoop(Editor& editor) {
     for (;;) {
         DrawTitle(editor);
-        DrawMarker(editor);
+        if (!editor.helpShown) {
+            DrawMarker(editor);
+        }
         InputEvent event = ReadEvent();
         if (event.kind == InputKind::END) {
             return LoopEnd::INPUT_FAILED;

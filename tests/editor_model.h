@@ -1,6 +1,6 @@
 // A model of mazepad for the tests: the maze as a person reads it off the editor's screen or out
-// of its map file, what each key of the editor's table does to it (undo and redo included; not
-// the file keys or Esc), and the keys the console makes of the bytes typed.
+// of its map file, what each key of the editor's table does to it (undo and redo and the help
+// screen included; not the file keys or Esc), and the keys the console makes of the bytes typed.
 // Written apart from the editor's own code, so that the two can be compared.
 #pragma once
 
@@ -39,13 +39,15 @@ struct Change {
 };
 
 // The grid as a person reads it: '#' a wall, ' ', 'M' or 'X', row by row; and where the marker
-// is. Also the changes undo can take back: the first done of them made, the rest undone.
+// is. Also what the keys so far leave behind: the changes undo can take back (the first done of
+// them made, the rest undone), and whether the help screen is up.
 struct Maze {
     Rows rows = Rows(ROWS, std::string(COLUMNS, WALL));
     int column = 0;
     int row = 0;
     std::deque<Change> changes;
     size_t done = 0;
+    bool help = false;
 };
 
 // Every column and row differs from its neighbours, so any shift shows.
@@ -229,11 +231,16 @@ inline void Restore(Maze& m, const Change& change, bool before) {
     m.row = change.row;
 }
 
-// What one key does: "u" and "U" undo, Ctrl+R redoes; every other key as the table says. A key that
+// What one key does: F1 and "?" bring up the help screen, and the key after that only takes it
+// away; "u" and "U" undo, Ctrl+R redoes; every other key as the table says. A key that
 // changes the grid is a change undo can take back, and drops the changes undone before it; only the
 // last HISTORY_DEPTH are kept.
 inline void ApplyKey(Maze& m, int code, int scan) {
-    if (code == 'u' || code == 'U') {
+    if (m.help) {
+        m.help = false;
+    } else if ((code == KEY_EXTENDED && scan == SCAN_F1) || code == '?') {
+        m.help = true;
+    } else if (code == 'u' || code == 'U') {
         if (m.done > 0) {
             Restore(m, m.changes[--m.done], true);
         }

@@ -277,6 +277,28 @@ TEST_F(MazepadScreen, EachKeyIsOneWrite) {
     }
 }
 
+// F1 as the common terminals send it, and "?": the help over the grid, the title as it was;
+// the next key, Space here, only brings the grid back.
+TEST_F(MazepadScreen, HelpCoversTheGridUntilTheNextKey) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Maze maze = VariedMaze();
+    ASSERT_TRUE(ShowsMaze(*run, maze));
+    std::string title = RowText(*run, 1);
+    for (const char* key : {"\x1bOP", "\x1b[11~", "\x1b[[A", "?"}) {
+        SendKeys(*run, key);
+        ASSERT_TRUE(WaitForRowText(*run, 25, "    any key returns", TIMEOUT_MS))
+            << ScreenText(*run);
+        std::string help = ScreenText(*run);
+        EXPECT_NE(help.find("undo"), std::string::npos) << help;
+        EXPECT_NE(help.find("Ctrl+R"), std::string::npos) << help;
+        EXPECT_EQ(RowText(*run, 1), title);
+        SendKeys(*run, " ");
+        EXPECT_TRUE(ShowsMaze(*run, maze)) << "after " << key + 1;
+        EXPECT_TRUE(WaitForRowText(*run, 25, std::string(80, ' '), TIMEOUT_MS));
+    }
+}
+
 TEST_F(MazepadScreen, EscEndsWithStatusZeroAndTheShellScreenBack) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);

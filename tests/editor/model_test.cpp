@@ -12,8 +12,8 @@ namespace {
 
 using namespace editormodel;
 
-// Every key of the table but Esc and the file keys, undo and redo, the moves twice as often as
-// the rest, and keys that must do nothing: plain codes with the numbers of extended keys,
+// Every key of the table but Esc and the file keys, undo and redo, help, the moves twice as
+// often as the rest, and keys that must do nothing: plain codes with the numbers of extended keys,
 // extended codes with the numbers of plain keys, Delete without Num Lock, Ctrl+C and others.
 constexpr KeyCodes KEYS[] = {
     {' ', 0},
@@ -31,6 +31,8 @@ constexpr KeyCodes KEYS[] = {
     {'u', 0},
     {'U', 0},
     {CTRL_R, 0},
+    {'?', 0},
+    {KEY_EXTENDED, SCAN_F1},
     {KEY_EXTENDED, SCAN_HOME},
     {KEY_EXTENDED, SCAN_UP},
     {KEY_EXTENDED, SCAN_PAGE_UP},
@@ -86,13 +88,17 @@ TEST_F(EditorTest, RandomKeysMatchTheModelAfterEveryKey) {
             key = {KEY_EXTENDED, SCAN_RIGHT};  // a clear now and then, not every 48 keys
         }
         ASSERT_TRUE(HandleKey(editor, key.code, key.scan));
-        DrawMarker(editor);
         ApplyKey(model, key.code, key.scan);
 
         SCOPED_TRACE("step " + std::to_string(step) + ", key " + std::to_string(key.code) + "/" +
                      std::to_string(key.scan));
         ASSERT_TRUE(HoldsMaze(editor, model));
-        ASSERT_TRUE(ShowsMaze(model));
+        if (model.help) {
+            ASSERT_EQ(RowText(SCREEN_ROWS).find("any key returns"), 4u);
+        } else {
+            DrawMarker(editor);
+            ASSERT_TRUE(ShowsMaze(model));
+        }
     }
 }
 
