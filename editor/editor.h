@@ -91,6 +91,9 @@ struct StatusCache {
     bool known = false;
 };
 
+// Esc and F4 would lose unsaved edits, so with some they ask first, and the next key answers.
+enum class Question { NONE, QUIT, LOAD };
+
 struct Editor {
     Grid<int32_t> grid;
     History history;
@@ -108,6 +111,8 @@ struct Editor {
     bool messageShown = false;
     // The help screen covers the grid until the next key.
     bool helpShown = false;
+    // Row 25 asks this, and the next key answers.
+    Question asking = Question::NONE;
     DiskStamp onDisk;
     // The last key was a save that found the file changed on disk; F2 now overwrites it.
     bool overwriteWarned = false;
@@ -207,7 +212,8 @@ struct SolverSources {
 std::string FindSolver(const SolverSources& sources);
 
 // Acts on one key: code as a key event gives it and, when code is 0, the extended code in scan.
-// Keys without an action do nothing. False for Esc, which ends the editor.
+// Keys without an action do nothing. False when the editor is to end: Esc with no unsaved edits;
+// with some, Esc at the question Esc asks, or F2 there once the save has worked.
 bool HandleKey(Editor& editor, int code, int scan);
 
 enum class LoopEnd { ESCAPE, INPUT_FAILED };

@@ -15,6 +15,51 @@ namespace {
 
 constexpr int CTRL_R = 18;
 
+// What Esc and F4 ask when there are unsaved edits.
+constexpr char QUIT_QUESTION[] =
+    "unsaved edits: Esc again to quit, F2 to save and quit, any other key to go on";
+constexpr char LOAD_QUESTION[] =
+    "unsaved edits: F4 again to load, F2 to save first, any other key to go on";
+
+void Ask(Editor& editor, Question question) {
+    ShowMessage(editor, question == Question::QUIT ? QUIT_QUESTION : LOAD_QUESTION);
+    editor.asking = question;
+}
+
+void AskThenLoad(Editor& editor) {
+    if (editor.dirty) {
+        Ask(editor, Question::LOAD);
+    } else {
+        LoadMazeFrom(editor);
+    }
+}
+
+bool IsExtended(int code, int scan, int wanted) {
+    return code == KEY_EXTENDED && scan == wanted;
+}
+
+// The key after a question: the asking key again goes ahead; F2 saves first, and goes ahead
+// only when the save worked, else says why; any other key is used up going back to editing.
+// False when the editor is to end.
+bool Answer(Editor& editor, Question question, int code, int scan) {
+    bool ahead = question == Question::QUIT ? code == KEY_ESC : IsExtended(code, scan, SCAN_F4);
+    if (IsExtended(code, scan, SCAN_F2)) {
+        std::string error = SaveMaze(editor);
+        if (!error.empty()) {
+            ShowMessage(editor, error);
+            return true;
+        }
+        ahead = true;
+    }
+    if (ahead && question == Question::QUIT) {
+        return false;
+    }
+    if (ahead) {
+        LoadMazeFrom(editor);
+    }
+    return true;
+}
+
 // Moves by one wrap round within the row or column.
 void MoveLeft(Editor& e) {
     MoveMarker(e, (e.cursorColumn + LAST_COLUMN) % COLUMNS, e.cursorRow);
@@ -71,7 +116,7 @@ constexpr KeyAction KEY_ACTIONS[] = {
     {KEY_EXTENDED, SCAN_F1, ShowHelp},
     {KEY_EXTENDED, SCAN_F2, SaveAndRedraw},
     {KEY_EXTENDED, SCAN_F3, SaveMazeAs},
-    {KEY_EXTENDED, SCAN_F4, LoadMazeFrom},
+    {KEY_EXTENDED, SCAN_F4, AskThenLoad},
     {KEY_EXTENDED, SCAN_F5, RunSolver},
     {KEY_EXTENDED, SCAN_HOME, MoveHome},
     {KEY_EXTENDED, SCAN_UP, MoveUp},
@@ -93,10 +138,19 @@ bool HandleKey(Editor& editor, int code, int scan) {
     }
     ClearMessage(editor);
     // The warning that the file changed on disk holds for one key: F2 right then overwrites.
-    if (editor.overwriteWarned && code == KEY_EXTENDED && scan == SCAN_F2) {
+    if (editor.overwriteWarned && IsExtended(code, scan, SCAN_F2)) {
         NoteDiskState(editor);
     }
     editor.overwriteWarned = false;
+    Question asked = editor.asking;
+    editor.asking = Question::NONE;
+    if (asked != Question::NONE) {
+        return Answer(editor, asked, code, scan);
+    }
+    if (code == KEY_ESC && editor.dirty) {
+        Ask(editor, Question::QUIT);
+        return true;
+    }
     if (code == KEY_ESC) {
         return false;
     }

@@ -1,4 +1,5 @@
 // The editor's screen: title bar, grid cells and the bracket cursor marker.
+#include <algorithm>
 #include <cstring>
 
 #include "console/console.h"
@@ -105,12 +106,15 @@ void RedrawEditor(Editor& editor) {
     }
 }
 
-// At the prompts' column. The last column stays unwritten: a character there would move the
-// cursor past the bottom right corner and scroll the screen. FitToWidth also shows control
-// characters of a file name as "?" rather than let them move the cursor.
+// At the prompts' column, or further left for a text too long to fit there. The last column
+// stays unwritten: a character there would move the cursor past the bottom right corner and
+// scroll the screen. FitToWidth also shows control characters of a file name as "?" rather than
+// let them move the cursor.
 void ShowMessage(Editor& editor, std::string_view text) {
-    MoveCursor(PROMPT_COLUMN, SCREEN_ROWS);
-    WritePlain(FitToWidth(text, SCREEN_COLUMNS - PROMPT_COLUMN, false));
+    int overflow = TextWidth(text) - (SCREEN_COLUMNS - PROMPT_COLUMN);
+    int column = std::max(1, PROMPT_COLUMN - std::max(0, overflow));
+    MoveCursor(column, SCREEN_ROWS);
+    WritePlain(FitToWidth(text, SCREEN_COLUMNS - column, false));
     editor.messageShown = true;
 }
 

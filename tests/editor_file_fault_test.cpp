@@ -142,7 +142,7 @@ TEST_P(SaveBeforeSolving, StopsWhenTheSaveFails) {
     EXPECT_TRUE(ShowsMaze(*run, maze));
     EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
     // The editor, not a solver, takes the next key.
-    SendKeys(*run, "\x1b");
+    EndWithEsc(*run, true);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0})) << ScreenText(*run);
 }
 

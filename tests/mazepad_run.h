@@ -49,6 +49,16 @@ inline testing::AssertionResult ShowsMaze(PtyRun& run, const Maze& maze) {
            << ScreenText(run);
 }
 
+// Ends the editor with Esc. With unsaved edits it first asks on row 25, and Esc again answers.
+inline void EndWithEsc(PtyRun& run, bool unsaved) {
+    SendKeys(run, "\x1b");
+    if (unsaved) {
+        EXPECT_TRUE(WaitForRowText(run, 25, "unsaved edits: Esc again to quit", TIMEOUT_MS))
+            << ScreenText(run);
+        SendKeys(run, "\x1b");
+    }
+}
+
 class MazepadRun : public InScratchDir<> {
 protected:
     void SetUp() override {

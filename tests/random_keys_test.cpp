@@ -157,7 +157,7 @@ TEST_F(RandomKeys, TypedOnTheTerminalShowTheGridOfTheKeyTableAfterEveryPiece) {
     }
     RecordProperty("pieces", pieces);
     EXPECT_GT(sent, MEGABYTE * 9 / 10);
-    SendKeys(*run, "\x1b");
+    EndWithEsc(*run, maze.done > 0);
     EXPECT_EQ(WaitForExit(*run, RUN_TIMEOUT_MS), (ExitStatus{0, 0}));
     EXPECT_TRUE(screenchecks::TerminalRestored(*run));
 }

@@ -9,9 +9,11 @@
 
 #include "console/keys.h"
 #include "editor_fixture.h"
+#include "editor_model.h"
 #include "scratch_dir.h"
 
 namespace fs = std::filesystem;
+using editormodel::KeyCodes;
 
 namespace {
 
@@ -217,6 +219,91 @@ const LoadHistory LOAD_HISTORIES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Loads, LoadHistoryTest, testing::ValuesIn(LOAD_HISTORIES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct QuestionCase {
+    const char* name;
+    int scan;         // of the asking key: 0 for Esc, else F4's
+    bool unsaved;     // edits made before the key
+    KeyCodes answer;  // the key after the question
+    bool ends;
+    bool saved;   // the grid in maze.mzw
+    bool loaded;  // other.mzw loaded
+};
+
+class QuestionTest : public CommandTest, public testing::WithParamInterface<QuestionCase> {};
+
+// Esc and F4 ask first with unsaved edits only; the answer is used up: its own key again goes
+// ahead, F2 saves first, any other key only goes back to editing.
+TEST_P(QuestionTest, AsksOnlyWithUnsavedEditsAndTakesTheAnswer) {
+    const QuestionCase& c = GetParam();
+    std::ofstream("other.mzw") << "MX\n";
+    ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
+    FillPattern(8);
+    if (c.unsaved) {
+        HandleKey(editor, '.', 0);
+    }
+    Grid<int32_t> edited;
+    memcpy(edited, editor.grid, sizeof edited);
+    Typed("other.mzw\n");
+    bool goesOn = c.scan ? HandleKey(editor, KEY_EXTENDED, c.scan) : HandleKey(editor, KEY_ESC, 0);
+    if (c.unsaved) {
+        EXPECT_TRUE(goesOn);
+        // The longer question starts left of the prompts' column, to fit.
+        const std::string question =
+            c.scan
+                ? Saying(
+                      "unsaved edits: F4 again to load, F2 to save first, any other key to go on")
+                : "  unsaved edits: Esc again to quit, F2 to save and quit, any other key to go "
+                  "on ";
+        EXPECT_EQ(RowText(25), question);
+        EXPECT_EQ(memcmp(editor.grid, edited, sizeof edited), 0);
+        goesOn = HandleKey(editor, c.answer.code, c.answer.scan);
+    }
+    EXPECT_EQ(goesOn, !c.ends);
+    EXPECT_EQ(Read("maze.mzw").size(), c.saved ? 23u * 27u : 0u);
+    EXPECT_EQ(editor.grid[0][0] == START_CODE && editor.grid[1][0] == TARGET_CODE, c.loaded);
+    if (!c.loaded && !c.ends) {
+        // The answer did nothing else: the grid, the cursor and the edits as they were.
+        EXPECT_EQ(memcmp(editor.grid, edited, sizeof edited), 0);
+        EXPECT_EQ(editor.cursorColumn, 0);
+        EXPECT_TRUE(editor.dirty);
+        EXPECT_EQ(RowText(25), std::string(80, ' '));
+    }
+}
+
+constexpr KeyCodes ESC_KEY = {KEY_ESC, 0};
+constexpr KeyCodes F2_KEY = {KEY_EXTENDED, SCAN_F2};
+constexpr KeyCodes F4_KEY = {KEY_EXTENDED, SCAN_F4};
+
+const QuestionCase QUESTIONS[] = {
+    {"EscWithoutEdits", 0, false, {}, true, false, false},
+    {"EscThenEsc", 0, true, ESC_KEY, true, false, false},
+    {"EscThenF2", 0, true, F2_KEY, true, true, false},
+    {"EscThenSpace", 0, true, {' ', 0}, false, false, false},
+    {"EscThenRight", 0, true, {KEY_EXTENDED, SCAN_RIGHT}, false, false, false},
+    {"EscThenF4", 0, true, F4_KEY, false, false, false},
+    {"F4WithoutEdits", SCAN_F4, false, {}, false, false, true},
+    {"F4ThenF4", SCAN_F4, true, F4_KEY, false, false, true},
+    {"F4ThenF2", SCAN_F4, true, F2_KEY, false, true, true},
+    {"F4ThenEsc", SCAN_F4, true, ESC_KEY, false, false, false},
+    {"F4ThenFullStop", SCAN_F4, true, {'.', 0}, false, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, QuestionTest, testing::ValuesIn(QUESTIONS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A save that fails at the question says why and ends nothing; the edits stay unsaved.
+TEST_F(CommandTest, EscThenF2WhoseSaveFailsSaysWhyAndGoesOn) {
+    StartOn("no/such/maze.mzw");
+    HandleKey(editor, ' ', 0);
+    ASSERT_TRUE(HandleKey(editor, KEY_ESC, 0));
+    EXPECT_TRUE(HandleKey(editor, KEY_EXTENDED, SCAN_F2));
+    EXPECT_EQ(RowText(25), Saying("cannot save no/such/maze.mzw: No such file or directory"));
+    EXPECT_TRUE(editor.dirty);
+    // The question is over: Esc asks again.
+    EXPECT_TRUE(HandleKey(editor, KEY_ESC, 0));
+    EXPECT_FALSE(HandleKey(editor, KEY_ESC, 0));
+}
 
 TEST_F(CommandTest, SaveAsTakesTheLongestName) {
     const std::string longest(255, 'n');

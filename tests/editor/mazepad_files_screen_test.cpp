@@ -131,6 +131,33 @@ TEST_F(FileKeys, LoadAsksOnRow25AndLoadsTheTypedWord) {
     EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
 }
 
+// With unsaved edits F4 asks first: a key other than F4 or F2 is used up and changes nothing, F4
+// again goes on to the prompt.
+TEST_F(FileKeys, LoadWithUnsavedEditsAsksFirst) {
+    Write("other.mzw", MapText(Corridor()));
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Maze maze = VariedMaze();
+    ASSERT_TRUE(ShowsMaze(*run, maze));
+    SendKeys(*run, ".");
+    ApplyKeys(maze, ".");
+    const std::string question =
+        "unsaved edits: F4 again to load, F2 to save first, any other key to go on";
+    SendKeys(*run, F4);
+    ASSERT_TRUE(WaitForRowText(*run, 25, question, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying(question));
+    SendKeys(*run, "x");
+    ASSERT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_TRUE(ShowsMaze(*run, maze));
+    SendKeys(*run, F4);
+    ASSERT_TRUE(WaitForRowText(*run, 25, question, TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, F4);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Load File > ", TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, "other.mzw\r");
+    EXPECT_TRUE(ShowsMaze(*run, Corridor()));
+    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
+}
+
 // The second word of one answer is the next prompt's answer, without any typing.
 TEST_F(FileKeys, TwoWordsAtOnePromptAnswerTwoPrompts) {
     Write("two.mzw", MapText(Corridor()));

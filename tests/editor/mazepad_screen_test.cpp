@@ -171,8 +171,8 @@ TEST_P(MazepadKey, ActsOnTheMazeAndTheMarker) {
     SendKeys(*run, "\x1b[C");
     ApplyKey(maze, RIGHT.code, RIGHT.scan);
     EXPECT_TRUE(ShowsMaze(*run, maze));
-    // The editor still answers: Esc ends it normally.
-    SendKeys(*run, "\x1b");
+    // The editor still answers: Esc ends it normally, asking first after an edit.
+    EndWithEsc(*run, maze.done > 0);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
 }
 
@@ -299,12 +299,56 @@ TEST_F(MazepadScreen, HelpCoversTheGridUntilTheNextKey) {
     }
 }
 
+// A Right arrow that a slow link splits into Esc and "[C" 100 ms later: with unsaved edits the Esc
+// only asks, "[" answers it and is used up, and "C" means nothing. The edits stay, and the editor
+// still takes keys.
+TEST_F(MazepadScreen, EscSplitFromTheRestOfAnArrowLosesNothing) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Maze maze = VariedMaze();
+    ASSERT_TRUE(ShowsMaze(*run, maze));
+    SendKeys(*run, " ");
+    ApplyKeys(maze, " ");
+    ASSERT_TRUE(ShowsMaze(*run, maze));
+    SendKeys(*run, "\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    SendKeys(*run, "[C");
+    ASSERT_TRUE(WaitForQuiet(*run, 300, TIMEOUT_MS));
+    EXPECT_TRUE(ShowsMaze(*run, maze));
+    EXPECT_EQ(RowText(*run, 25), std::string(80, ' '));
+    EXPECT_NE(Output(*run).find("unsaved edits: Esc again to quit"), std::string::npos);
+    SendKeys(*run, "\x1b[C");
+    ApplyKeys(maze, "\x1b[C");
+    EXPECT_TRUE(ShowsMaze(*run, maze));
+    EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0  maze.mzw*  "));
+    EndWithEsc(*run, true);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
+}
+
+// Without unsaved edits Esc ends the editor at once, undo back to the loaded maze included.
+TEST_F(MazepadScreen, EscWithoutUnsavedEditsEndsAtOnce) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Maze maze = VariedMaze();
+    ASSERT_TRUE(ShowsMaze(*run, maze));
+    SendKeys(*run, " \x1b[C.u");
+    ApplyKeys(maze, " \x1b[C.u");
+    ASSERT_TRUE(ShowsMaze(*run, maze));
+    SendKeys(*run, "u");
+    ApplyKeys(maze, "u");
+    ASSERT_TRUE(ShowsMaze(*run, maze));
+    EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0  maze.mzw  "));
+    SendKeys(*run, "\x1b");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+}
+
 TEST_F(MazepadScreen, EscEndsWithStatusZeroAndTheShellScreenBack) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
     ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
     SendKeys(*run, "m \x0e");  // edits are not saved and not kept
-    SendKeys(*run, "\x1b");
+    EndWithEsc(*run, true);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
     EXPECT_TRUE(screenchecks::TerminalRestored(*run));
     EXPECT_EQ(ScreenText(*run).find_first_not_of(" \n"), std::string::npos) << ScreenText(*run);
