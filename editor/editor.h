@@ -114,6 +114,8 @@ struct Editor {
     // Row 25 asks this, and the next key answers.
     Question asking = Question::NONE;
     DiskStamp onDisk;
+    // The rest of the line a file name was typed on, which the next prompt takes at once.
+    std::string typedAhead;
     // The last key was a save that found the file changed on disk; F2 now overwrites it.
     bool overwriteWarned = false;
     // The name the editor was started by (argv[0]), to find the solver beside it.
@@ -193,7 +195,8 @@ void ShowHelp(Editor& editor);
 // the marker there.
 void MoveMarker(Editor& editor, int column, int row);
 
-// The file commands: F2, F3, F4 and F5. Each redraws the screen when it is done.
+// The file commands: F2, F3, F4 and F5. Each redraws the screen when it is done, and row 25 says
+// how it went: "saved NAME", "loaded NAME", "new file: NAME", or why it did not.
 void SaveAndRedraw(Editor& editor);
 void SaveMazeAs(Editor& editor);
 void LoadMazeFrom(Editor& editor);

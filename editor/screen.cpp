@@ -1,5 +1,4 @@
 // The editor's screen: title bar, grid cells and the bracket cursor marker.
-#include <algorithm>
 #include <cstring>
 
 #include "console/console.h"
@@ -106,13 +105,14 @@ void RedrawEditor(Editor& editor) {
     }
 }
 
-// At the prompts' column, or further left for a text too long to fit there. The last column
-// stays unwritten: a character there would move the cursor past the bottom right corner and
-// scroll the screen. FitToWidth also shows control characters of a file name as "?" rather than
-// let them move the cursor.
+// At the prompts' column, or as far left as a text needs to fit whole; a text that fits nowhere
+// is cut at its end. The last column stays unwritten: a character there would move the cursor
+// past the bottom right corner and scroll the screen. FitToWidth also shows control characters
+// of a file name as "?" rather than let them move the cursor.
 void ShowMessage(Editor& editor, std::string_view text) {
     int overflow = TextWidth(text) - (SCREEN_COLUMNS - PROMPT_COLUMN);
-    int column = std::max(1, PROMPT_COLUMN - std::max(0, overflow));
+    int column =
+        overflow > 0 && overflow < PROMPT_COLUMN ? PROMPT_COLUMN - overflow : PROMPT_COLUMN;
     MoveCursor(column, SCREEN_ROWS);
     WritePlain(FitToWidth(text, SCREEN_COLUMNS - column, false));
     editor.messageShown = true;

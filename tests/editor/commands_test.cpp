@@ -45,6 +45,12 @@ protected:
     }
 
     void Press(int scan) { HandleKey(editor, KEY_EXTENDED, scan); }
+    // F4 with edits unsaved asks first, and F4 again loads.
+    void LoadAnyway() {
+        Press(SCAN_F4);
+        ASSERT_EQ(RowText(25).find("unsaved edits: F4 again to load"), 4u) << RowText(25);
+        Press(SCAN_F4);
+    }
 
     // The message as row 25 shows it: from column 5, the rest blank.
     static std::string Saying(const std::string& message) {
@@ -111,10 +117,10 @@ const FailingSave FAILING_SAVES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Names, FailingSaveTest, testing::ValuesIn(FAILING_SAVES));
 
-TEST_F(CommandTest, SaveLeavesRowTwentyFiveEmpty) {
+TEST_F(CommandTest, SaveSaysSavedAndTheName) {
     StartOn("maze.mzw");
     Press(SCAN_F2);
-    EXPECT_EQ(RowText(25), std::string(80, ' '));
+    EXPECT_EQ(RowText(25), Saying("saved maze.mzw"));
     EXPECT_EQ(Read("maze.mzw").size(), 23u * 27u);
     EXPECT_FALSE(editor.dirty);
 }
@@ -127,10 +133,12 @@ TEST_F(CommandTest, SaveAsTakesOneWordAndLoadTheNext) {
     EXPECT_EQ(editor.fileName, "one.mzw");
     EXPECT_STREQ(editor.recoveryPlaces[0].path, "one.mzw.save");
     EXPECT_EQ(Read("one.mzw").size(), 23u * 27u);
-    EXPECT_EQ(RowText(25), std::string(80, ' '));
+    EXPECT_EQ(RowText(25), Saying("saved one.mzw"));
     EXPECT_FALSE(editor.dirty);
 
-    // No such file: the grid stays, the name is taken, and a save then creates it.
+    // No such file: the grid stays, the name is taken, and a save then creates it. The word was
+    // there already, so the prompt asks nothing.
+    Typed("");
     Press(SCAN_F4);
     EXPECT_EQ(editor.fileName, "two.mzw");
     EXPECT_EQ(RowText(25), Saying("new file: two.mzw"));
@@ -143,8 +151,8 @@ TEST_F(CommandTest, LoadChangesOnlyTheCellsTheFileReaches) {
     std::ofstream("short.mzw") << "M\n\n X\n";
     StartOn("maze.mzw");
     Typed("short.mzw\n");
-    Press(SCAN_F4);
-    EXPECT_EQ(RowText(25), std::string(80, ' '));
+    LoadAnyway();
+    EXPECT_EQ(RowText(25), Saying("loaded short.mzw"));
     for (int y = 0; y < ROWS; y++) {
         for (int x = 0; x < COLUMNS; x++) {
             int32_t expected = x == 0 && y == 0   ? START_CODE
@@ -161,7 +169,7 @@ TEST_F(CommandTest, LoadOfADirectorySaysSoAndKeepsTheName) {
     fs::create_directory("maps");
     StartOn("maze.mzw");
     Typed("maps\n");
-    Press(SCAN_F4);
+    LoadAnyway();
     EXPECT_EQ(RowText(25), Saying("cannot load maps: Is a directory"));
     EXPECT_EQ(editor.fileName, "maze.mzw");
     EXPECT_STREQ(editor.recoveryPlaces[0].path, "maze.mzw.save");
@@ -190,7 +198,7 @@ TEST_P(LoadHistoryTest, KeepsOrStartsTheHistory) {
     Grid<int32_t> edited;
     memcpy(edited, editor.grid, sizeof edited);
     Typed(load.typed);
-    Press(SCAN_F4);
+    LoadAnyway();
     EXPECT_EQ(bool(editor.dirty), load.modified);
     Grid<int32_t> loaded;
     memcpy(loaded, editor.grid, sizeof loaded);
@@ -312,7 +320,7 @@ TEST_F(CommandTest, SaveAsTakesTheLongestName) {
     Press(SCAN_F3);
     EXPECT_EQ(editor.fileName, longest);
     EXPECT_EQ(Names(), std::set<std::string>{longest});
-    EXPECT_EQ(RowText(25), std::string(80, ' '));
+    EXPECT_EQ(RowText(25), Saying("saved " + longest.substr(0, 69)));
     EXPECT_TRUE(GridUnchanged());
 }
 
@@ -345,9 +353,51 @@ const Answer ANSWERS[] = {
      "    a file name may be at most 255 characters long" + std::string(30, ' ')},
     {"EndOfInput", "", std::string(80, ' ')},
     {"EndOfInputAfterBlanks", " \n\n\t", std::string(80, ' ')},
+    // Esc, Ctrl+C, and Ctrl+D on an empty line cancel: nothing saved, the name kept.
+    {"Esc", "name\x1b", "    cancelled" + std::string(67, ' ')},
+    {"CtrlC", "name\x03more\n", "    cancelled" + std::string(67, ' ')},
+    {"CtrlDOnAnEmptyLine", "\x04", "    cancelled" + std::string(67, ' ')},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, AnswerTest, testing::ValuesIn(ANSWERS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PromptEdit {
+    const char* name;
+    const char* typed;
+    const char* taken;  // the file name the prompt takes
+};
+
+class PromptEditTest : public CommandTest, public testing::WithParamInterface<PromptEdit> {};
+
+// The keys that edit the line at a prompt, as a terminal sends them; Enter takes the first word.
+TEST_P(PromptEditTest, TakesTheEditedName) {
+    StartOn("maze.mzw");
+    Typed(GetParam().typed);
+    Press(SCAN_F3);
+    EXPECT_EQ(editor.fileName, GetParam().taken);
+    EXPECT_EQ(Names(), std::set<std::string>{GetParam().taken});
+}
+
+const PromptEdit PROMPT_EDITS[] = {
+    {"Backspace",
+     "abx\x7f\x7f"
+     "bx\x08"
+     "c\n",
+     "abc"},
+    {"CtrlUErasesTheLine", "junk here\x15name\n", "name"},
+    {"CtrlWErasesAWord", "ab cd \x17\x17name\n", "name"},
+    {"CtrlWKeepsTheWordsBefore", "keep cd\x17more\n", "keep"},
+    {"LeftAndRight", "ac\x1b[Db\x1b[D\x1b[D\x1b[C\x1b[C\x1b[Cd\n", "abcd"},
+    {"HomeAndEnd", "bc\x1b[Ha\x1bOFd\x1b[1~\x1b[4~e\n", "abcde"},
+    {"Delete", "abxc\x1b[D\x1b[D\x1b[3~\n", "abc"},
+    {"LeftOverAWholeCharacter", "\xc3\xa9\x1b[Da\n", "a\xc3\xa9"},
+    {"BackspaceOverAWholeCharacter", "x\xc3\xa9\x7fy\n", "xy"},
+    {"EnterOnABlankLineWaits", "\n  \n\t\nname\n", "name"},
+    {"ControlCharactersAreNotTyped", "na\x01\x02me\n", "name"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, PromptEditTest, testing::ValuesIn(PROMPT_EDITS),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
