@@ -88,6 +88,15 @@ const KeyCase KEYS[] = {
     {"AltY", {{KEY_EXTENDED, SCAN_ALT_Y}}, "\x1by", "\x1by", "\x1by", "\x1by"},
     {"AltX", {{KEY_EXTENDED, SCAN_ALT_X}}, "\x1bx", "\x1bx", "\x1bx", "\x1bx"},
     {"Insert", {{KEY_EXTENDED, SCAN_INSERT}}, "\x1b[2~", "\x1b[2~", "\x1b[2~", "\x1b[2~"},
+    // Undo puts back the cells and the marker; redo makes the edit again.
+    {"Undo", {{'.', 0}, RIGHT, {'u', 0}}, ".\x1b[Cu", ".\x1b[Cu", ".\x1b[Cu", ".\x1b[Cu"},
+    {"UndoShifted", {{CTRL_Y, 0}, {'U', 0}}, "\x19U", "\x19U", "\x19U", "\x19U"},
+    {"Redo",
+     {{CTRL_X, 0}, {'u', 0}, DOWN, {CTRL_R, 0}},
+     "\x18u\x1b[B\x12",
+     "\x18u\x1b[B\x12",
+     "\x18u\x1b[B\x12",
+     "\x18u\x1b[B\x12"},
     // Delete without Num Lock; plain codes that equal the second code of a table key, Ctrl+C,
     // and rxvt's Ctrl+Right, which means no key.
     {"DeleteDoesNothing",
@@ -221,6 +230,9 @@ TEST_F(MazepadScreen, EveryKeyTypedInTmux) {
         {"M-y", {KEY_EXTENDED, SCAN_ALT_Y}},
         {"C-y", {CTRL_Y, 0}},
         {"C-n", {CTRL_N, 0}},
+        {"u", {'u', 0}},
+        {"C-r", {CTRL_R, 0}},
+        {"U", {'U', 0}},
     };
     Maze maze = VariedMaze();
     for (const Typed& key : typed) {
