@@ -413,7 +413,7 @@ std::string FitToWidth(std::string_view text, int width, bool pad) {
     return fitted;
 }
 
-int TextWidth(std::string_view text) {
+int DisplayWidth(std::string_view text) {
     int width = 0;
     while (!text.empty()) {
         size_t length = 1;

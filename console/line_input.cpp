@@ -52,7 +52,7 @@ struct LineField {
 };
 
 int WidthBetween(const LineField& field, size_t from, size_t to) {
-    return TextWidth(std::string_view(field.text).substr(from, to - from));
+    return DisplayWidth(std::string_view(field.text).substr(from, to - from));
 }
 
 // The part of the text around the cursor, with the cursor kept within the field: a text wider

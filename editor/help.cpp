@@ -43,6 +43,7 @@ constexpr HelpLine HELP_LINES[] = {
     {"F3", "save under a new name"},
     {"F4", "load a file"},
     {"F5", "save, then run the solver"},
+    {"F6", "save, watch the solver work"},
     {"F1 ?", "this help"},
     {"Esc", "quit; asks first if unsaved"},
     {"Ctrl+Z", "suspend"},

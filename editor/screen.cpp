@@ -37,16 +37,16 @@ namespace {
 // Shows the text whole when it fits in width columns, else its start and its end with "…"
 // between them. The end is taken from where a character begins.
 std::string CutInMiddle(std::string_view text, int width) {
-    if (TextWidth(text) <= width) {
+    if (DisplayWidth(text) <= width) {
         return FitToWidth(text, width, false);
     }
-    int tail = (width - TextWidth(ELLIPSIS)) / 2;
-    int head = width - TextWidth(ELLIPSIS) - tail;
+    int tail = (width - DisplayWidth(ELLIPSIS)) / 2;
+    int head = width - DisplayWidth(ELLIPSIS) - tail;
     if (tail < 0) {
         return "";
     }
     size_t from = text.size();
-    for (size_t at = text.size(); at-- > 0 && TextWidth(text.substr(at)) <= tail;) {
+    for (size_t at = text.size(); at-- > 0 && DisplayWidth(text.substr(at)) <= tail;) {
         if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
             from = at;
         }
@@ -70,10 +70,10 @@ std::string TitleText(Editor& editor) {
     const std::string head = std::string(EDITOR_TITLE) + GAP;
     const std::string star = editor.dirty ? "*" : "";
     const std::string tail = star + GAP + CurrentStatus(editor);
-    int room = SCREEN_COLUMNS - TextWidth(head) - TextWidth(tail);
+    int room = SCREEN_COLUMNS - DisplayWidth(head) - DisplayWidth(tail);
     std::string text = head + CutInMiddle(editor.fileName, room) + tail;
-    int hint = TextWidth(HELP_HINT);
-    if (TextWidth(text) + TextWidth(GAP) + hint <= SCREEN_COLUMNS) {
+    int hint = DisplayWidth(HELP_HINT);
+    if (DisplayWidth(text) + DisplayWidth(GAP) + hint <= SCREEN_COLUMNS) {
         return FitToWidth(text, SCREEN_COLUMNS - hint) + HELP_HINT;
     }
     return FitToWidth(text, SCREEN_COLUMNS);
@@ -110,7 +110,7 @@ void RedrawEditor(Editor& editor) {
 // past the bottom right corner and scroll the screen. FitToWidth also shows control characters
 // of a file name as "?" rather than let them move the cursor.
 void ShowMessage(Editor& editor, std::string_view text) {
-    int overflow = TextWidth(text) - (SCREEN_COLUMNS - PROMPT_COLUMN);
+    int overflow = DisplayWidth(text) - (SCREEN_COLUMNS - PROMPT_COLUMN);
     int column =
         overflow > 0 && overflow < PROMPT_COLUMN ? PROMPT_COLUMN - overflow : PROMPT_COLUMN;
     MoveCursor(column, SCREEN_ROWS);
