@@ -148,8 +148,7 @@ TEST_F(FileKeys, LoadWithUnsavedEditsAsksFirst) {
     ASSERT_TRUE(run);
     Maze maze = VariedMaze();
     ASSERT_TRUE(ShowsMaze(*run, maze));
-    SendKeys(*run, ".");
-    ApplyKeys(maze, ".");
+    ASSERT_TRUE(Type(*run, maze, "."));
     const std::string question =
         "unsaved edits: F4 again to load, F2 to save first, any other key to go on";
     SendKeys(*run, F4);

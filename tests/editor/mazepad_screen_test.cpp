@@ -318,10 +318,7 @@ TEST_F(MazepadScreen, EscSplitFromTheRestOfAnArrowLosesNothing) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
     Maze maze = VariedMaze();
-    ASSERT_TRUE(ShowsMaze(*run, maze));
-    SendKeys(*run, " ");
-    ApplyKeys(maze, " ");
-    ASSERT_TRUE(ShowsMaze(*run, maze));
+    ASSERT_TRUE(Type(*run, maze, " "));
     SendKeys(*run, "\x1b");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     SendKeys(*run, "[C");
@@ -329,9 +326,7 @@ TEST_F(MazepadScreen, EscSplitFromTheRestOfAnArrowLosesNothing) {
     EXPECT_TRUE(ShowsMaze(*run, maze));
     EXPECT_EQ(RowText(*run, 25), std::string(80, ' '));
     EXPECT_NE(Output(*run).find("unsaved edits: Esc again to quit"), std::string::npos);
-    SendKeys(*run, "\x1b[C");
-    ApplyKeys(maze, "\x1b[C");
-    EXPECT_TRUE(ShowsMaze(*run, maze));
+    EXPECT_TRUE(Type(*run, maze, "\x1b[C"));
     EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0  maze.mzw*  "));
     EndWithEsc(*run, true);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
@@ -343,13 +338,8 @@ TEST_F(MazepadScreen, EscWithoutUnsavedEditsEndsAtOnce) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
     Maze maze = VariedMaze();
-    ASSERT_TRUE(ShowsMaze(*run, maze));
-    SendKeys(*run, " \x1b[C.u");
-    ApplyKeys(maze, " \x1b[C.u");
-    ASSERT_TRUE(ShowsMaze(*run, maze));
-    SendKeys(*run, "u");
-    ApplyKeys(maze, "u");
-    ASSERT_TRUE(ShowsMaze(*run, maze));
+    ASSERT_TRUE(Type(*run, maze, " \x1b[C.u"));
+    ASSERT_TRUE(Type(*run, maze, "u"));
     EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0  maze.mzw  "));
     SendKeys(*run, "\x1b");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
