@@ -145,7 +145,7 @@ TEST_P(EditorTooSmall, ShowsTheMessageThenTheScreenAsItWas) {
     EXPECT_TRUE(ShowsMaze(*run, maze));
     EndWithEsc(*run, true);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
-    EXPECT_TRUE(ModesRestored(*run));
+    EXPECT_TRUE(TerminalRestored(*run));
 }
 
 // One line short, one column short, and much smaller.

@@ -179,18 +179,24 @@ TEST_F(FileKeys, TwoWordsAtOnePromptAnswerTwoPrompts) {
     ASSERT_TRUE(WaitForRowText(*run, 1, "one.mzw", TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(Read("one.mzw"), MapText(VariedMaze()));
     ASSERT_TRUE(WaitForRowText(*run, 25, "saved one.mzw", TIMEOUT_MS)) << ScreenText(*run);
+    // A key takes the message away, so the prompt is drawn on a blank row and sent whole.
+    SendKeys(*run, RIGHT);
+    ASSERT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS)) << ScreenText(*run);
     ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
 
     size_t shown = Output(*run).size();
     SendKeys(*run, F4);
     EXPECT_TRUE(WaitForRowText(*run, 1, "two.mzw", TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_TRUE(ShowsMaze(*run, Corridor()));
+    Maze loaded = Corridor();
+    loaded.column = 1;
+    EXPECT_TRUE(ShowsMaze(*run, loaded));
     EXPECT_TRUE(WaitForRowText(*run, 25, "loaded two.mzw", TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 25), Row25Saying("loaded two.mzw"));
+    // The prompt with the word it took went to the terminal before the confirmation.
     std::string output = Output(*run).substr(shown);
-    size_t prompt = output.find("Load File >");
+    size_t prompt = output.find("Load File > two.mzw");
     ASSERT_NE(prompt, std::string::npos) << output;
-    EXPECT_NE(output.find("two.mzw", prompt), std::string::npos) << output;
+    EXPECT_NE(output.find("loaded", prompt), std::string::npos) << output;
 }
 
 // A file of a few short lines sets the cells it reaches; every other cell keeps its content.
@@ -403,11 +409,14 @@ TEST_P(SolveKeyTest, SolverShowsTheSavedMazeAndAKeyReturnsToTheEditor) {
     EXPECT_EQ(Output(*run).find("delay 50 ms", before) != std::string::npos, GetParam().watched);
     EXPECT_EQ(Read("maze.mzw"), MapText(picture));
     EXPECT_TRUE(AltScreen(*run));
+    // Both screens of one look, on a terminal of any theme.
+    EXPECT_TRUE(screenchecks::EveryCellColoured(*run));
 
     SendKeys(*run, "q");
     EXPECT_TRUE(WaitForRowText(*run, 1, " Mazeworth Editor 1.0", TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_TRUE(ShowsMaze(*run, picture));
     EXPECT_EQ(RowText(*run, 25), BLANK_ROW);
+    EXPECT_TRUE(screenchecks::EveryCellColoured(*run));
     EXPECT_FALSE(CursorVisible(*run));
     SendKeys(*run, "\x1b");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
