@@ -70,6 +70,8 @@ struct Step {
 // The cell codes in the order a step's kinds count them.
 constexpr int32_t CELL_CODES[] = {WALL_CODE, EMPTY_CODE, START_CODE, TARGET_CODE};
 
+constexpr size_t NOT_SAVED = SIZE_MAX;
+
 struct History {
     std::deque<Step> steps;  // oldest first
     size_t done = 0;         // steps[0, done) are in the grid; the rest were undone
@@ -82,7 +84,6 @@ struct History {
     int column = 0;
     int row = 0;
 };
-constexpr size_t NOT_SAVED = SIZE_MAX;
 
 // The title's path status, and the grid it was found for: found again only when the grid differs.
 struct StatusCache {
@@ -129,8 +130,9 @@ bool SetFileName(Editor& editor, std::string_view name);
 void FillWalls(Editor& editor);
 enum class LoadOutcome { READ, NO_FILE, FAILED };
 // Reads fileName into the grid by the map reading rule; cells the file does not reach keep their
-// codes. A file that cannot be read changes nothing. Sets message to what row 25 may say about
-// it: nothing when the file was read, "new file" when there is none, else why it was not read.
+// codes, and the undo history starts afresh. A file that cannot be read changes nothing. Sets
+// message to what row 25 may say about it: nothing when the file was read, "new file" when there
+// is none, else why it was not read.
 LoadOutcome LoadMaze(Editor& editor, std::string& message);
 // Writes the grid to fileName, the old file kept whole until the new one is; a save clears
 // dirty. A file that changed on disk since the editor last read or wrote it is not replaced:
