@@ -231,6 +231,17 @@ std::string FitToWidth(std::string_view text, int width, bool pad) {
     return fitted;
 }
 
+int DisplayWidth(std::string_view text) {
+    int width = 0;
+    while (!text.empty()) {
+        size_t length = 1;
+        NextGlyph(text, length);
+        text.remove_prefix(length);
+        width++;
+    }
+    return width;
+}
+
 const ScreenCell& CellAt(int column, int row) {
     return console.cells[row - 1][column - 1];
 }

@@ -30,7 +30,6 @@ void Paint(Editor& editor, int column, int row) {
     }
     cell = editor.stroke.paint;
     DrawCell(editor, column, row);
-    editor.dirty = 1;
 }
 
 // Paints every cell on the way from the stroke's last cell to (column, row), each beside or
@@ -57,9 +56,10 @@ void PaintTo(Editor& editor, int column, int row) {
 }
 
 // The left button toggles the cell as Space does and paints what it became; the right button
-// paints free cells.
+// paints free cells. The stroke is one undo step, made where it began.
 void StartStroke(Editor& editor, MouseButton button, int column, int row) {
     MoveMarker(editor, column, row);
+    BeginStep(editor);
     editor.stroke = {true, button, EMPTY_CODE, true, column, row};
     if (button == MouseButton::LEFT) {
         ToggleWall(editor);
@@ -97,6 +97,12 @@ void HandleMouse(Editor& editor, const MouseReport& mouse) {
     switch (mouse.action) {
         case MouseAction::PRESS:
             EndStroke(editor);
+            // Over the help screen or a question a press is as a key with no action of its own:
+            // the help goes, or the question is answered by going back to editing.
+            if (editor.helpShown || editor.asking != Question::NONE) {
+                HandleKey(editor, KEY_EXTENDED, 0);
+                break;
+            }
             if ((mouse.button == MouseButton::LEFT || mouse.button == MouseButton::RIGHT) &&
                 CellUnder(mouse, column, row)) {
                 ClearMessage(editor);
@@ -116,5 +122,8 @@ void HandleMouse(Editor& editor, const MouseReport& mouse) {
 }
 
 void EndStroke(Editor& editor) {
-    editor.stroke.drawing = false;
+    if (editor.stroke.drawing) {
+        editor.stroke.drawing = false;
+        EndStep(editor);
+    }
 }

@@ -120,7 +120,7 @@ TEST_F(EditorFaults, CtrlZThenFgBringsTheScreenBackWithTheMarker) {
     SendKeys(*run, "\x1b[A ");
     ApplyKeys(maze, "\x1b[A ");
     EXPECT_TRUE(ShowsMaze(*run, maze));
-    SendKeys(*run, "\x1b");
+    EndWithEsc(*run, true);
     EXPECT_TRUE(WaitForText(*run, "$ ", TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, "exit\r");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
@@ -146,7 +146,7 @@ TEST_P(EditorTooSmall, ShowsTheMessageThenTheScreenAsItWas) {
     SendKeys(*run, "\x1b[D.");
     ApplyKeys(maze, "\x1b[D.");
     EXPECT_TRUE(ShowsMaze(*run, maze));
-    SendKeys(*run, "\x1b");
+    EndWithEsc(*run, true);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
     EXPECT_TRUE(TerminalRestored(*run));
 }

@@ -13,9 +13,9 @@ namespace {
 
 using namespace editormodel;
 
-// Every key of the table but Esc and the file keys, the moves twice as often as the rest, and
-// keys that must do nothing: plain codes with the numbers of extended keys, extended codes with
-// the numbers of plain keys, Delete without Num Lock, Ctrl+C and others.
+// Every key of the table but Esc and the file keys, undo and redo, help, the moves twice as
+// often as the rest, and keys that must do nothing: plain codes with the numbers of extended keys,
+// extended codes with the numbers of plain keys, Delete without Num Lock, Ctrl+C and others.
 constexpr KeyCodes KEYS[] = {
     {' ', 0},
     {'M', 0},
@@ -29,6 +29,11 @@ constexpr KeyCodes KEYS[] = {
     {KEY_EXTENDED, SCAN_ALT_Y},
     {KEY_EXTENDED, SCAN_ALT_X},
     {KEY_EXTENDED, SCAN_INSERT},
+    {'u', 0},
+    {'U', 0},
+    {CTRL_R, 0},
+    {'?', 0},
+    {KEY_EXTENDED, SCAN_F1},
     {KEY_EXTENDED, SCAN_HOME},
     {KEY_EXTENDED, SCAN_UP},
     {KEY_EXTENDED, SCAN_PAGE_UP},
@@ -61,11 +66,15 @@ constexpr KeyCodes KEYS[] = {
     {KEY_EXTENDED, 'm'},
     {KEY_EXTENDED, 'x'},
     {KEY_EXTENDED, SCAN_DELETE},
+    {KEY_EXTENDED, 'u'},
+    {KEY_EXTENDED, CTRL_R},
     {3, 0},
     {'a', 0},
     {'y', 0},
     {'\r', 0},
 };
+
+static_assert(HISTORY_DEPTH == UNDO_STEPS, "the model's history is as deep as the editor's");
 
 // The editor on a patterned grid and the model of it, given the same random input step by step
 // and compared after each, in the grid and on the screen.
@@ -81,10 +90,14 @@ protected:
         std::mt19937 random(seed);
         for (int i = 0; i < 20000; i++) {
             std::string given = step(random);
-            DrawMarker(editor);
             SCOPED_TRACE("step " + std::to_string(i) + ", " + given);
             ASSERT_TRUE(HoldsMaze(editor, model));
-            ASSERT_TRUE(ShowsMaze(model));
+            if (model.help) {
+                ASSERT_EQ(RowText(SCREEN_ROWS).find("any key returns"), 4u);
+            } else {
+                DrawMarker(editor);
+                ASSERT_TRUE(ShowsMaze(model));
+            }
         }
     }
     std::string GiveKey(KeyCodes key) {
@@ -124,7 +137,8 @@ MouseReport RandomReport(std::mt19937& random) {
     return report;
 }
 
-// Mouse reports, and now and then a key in the middle of a stroke.
+// Mouse reports, and now and then a key in the middle of a stroke: undo and redo of strokes, the
+// help screen a press takes away, and every other key of the table.
 TEST_F(AgainstModel, RandomStrokesMatchTheModelAfterEveryReport) {
     RunSteps(2025, 13, [this](std::mt19937& random) {
         if (random() % 16 == 0) {
