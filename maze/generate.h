@@ -5,9 +5,6 @@
 
 #include "maze/map_file.h"
 
-// The way the mazes are carved, as the editor's help names it.
-constexpr char MAZE_ALGORITHM[] = "randomised depth-first search";
-
 enum class MazeShape {
     PERFECT,     // exactly one path between any two free cells
     WITH_LOOPS,  // the same with about a tenth of the walls between two corridors opened

@@ -109,6 +109,19 @@ TEST_P(Straight, StrokePaintsEveryCellItCrossesButTheMarkers) {
     maze.column = stroke.alongRow ? stroke.x + stroke.length - 1 : stroke.x;
     maze.row = stroke.alongRow ? stroke.y : stroke.y + stroke.length - 1;
     EXPECT_TRUE(ShowsMaze(*run, maze));
+    EXPECT_TRUE(WaitForRowText(*run, 1, "maze.mzw*", TIMEOUT_MS)) << ScreenText(*run);
+
+    // One undo takes the whole stroke back, the marker where it began; a redo paints it again.
+    SendKeys(*run, "u");
+    Maze before = VariedMaze();
+    before.column = stroke.x;
+    before.row = stroke.y;
+    EXPECT_TRUE(ShowsMaze(*run, before));
+    EXPECT_TRUE(WaitForRowText(*run, 1, "maze.mzw  ", TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, "\x12");  // Ctrl+R
+    maze.column = stroke.x;
+    maze.row = stroke.y;
+    EXPECT_TRUE(ShowsMaze(*run, maze));
 }
 
 INSTANTIATE_TEST_SUITE_P(Strokes, Straight, testing::ValuesIn(STRAIGHT_STROKES),
@@ -235,6 +248,23 @@ TEST_P(Generated, MazesHaveTheirPropertiesAndDiffer) {
     mazechecks::Rows second = GenerateAndSave(*run);
     EXPECT_TRUE(mazechecks::IsGeneratedMaze(second, GetParam().loops)) << Picture(second);
     EXPECT_NE(first, second);
+}
+
+// A new maze is one undo step that marks the grid modified: one undo brings the old maze back,
+// unmodified.
+TEST_P(Generated, OneUndoBringsTheOldMazeBack) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Maze maze = VariedMaze();
+    ASSERT_TRUE(ShowsMaze(*run, maze));
+    SendKeys(*run, GetParam().key);
+    ASSERT_TRUE(WaitForRowText(*run, 1, "maze.mzw*", TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, "u");
+    EXPECT_TRUE(ShowsMaze(*run, maze));
+    EXPECT_TRUE(WaitForRowText(*run, 1, "maze.mzw  ", TIMEOUT_MS)) << ScreenText(*run);
+    EndWithEsc(*run, false);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, Generated,
