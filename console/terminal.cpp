@@ -147,17 +147,26 @@ void DrainSignalPipe() {
     }
 }
 
-// Waits, saying why on the screen, until the terminal is at least as large as the window.
+// Waits, saying why on the screen, until the terminal is at least as large as the window. Keys
+// pressed meanwhile were pressed without seeing the screen they would act on, so none of them
+// is kept: neither those the terminal holds nor those already read.
 void WaitWhileTooSmall() {
     int columns = 0;
     int rows = 0;
-    while (TerminalTooSmall(columns, rows)) {
+    if (!TerminalTooSmall(columns, rows)) {
+        return;
+    }
+    do {
         std::string message = std::string(RESET_ATTRIBUTES) + SCROLL_WHOLE_SCREEN + ERASE_SCREEN +
                               "\x1b[H" + SizeMessage(columns, rows);
         WriteAll(console.outputFd, message);
         pollfd wait = {console.signalPipe[0], POLLIN, 0};
         poll(&wait, 1, -1);
         DrainSignalPipe();
+    } while (TerminalTooSmall(columns, rows));
+    if (console.ttyFd >= 0) {
+        tcflush(console.ttyFd, TCIFLUSH);
+        console.pendingKeys.clear();
     }
 }
 

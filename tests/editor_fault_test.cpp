@@ -157,6 +157,25 @@ INSTANTIATE_TEST_SUITE_P(Resizes, EditorTooSmall,
                              return info.param.name;
                          });
 
+// Keys pressed while the message hides the grid were pressed blind: none of them acts, then or
+// once the grid is back (here a wall toggled, a Save As to a new name and a save); keys pressed
+// after that act again.
+TEST_F(EditorFaults, KeysTypedWhileTooSmallAreDropped) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Maze maze = TypeEdits(*run);
+    ASSERT_FALSE(HasFailure());
+    ExpectTooSmallThenBack(*run, "mazepad", 60, 20, " \x1bORtyped.mzw\r\x1bOQ");
+
+    SendKeys(*run, "\x1b[D.");
+    ApplyKeys(maze, "\x1b[D.");
+    EXPECT_TRUE(ShowsMaze(*run, maze));
+    EXPECT_FALSE(fs::exists(dir / "typed.mzw"));
+    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
+    SendKeys(*run, "\x1b");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+}
+
 // With keys from a pipe there are no terminal modes to restore, but the edits are still worth
 // keeping when a signal ends the editor.
 TEST_F(EditorFaults, SignalWithKeysFromAPipeStillKeepsTheEdits) {
