@@ -2,6 +2,11 @@
 // bytes that bring the terminal's screen to show it.
 #include "console/console.h"
 
+#include <langinfo.h>
+#include <strings.h>
+
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 
 #include "console/internal.h"
@@ -17,6 +22,40 @@ constexpr char SHADE_UTF8[] = "\xE2\x96\x91";
 // The DEC special graphics set has no light shade; its checkerboard is the nearest.
 constexpr char SHADE_DEC[] = "\x1b(0a\x1b(B";
 constexpr char CSI[] = "\x1b[";
+
+// The codeset part of a locale's name ("UTF-8" of "en_US.UTF-8@euro") says UTF-8.
+bool NamesUtf8(std::string_view locale) {
+    size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) {
+        return false;
+    }
+    std::string codeset(locale.substr(dot + 1, locale.find('@', dot) - dot - 1));
+    return strcasecmp(codeset.c_str(), "UTF-8") == 0 || strcasecmp(codeset.c_str(), "utf8") == 0;
+}
+
+// Whether the user's terminal takes UTF-8, as the locale the environment names says. A locale
+// named but not installed still tells the encoding by its name, read as the C library reads the
+// variables: the first of LC_ALL, LC_CTYPE and LANG that is set and not empty.
+bool ChooseEncoding() {
+    if (setlocale(LC_CTYPE, "")) {
+        return strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    }
+    const char* name = "";
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = getenv(variable);
+        if (value && value[0] != '\0') {
+            name = value;
+            break;
+        }
+    }
+    return NamesUtf8(name);
+}
+
+// Decided once, on first use: names may be shown on standard error before the console opens.
+bool Utf8() {
+    static const bool utf8 = ChooseEncoding();
+    return utf8;
+}
 
 void AppendNumber(int number) {
     console.out += std::to_string(number);
@@ -115,7 +154,7 @@ void SendCursor(int column, int row) {
 }
 
 void SendGlyph(const ScreenCell& cell) {
-    if (!console.utf8 && strcmp(cell.glyph, SHADE_UTF8) == 0) {
+    if (!Utf8() && strcmp(cell.glyph, SHADE_UTF8) == 0) {
         Append(SHADE_DEC);
     } else {
         Append(cell.glyph);
@@ -218,7 +257,7 @@ std::string_view NextGlyph(std::string_view text, size_t& length) {
     if (c < 0x80) {
         return c >= 0x20 && c != 0x7F ? text.substr(0, 1) : "?";
     }
-    if (console.utf8) {
+    if (Utf8()) {
         length = Utf8Length(text);
         if (length > 0) {
             return text.substr(0, length);
@@ -228,7 +267,7 @@ std::string_view NextGlyph(std::string_view text, size_t& length) {
     if (c == 0xB0) {
         return SHADE_UTF8;
     }
-    return console.utf8 || c < 0xA0 ? "?" : text.substr(0, 1);
+    return Utf8() || c < 0xA0 ? "?" : text.substr(0, 1);
 }
 
 void WriteText(std::string_view text, bool coloured) {

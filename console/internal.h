@@ -23,7 +23,6 @@ struct Console {
     const char* programName = "";
     bool open = false;
     bool isTerminal = false;  // outputFd is a terminal we draw on
-    bool utf8 = true;
     bool alternateScreen = false;
 
     // What the terminal is known to show; 0 or -1 when unknown and to be sent afresh.

@@ -1,16 +1,13 @@
 // The terminal itself: taking it over and giving it back, its modes while keys and words are
 // read, and the signals that end, stop, continue or resize the program.
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "console/internal.h"
 #include "console/write_all.h"
@@ -110,14 +107,6 @@ void BuildRestoreSequence() {
     restoreLength = static_cast<size_t>(length);
 }
 
-bool LocaleIsUtf8() {
-    std::string previous = setlocale(LC_CTYPE, nullptr);
-    setlocale(LC_CTYPE, "");
-    bool utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    setlocale(LC_CTYPE, previous.c_str());
-    return utf8;
-}
-
 // The terminal's size, or false when it does not tell.
 bool TerminalSize(int& columns, int& rows) {
     winsize size = {};
@@ -195,7 +184,6 @@ bool OpenConsole(const ConsoleOptions& options) {
     console.outputFd = options.outputFd;
     console.alternateScreen = options.alternateScreen;
     console.isTerminal = isatty(options.outputFd);
-    console.utf8 = LocaleIsUtf8();
     int columns = 0;
     int rows = 0;
     if (console.isTerminal && TerminalTooSmall(columns, rows)) {

@@ -5,10 +5,14 @@
 
 constexpr char SHADE[] = "\u2591";
 
-inline std::string Shades(int count) {
+inline std::string Repeated(const char* glyph, int count) {
     std::string text;
     for (int i = 0; i < count; i++) {
-        text += SHADE;
+        text += glyph;
     }
     return text;
+}
+
+inline std::string Shades(int count) {
+    return Repeated(SHADE, count);
 }
