@@ -5,9 +5,11 @@
 #include <langinfo.h>
 #include <strings.h>
 
+#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 #include "console/internal.h"
 #include "console/write_all.h"
@@ -33,9 +35,10 @@ bool NamesUtf8(std::string_view locale) {
     return strcasecmp(codeset.c_str(), "UTF-8") == 0 || strcasecmp(codeset.c_str(), "utf8") == 0;
 }
 
-// Whether the user's terminal takes UTF-8, as the locale the environment names says. A locale
-// named but not installed still tells the encoding by its name, read as the C library reads the
-// variables: the first of LC_ALL, LC_CTYPE and LANG that is set and not empty.
+// Whether the user's terminal takes UTF-8, as the locale the environment names says; LC_CTYPE is
+// set to it, so that wcwidth knows the characters' widths. A locale named but not installed
+// still tells the encoding by its name, read as the C library reads the variables: the first
+// of LC_ALL, LC_CTYPE and LANG that is set and not empty.
 bool ChooseEncoding() {
     if (setlocale(LC_CTYPE, "")) {
         return strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -48,7 +51,11 @@ bool ChooseEncoding() {
             break;
         }
     }
-    return NamesUtf8(name);
+    bool utf8 = NamesUtf8(name);
+    if (utf8) {
+        setlocale(LC_CTYPE, "C.UTF-8");  // the UTF-8 locale every system has
+    }
+    return utf8;
 }
 
 // Decided once, on first use: names may be shown on standard error before the console opens.
@@ -153,12 +160,25 @@ void SendCursor(int column, int row) {
     console.termRow = row;
 }
 
-void SendGlyph(const ScreenCell& cell) {
+// The right half of a wide character: the cell holds nothing of its own.
+bool IsRightHalf(const ScreenCell& cell) {
+    return cell.glyph[0] == '\0';
+}
+
+// The cell's glyph at the terminal's cursor, which then stands after it.
+void SendCell(int column, int row) {
+    const ScreenCell* cells = console.cells[row - 1];
+    const ScreenCell& cell = cells[column - 1];
+    SendCursor(column, row);
+    SendAttribute(cell.attribute);
     if (!Utf8() && strcmp(cell.glyph, SHADE_UTF8) == 0) {
         Append(SHADE_DEC);
     } else {
         Append(cell.glyph);
     }
+    int width = column < SCREEN_COLUMNS && IsRightHalf(cells[column]) ? 2 : 1;
+    // At the right edge a terminal either waits to wrap or, when wider, does not wrap at all.
+    console.termColumn = column + width <= SCREEN_COLUMNS ? column + width : 0;
 }
 
 void SetCell(ScreenCell& cell, std::string_view glyph, uint16_t attribute) {
@@ -208,19 +228,21 @@ bool SameCell(const ScreenCell& cell, std::string_view glyph, uint16_t attribute
     return cell.attribute == attribute && glyph.substr(0, length) == cell.glyph;
 }
 
-void PutGlyph(std::string_view glyph, uint16_t attribute) {
-    ScreenCell& cell = console.cells[console.row - 1][console.column - 1];
-    // A cell the terminal already shows so costs nothing, as when a drawing after a clear
-    // writes blanks in the colours the clear left.
-    if (!console.screenKnown || !SameCell(cell, glyph, attribute)) {
-        SetCell(cell, glyph, attribute);
-        SendCursor(console.column, console.row);
-        SendAttribute(attribute);
-        SendGlyph(cell);
-        // At the right edge a terminal either waits to wrap or, when wider, does not wrap at all.
-        console.termColumn = console.column < SCREEN_COLUMNS ? console.column + 1 : 0;
+// Before the cell at (column, row) takes a character of its own: when it is half of a wide
+// character, the other half becomes a blank. Terminals differ in what they show of a wide
+// character cut in half, so the blank is sent too.
+void SplitWide(int column, int row, bool send) {
+    ScreenCell* cells = console.cells[row - 1];
+    int other = IsRightHalf(cells[column - 1])                          ? column - 1
+                : column < SCREEN_COLUMNS && IsRightHalf(cells[column]) ? column + 1
+                                                                        : 0;
+    if (other == 0) {
+        return;
     }
-    AdvanceColumn(attribute, true);
+    SetCell(cells[other - 1], " ", cells[other - 1].attribute);
+    if (send) {
+        SendCell(other, row);
+    }
 }
 
 // Length of the valid UTF-8 sequence at the start of text, or 0.
@@ -248,26 +270,74 @@ size_t Utf8Length(std::string_view text) {
     return 0;
 }
 
-// The glyph for the character at the start of text, and how many bytes it takes. Bytes that
-// are not text in the user's encoding are PC characters: 0xB0 is the wall shade, and anything
-// else that could move the terminal shows as "?".
-std::string_view NextGlyph(std::string_view text, size_t& length) {
+// The character a valid UTF-8 sequence encodes.
+wchar_t CodePoint(std::string_view sequence) {
+    constexpr unsigned char LEAD_BITS[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    wchar_t point = static_cast<unsigned char>(sequence[0]) & LEAD_BITS[sequence.size()];
+    for (char next : sequence.substr(1)) {
+        point = (point << 6) | (static_cast<unsigned char>(next) & 0x3F);
+    }
+    return point;
+}
+
+// A character of text as the console shows it: the bytes it takes, what the terminal is sent
+// for it, and the cells it fills.
+struct Glyph {
+    std::string_view shown;
+    size_t length;
+    int width;
+};
+
+// The character at the start of text. Bytes that are not text in the user's encoding are PC
+// characters: 0xB0 is the wall shade, and anything else that could move the terminal shows as
+// "?". So does a character that takes no cell of its own (a control character, or one that
+// joins the character before it), since the cursor could no longer be followed.
+Glyph NextGlyph(std::string_view text) {
     unsigned char c = static_cast<unsigned char>(text[0]);
-    length = 1;
     if (c < 0x80) {
-        return c >= 0x20 && c != 0x7F ? text.substr(0, 1) : "?";
+        return {c >= 0x20 && c != 0x7F ? text.substr(0, 1) : "?", 1, 1};
     }
     if (Utf8()) {
-        length = Utf8Length(text);
+        size_t length = Utf8Length(text);
         if (length > 0) {
-            return text.substr(0, length);
+            std::string_view sequence = text.substr(0, length);
+            int width = wcwidth(CodePoint(sequence));
+            return width == 1 || width == 2 ? Glyph{sequence, length, width}
+                                            : Glyph{"?", length, 1};
         }
-        length = 1;
     }
     if (c == 0xB0) {
-        return SHADE_UTF8;
+        return {SHADE_UTF8, 1, 1};
     }
-    return Utf8() || c < 0xA0 ? "?" : text.substr(0, 1);
+    return {Utf8() || c < 0xA0 ? "?" : text.substr(0, 1), 1, 1};
+}
+
+// The glyph into the cell at the cursor, which moves on past it; send says whether the terminal
+// is yet to show it, rather than showing it already.
+void PutGlyph(const Glyph& glyph, uint16_t attribute, bool send) {
+    bool wide = glyph.width == 2;
+    if (wide && console.column == SCREEN_COLUMNS) {
+        // A terminal puts a wide character that does not fit on the next row.
+        PutGlyph({" ", 1, 1}, attribute, send);
+    }
+    ScreenCell* cells = console.cells[console.row - 1];
+    ScreenCell& cell = cells[console.column - 1];
+    // A cell the terminal already shows so costs nothing, as when a drawing after a clear
+    // writes blanks in the colours the clear left.
+    if (!send || !console.screenKnown || !SameCell(cell, glyph.shown, attribute)) {
+        SplitWide(console.column, console.row, send);
+        if (wide) {
+            SplitWide(console.column + 1, console.row, send);
+            SetCell(cells[console.column], "", attribute);
+        }
+        SetCell(cell, glyph.shown, attribute);
+        if (send) {
+            SendCell(console.column, console.row);
+        }
+    }
+    for (int step = 0; step < glyph.width; step++) {
+        AdvanceColumn(attribute, send);
+    }
 }
 
 void WriteText(std::string_view text, bool coloured) {
@@ -292,9 +362,12 @@ void WriteText(std::string_view text, bool coloured) {
             case '\a':
                 Append("\a");
                 break;
-            default:
-                PutGlyph(NextGlyph(text, length), attribute);
+            default: {
+                Glyph glyph = NextGlyph(text);
+                PutGlyph(glyph, attribute, true);
+                length = glyph.length;
                 break;
+            }
         }
         text.remove_prefix(length);
     }
@@ -330,13 +403,12 @@ void RepaintAll() {
     for (int row = 1; row <= SCREEN_ROWS; row++) {
         for (int column = 1; column <= SCREEN_COLUMNS; column++) {
             const ScreenCell& cell = console.cells[row - 1][column - 1];
-            if (cell.attribute == DEFAULT_ATTRIBUTE && strcmp(cell.glyph, " ") == 0) {
-                continue;  // the erase left it so
+            // The erase left a blank so; the wide character before a right half fills it.
+            if ((cell.attribute == DEFAULT_ATTRIBUTE && strcmp(cell.glyph, " ") == 0) ||
+                IsRightHalf(cell)) {
+                continue;
             }
-            SendCursor(column, row);
-            SendAttribute(cell.attribute);
-            SendGlyph(cell);
-            console.termColumn = column < SCREEN_COLUMNS ? column + 1 : 0;
+            SendCell(column, row);
         }
     }
 }
@@ -365,9 +437,9 @@ void NoteEchoedLine(std::string_view line) {
             console.column = 1;
             LineDown(DEFAULT_ATTRIBUTE, false);
         } else if (static_cast<unsigned char>(line[0]) >= 0x20) {
-            SetCell(console.cells[console.row - 1][console.column - 1], NextGlyph(line, length),
-                    DEFAULT_ATTRIBUTE);
-            AdvanceColumn(DEFAULT_ATTRIBUTE, false);
+            Glyph glyph = NextGlyph(line);
+            PutGlyph(glyph, DEFAULT_ATTRIBUTE, false);
+            length = glyph.length;
         }
         line.remove_prefix(length);
     }
@@ -414,6 +486,7 @@ void WritePlain(std::string_view text) {
 }
 
 void ClearToLineEnd() {
+    SplitWide(console.column, console.row, true);
     for (int column = console.column; column <= SCREEN_COLUMNS; column++) {
         SetCell(console.cells[console.row - 1][column - 1], " ", console.attribute);
     }
@@ -438,18 +511,35 @@ void SetScreen80x25() {
 std::string FitToWidth(std::string_view text, int width, bool pad) {
     std::string fitted;
     int used = 0;
-    while (!text.empty() && used < width) {
-        size_t length = 1;
+    while (!text.empty()) {
+        Glyph glyph = NextGlyph(text);
+        // A wide character that would cross the edge is left out; the padding takes its place.
+        if (glyph.width > width - used) {
+            break;
+        }
         // A control byte would move the cursor instead of taking its column, so it is shown.
-        std::string_view glyph = NextGlyph(text, length);
-        fitted.append(glyph == "?" ? glyph : text.substr(0, length));
-        text.remove_prefix(length);
-        used++;
+        fitted.append(glyph.shown == "?" ? glyph.shown : text.substr(0, glyph.length));
+        used += glyph.width;
+        text.remove_prefix(glyph.length);
     }
     if (pad && used < width) {
         fitted.append(static_cast<size_t>(width - used), ' ');
     }
     return fitted;
+}
+
+int DisplayWidth(std::string_view text) {
+    int width = 0;
+    while (!text.empty()) {
+        Glyph glyph = NextGlyph(text);
+        width += glyph.width;
+        text.remove_prefix(glyph.length);
+    }
+    return width;
+}
+
+std::string Printable(std::string_view text) {
+    return FitToWidth(text, INT_MAX, false);
 }
 
 const ScreenCell& CellAt(int column, int row) {

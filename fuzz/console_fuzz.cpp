@@ -1,6 +1,7 @@
 // The console's window copy against arbitrary writes and cursor moves, with the terminal output
 // going to /dev/null: the cursor never leaves the 80x25 window, and every cell holds one
-// printable character (control bytes show as "?"), whatever bytes the programs write.
+// printable character (control bytes show as "?") or the right half of a wide one, whatever
+// bytes the programs write.
 #include <fcntl.h>
 
 #include <cstddef>
@@ -71,15 +72,23 @@ void CheckCursor() {
     Check(CursorRow() >= 1 && CursorRow() <= SCREEN_ROWS);
 }
 
+// Every cell holds one printable character, or the right half of the wide one before it; a wide
+// character is never cut off at the right edge.
 void CheckCells() {
     for (int row = 1; row <= SCREEN_ROWS; row++) {
+        bool wideBefore = false;
         for (int column = 1; column <= SCREEN_COLUMNS; column++) {
-            Check(IsPrintable(CellAt(column, row).glyph));
+            const char* glyph = CellAt(column, row).glyph;
+            bool rightHalf = glyph[0] == '\0';
+            Check(rightHalf == wideBefore);
+            Check(rightHalf || IsPrintable(glyph));
+            wideBefore = !rightHalf && DisplayWidth(glyph) == 2;
         }
+        Check(!wideBefore);
     }
 }
 
-// Counts the characters of a fitted text as the console does: one a screen column.
+// Fits a text as the console counts its columns: it fills exactly the width asked for.
 void CheckFit(std::string_view text, int width) {
     std::string fitted = FitToWidth(text, width);
     MoveCursor(1, 1);

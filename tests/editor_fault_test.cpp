@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "glyphs.h"
 #include "mazepad_run.h"
 #include "screen_checks.h"
 
@@ -174,6 +175,44 @@ TEST_F(EditorFaults, KeysTypedWhileTooSmallAreDropped) {
     EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
     SendKeys(*run, "\x1b");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+}
+
+using EditorNames = MazepadRun;
+
+// Each character of this name takes two columns, the name 84 in all: the title holds what fits of
+// it, and row 25 what fits of the message that begins with it, the character that would cross
+// its edge left out. Nothing wraps onto the next row or scrolls the grid.
+TEST_F(EditorNames, WideNameStaysOnTheTitleAndRow25) {
+    std::string name = Repeated(WIDE, 40) + ".mzw";
+    Write(name, MapText(VariedMaze()));
+    PtyHandle run = Start({name});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
+    EXPECT_EQ(RowText(*run, 1), " Mazeworth Editor 1.0  " + Repeated(WIDE, 28) + " ");
+
+    Write(name, MapText(VariedMaze()) + "\n");  // changed on disk, so F2 warns, naming the file
+    SendKeys(*run, "\x1bOQ");
+    ASSERT_TRUE(WaitForRowText(*run, 25, WIDE, TIMEOUT_MS)) << ScreenText(*run);
+    WaitForQuiet(*run, 100, TIMEOUT_MS);
+    EXPECT_EQ(RowText(*run, 25), "    " + Repeated(WIDE, 37) + "  ");
+    EXPECT_TRUE(ShowsMaze(*run, VariedMaze()));
+    EXPECT_EQ(RowText(*run, 1), " Mazeworth Editor 1.0  " + Repeated(WIDE, 28) + " ");
+}
+
+// A name can hold what a terminal takes for a command; on standard error it shows as "?" too.
+TEST_F(EditorNames, NameOnStandardErrorShowsEscapeAsQuestionMark) {
+    std::string name = "odd\x1b[7m.mzw";
+    Write(name, MapText(VariedMaze()));
+    PtyHandle run = Start({name});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
+    SendKeys(*run, " ");
+    WaitForQuiet(*run, 100, TIMEOUT_MS);
+    kill(ChildPid(*run), SIGTERM);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, SIGTERM}));
+    EXPECT_NE(ScreenText(*run).find("mazepad: unsaved maze written to odd?[7m.mzw.save"),
+              std::string::npos)
+        << ScreenText(*run);
 }
 
 // With keys from a pipe there are no terminal modes to restore, but the edits are still worth
