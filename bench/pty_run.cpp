@@ -1,12 +1,13 @@
 // Runs mazerun on an 80x25 pseudo-terminal and reports what it cost to get the final screen
 // there: bytes, reads and write(2) calls, time, and the child's CPU time against wall time.
 //
-//   pty_run [--count-writes] MAZERUN MAP DELAY
+//   pty_run [--count-writes] [--count-waits] MAZERUN MAP DELAY
 //
 // The final screen is the one whose title tells the result; it counts as complete once the
 // program has been quiet for QUIET_MS after it. A key then ends the run. --count-writes runs
-// the program a second time under strace to count its write(2) calls. The terminal and its
-// screen are the tests' pseudo-terminal harness.
+// the program once more under strace to count its write(2) calls, --count-waits to count the
+// calls it sleeps or polls in. The terminal and its screen are the tests' pseudo-terminal
+// harness.
 #include <unistd.h>
 
 #include <algorithm>
@@ -103,24 +104,35 @@ Report Measure(std::vector<std::string> argv) {
     return report;
 }
 
-// write(2) calls of a whole run, from its trace; -1 when strace cannot be run.
-int CountWrites(std::vector<std::string> argv) {
+// The system calls a program can sleep or poll in.
+const std::vector<std::string> WAIT_CALLS = {"poll",       "ppoll",      "select",
+                                             "pselect6",   "nanosleep",  "clock_nanosleep",
+                                             "epoll_wait", "epoll_pwait"};
+
+// Calls of a whole run to the system calls named, from its trace; -1 when strace cannot be run.
+int CountCalls(std::vector<std::string> argv, const std::vector<std::string>& calls) {
     char path[] = "/tmp/pty_run_strace_XXXXXX";
     int fd = mkstemp(path);
     if (fd < 0) {
         return -1;
     }
     close(fd);
+    std::string traced;
+    for (const std::string& call : calls) {
+        traced += (traced.empty() ? "trace=" : ",") + call;
+    }
     argv.insert(argv.begin(),
-                {"strace", "-f", "-qq", "-e", "trace=write", "-e", "signal=none", "-o", path});
-    Report traced = Measure(argv);
+                {"strace", "-f", "-qq", "-e", traced, "-e", "signal=none", "-o", path});
+    Report report = Measure(argv);
     std::ifstream trace(path);
-    int writes = 0;
+    int count = 0;
     for (std::string line; std::getline(trace, line);) {
-        writes += line.find("write(") != std::string::npos;
+        count += std::any_of(calls.begin(), calls.end(), [&line](const std::string& call) {
+            return line.find(call + "(") != std::string::npos;
+        });
     }
     unlink(path);
-    return traced.complete ? writes : -1;
+    return report.complete ? count : -1;
 }
 
 // Bytes of the distance numbers the flood writes: two digits a cell, three from 100 on.
@@ -146,14 +158,25 @@ size_t NumberBytes(const std::string& map, int& reached) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool countWrites = argc > 1 && strcmp(argv[1], "--count-writes") == 0;
-    if (argc != 4 + countWrites) {
-        fprintf(stderr, "usage: pty_run [--count-writes] MAZERUN MAP DELAY\n");
+    bool countWrites = false;
+    bool countWaits = false;
+    int first = 1;
+    for (; first < argc; first++) {
+        if (strcmp(argv[first], "--count-writes") == 0) {
+            countWrites = true;
+        } else if (strcmp(argv[first], "--count-waits") == 0) {
+            countWaits = true;
+        } else {
+            break;
+        }
+    }
+    if (argc != first + 3) {
+        fprintf(stderr, "usage: pty_run [--count-writes] [--count-waits] MAZERUN MAP DELAY\n");
         return 2;
     }
-    std::string program = argv[1 + countWrites];
-    std::string map = argv[2 + countWrites];
-    std::string delay = argv[3 + countWrites];
+    std::string program = argv[first];
+    std::string map = argv[first + 1];
+    std::string delay = argv[first + 2];
     std::vector<std::string> run = {program, "-d", delay, "-m", map};
 
     int reached = 0;
@@ -180,7 +203,12 @@ int main(int argc, char** argv) {
     printf("  child CPU / wall            %.3f s / %.3f s = %.2f%%\n", report.cpuSeconds,
            report.wallSeconds, 100 * report.cpuSeconds / report.wallSeconds);
     if (countWrites) {
-        printf("  write(2) calls, whole run   %d\n", CountWrites(run));
+        printf("  write(2) calls, whole run   %d\n", CountCalls(run, {"write"}));
+    }
+    if (countWaits) {
+        int waits = CountCalls(run, WAIT_CALLS);
+        printf("  sleeping or polling calls   %d in the whole run, %.2f a cell\n", waits,
+               reached > 0 ? static_cast<double>(waits) / reached : 0.0);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 #include "console/console.h"
@@ -43,15 +44,19 @@ void LoadFloodTrace(benchmark::State& state, const std::string& map, bool drawin
     close(sink);
 }
 
-// The pause after each cell: the CPU column against the time column is what waiting costs.
+// The pause after each cell, as the flood waits it: to deadlines a delay apart, counted from the
+// first. The CPU column against the time column is what waiting costs.
 void Delay(benchmark::State& state) {
+    auto delay = std::chrono::milliseconds(state.range(0));
+    auto deadline = ConsoleClock::now();
     for (auto _ : state) {
-        DelayMs(static_cast<int>(state.range(0)));
+        deadline += delay;
+        WaitUntil(deadline);
     }
 }
 
 void RegisterAll() {
-    benchmark::RegisterBenchmark("DelayMs", Delay)
+    benchmark::RegisterBenchmark("WaitUntil", Delay)
         ->Arg(1)
         ->Arg(50)
         ->UseRealTime()

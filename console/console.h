@@ -5,6 +5,7 @@
 // changed, collected in one buffer that is written out whenever the screen must be current.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,9 +26,10 @@ constexpr uint16_t DEFAULT_ATTRIBUTE = 0x100;
 constexpr int KEY_EXTENDED = 0;
 constexpr int KEY_FAILED = -1;
 
-// One piece of input as ReadEvent hands it out: a key, or the end of input. Other input (a mouse
-// report) can come as a further kind, with fields of its own beside these.
-enum class InputKind { KEY, END };
+// One piece of input as ReadEvent hands it out: a key, or the end of input; or, from a wait with
+// a deadline, that the deadline came first. Other input (a mouse report) can come as a further
+// kind, with fields of its own beside these.
+enum class InputKind { KEY, END, TIMEOUT };
 struct InputEvent {
     InputKind kind = InputKind::END;
     int code = 0;  // KEY: the character, or KEY_EXTENDED for a two-code key
@@ -87,12 +89,27 @@ void SetScreen80x25();
 
 // Reading. Each first sends what drawing has collected.
 
+// Deadlines of the waits below, on the monotonic clock, so that a change of the wall clock moves
+// none of them.
+using ConsoleClock = std::chrono::steady_clock;
+constexpr ConsoleClock::time_point NO_DEADLINE = ConsoleClock::time_point::max();
+
 // Waits for one key without echo and returns it whole, or END once input has ended or cannot be
 // read. No cell changes.
 InputEvent ReadEvent();
 // ReadEvent in two calls: the key's code, then for a two-code key its second code at the next
 // call, without reading; KEY_FAILED at the end of input.
 int ReadKey();
+// Waits for one key until deadline, in a single sleep that input or a signal can end: a resize or
+// a return from the background repaints and the wait goes on to the same deadline. Returns the
+// key, END once input has ended, or TIMEOUT at the deadline; a key already typed is returned even
+// when the deadline has passed. Keys are read in the terminal's mode between reads, so Ctrl+C and
+// Ctrl+\ stay signals. No cell changes.
+InputEvent ReadEventUntil(ConsoleClock::time_point deadline);
+// As ReadEventUntil, but reading no key: what is typed stays for the next read.
+void WaitUntil(ConsoleClock::time_point deadline);
+// Gives one event back: the next read returns it first, before anything typed after it.
+void UnreadEvent(const InputEvent& event);
 // Reads one white-space-delimited word from standard input with the terminal's own echo and
 // line editing. Returns false at end of input. A word longer than maxLength is still read
 // whole but reported through tooLong, so the caller can refuse it rather than truncate it.

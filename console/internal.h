@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,8 @@ struct Console {
     termios quiet{};  // as found, without echo: between reads
     // Bytes that followed a key in one burst, for the next key.
     std::string pendingKeys;
+    // An event a reader gave back, for the next read before any other.
+    std::optional<InputEvent> unreadEvent;
     int pendingScan = -1;  // the second code of a two-code key, for ReadKey's next call
     // The rest of the line a word came from, for the next word only: as on a PC, where a word
     // is read through a line buffer that key presses never see.

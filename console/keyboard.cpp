@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 
 #include "console/internal.h"
 #include "console/keys.h"
@@ -12,11 +14,13 @@ namespace {
 
 // A lone ESC is the Esc key once this much silence follows it; a sequence already begun gets
 // longer, since a slow link may deliver it in pieces.
-constexpr int ESC_WAIT_MS = 50;
-constexpr int SEQUENCE_WAIT_MS = 500;
+constexpr auto ESC_WAIT = std::chrono::milliseconds(50);
+constexpr auto SEQUENCE_WAIT = std::chrono::milliseconds(500);
+constexpr int INPUT_READY = 0;
 constexpr int INPUT_END = -1;
 constexpr int INPUT_TIMEOUT = -2;
-constexpr int WAIT_FOREVER = -1;
+
+using Deadline = ConsoleClock::time_point;
 
 int TakeFirst(std::string& bytes) {
     unsigned char c = static_cast<unsigned char>(bytes.front());
@@ -24,29 +28,64 @@ int TakeFirst(std::string& bytes) {
     return c;
 }
 
-// One byte of a key, read alone so that nothing after the key is taken from standard input.
-int ReadKeyByte(int timeoutMs) {
-    if (!console.pendingKeys.empty()) {
-        return TakeFirst(console.pendingKeys);
+// The time from now to deadline, nothing when it has passed; null for no deadline at all.
+timespec* TimeLeft(Deadline deadline, timespec& left) {
+    if (deadline == NO_DEADLINE) {
+        return nullptr;
     }
+    auto now = ConsoleClock::now();
+    long long nanoseconds =
+        deadline > now
+            ? std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now).count()
+            : 0;
+    left.tv_sec = static_cast<time_t>(nanoseconds / 1000000000);
+    left.tv_nsec = static_cast<long>(nanoseconds % 1000000000);
+    return &left;
+}
+
+// Sleeps until standard input has a byte (when keys is set) or the deadline passes, in one call
+// that a signal also ends. A resize or a return from the background is dealt with on the way and
+// the sleep goes on to the same deadline; raw says whether a key is being read in raw mode, which
+// the return from the background has undone. INPUT_READY, INPUT_TIMEOUT, or INPUT_END when the
+// wait itself fails.
+int WaitForInput(Deadline deadline, bool keys, bool raw) {
     for (;;) {
-        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {console.signalPipe[0], POLLIN, 0}};
-        int ready = poll(fds, console.signalPipe[0] >= 0 ? 2 : 1, timeoutMs);
+        timespec left;
+        pollfd fds[2] = {{keys ? STDIN_FILENO : -1, POLLIN, 0}, {console.signalPipe[0], POLLIN, 0}};
+        int ready = ppoll(fds, 2, TimeLeft(deadline, left), nullptr);
         if (ready < 0) {
             if (errno == EINTR) {
                 continue;
             }
             return INPUT_END;
         }
-        if (ready == 0) {
-            return INPUT_TIMEOUT;
-        }
         if (fds[1].revents) {
             if (HandleScreenEvents()) {
                 FlushConsole();
-                EnterRawMode();
+                if (raw) {
+                    EnterRawMode();
+                }
             }
             continue;
+        }
+        if (fds[0].revents) {
+            return INPUT_READY;
+        }
+        if (ConsoleClock::now() >= deadline) {
+            return INPUT_TIMEOUT;
+        }
+    }
+}
+
+// One byte of a key, read alone so that nothing after the key is taken from standard input.
+int ReadKeyByte(Deadline deadline, bool raw) {
+    if (!console.pendingKeys.empty()) {
+        return TakeFirst(console.pendingKeys);
+    }
+    for (;;) {
+        int waited = WaitForInput(deadline, true, raw);
+        if (waited != INPUT_READY) {
+            return waited;
         }
         unsigned char byte;
         ssize_t count = read(STDIN_FILENO, &byte, 1);
@@ -60,15 +99,19 @@ int ReadKeyByte(int timeoutMs) {
     }
 }
 
-InputEvent DecodeNextKey() {
+// The next key, its first byte awaited until deadline.
+InputEvent DecodeNextKey(Deadline deadline, bool raw) {
     std::string bytes;
     for (;;) {
-        int timeout = bytes.empty()       ? WAIT_FOREVER
-                      : bytes.size() == 1 ? ESC_WAIT_MS
-                                          : SEQUENCE_WAIT_MS;
-        int byte = ReadKeyByte(timeout);
+        Deadline next = bytes.empty()       ? deadline
+                        : bytes.size() == 1 ? ConsoleClock::now() + ESC_WAIT
+                                            : ConsoleClock::now() + SEQUENCE_WAIT;
+        int byte = ReadKeyByte(next, raw);
         if (byte == INPUT_END && bytes.empty()) {
             return {InputKind::END};
+        }
+        if (byte == INPUT_TIMEOUT && bytes.empty()) {
+            return {InputKind::TIMEOUT};
         }
         bool atEnd = byte < 0;
         if (!atEnd) {
@@ -84,6 +127,15 @@ InputEvent DecodeNextKey() {
             return {InputKind::KEY, key.code, key.scan};
         }
     }
+}
+
+bool TakeUnread(InputEvent& event) {
+    if (!console.unreadEvent) {
+        return false;
+    }
+    event = *console.unreadEvent;
+    console.unreadEvent.reset();
+    return true;
 }
 
 // The next byte for a word. From a terminal a whole line arrives at once, after its echo.
@@ -111,10 +163,32 @@ int ReadWordByte() {
 
 InputEvent ReadEvent() {
     FlushConsole();
+    InputEvent event;
+    if (TakeUnread(event)) {
+        return event;
+    }
     EnterRawMode();
-    InputEvent event = DecodeNextKey();
+    event = DecodeNextKey(NO_DEADLINE, true);
     ApplyQuietMode();
     return event;
+}
+
+InputEvent ReadEventUntil(ConsoleClock::time_point deadline) {
+    FlushConsole();
+    InputEvent event;
+    if (TakeUnread(event)) {
+        return event;
+    }
+    return DecodeNextKey(deadline, false);
+}
+
+void WaitUntil(ConsoleClock::time_point deadline) {
+    FlushConsole();
+    WaitForInput(deadline, false, false);
+}
+
+void UnreadEvent(const InputEvent& event) {
+    console.unreadEvent = event;
 }
 
 int ReadKey() {

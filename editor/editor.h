@@ -111,11 +111,13 @@ void DeleteColumn(Editor& editor);
 void InsertRow(Editor& editor);
 void DeleteRow(Editor& editor);
 
-// The file commands: F2, F3, F4 and F5. Each redraws the screen when it is done.
+// The file commands: F2, F3, F4, F5 and F6. Each redraws the screen when it is done.
 void SaveAndRedraw(Editor& editor);
 void SaveMazeAs(Editor& editor);
 void LoadMazeFrom(Editor& editor);
 void RunSolver(Editor& editor);
+// As RunSolver, but the solver pauses after each cell, so the flood can be watched.
+void WatchSolver(Editor& editor);
 
 // What the solver is looked for by: the editor's own file as the system tells it (empty where it
 // does not), the name the editor was started by, and the directories of PATH.

@@ -1,4 +1,5 @@
-// F5: the grid saved, then the solver run on the file, with the terminal handed over to it.
+// F5 and F6: the grid saved, then the solver run on the file, with the terminal handed over to
+// it; F5 shows the solved maze at once, F6 the flood as it spreads.
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -49,10 +50,13 @@ bool IsExecutableFile(const std::string& path) {
 }
 
 // Starts the solver with the file name as one argument, never through a shell, so that no
-// character of the name means anything but itself. The solver starts with every signal at its
-// default and none blocked, whatever the editor ignores meanwhile. Returns an error number.
-int StartSolver(const std::string& solver, const std::string& fileName, pid_t& pid) {
-    const char* argv[] = {SOLVER_NAME, "-d", "0", "-m", fileName.c_str(), nullptr};
+// character of the name means anything but itself; without "-d 0" it pauses after each cell by
+// its own default. The solver starts with every signal at its default and none blocked,
+// whatever the editor ignores meanwhile. Returns an error number.
+int StartSolver(const std::string& solver, const std::string& fileName, bool animated, pid_t& pid) {
+    const char* instant[] = {SOLVER_NAME, "-d", "0", "-m", fileName.c_str(), nullptr};
+    const char* watched[] = {SOLVER_NAME, "-m", fileName.c_str(), nullptr};
+    const char** argv = animated ? watched : instant;
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t all;
@@ -135,7 +139,9 @@ std::string FindSolver(const SolverSources& sources) {
 // A save that fails stops here with its message: the solver would otherwise solve the old file,
 // or ask for a map when there is none. The solver draws on the same screen and waits for a key;
 // its exit status says nothing the screen has not shown.
-void RunSolver(Editor& editor) {
+namespace {
+
+void LaunchSolver(Editor& editor, bool animated) {
     std::string saveError = SaveMaze(editor);
     if (!saveError.empty()) {
         RedrawEditor(editor);
@@ -159,7 +165,7 @@ void RunSolver(Editor& editor) {
     SuspendConsole();
     pid_t pid = 0;
     std::string solver = FindSolver({OwnFile(), editor.startedAs, SearchPath()});
-    int startError = solver.empty() ? ENOENT : StartSolver(solver, editor.fileName, pid);
+    int startError = solver.empty() ? ENOENT : StartSolver(solver, editor.fileName, animated, pid);
     running.pid = startError == 0 ? pid : 0;
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (startError == 0) {
@@ -180,4 +186,14 @@ void RunSolver(Editor& editor) {
         ShowMessage(editor,
                     std::string("cannot start ") + SOLVER_NAME + ": " + strerror(startError));
     }
+}
+
+}  // namespace
+
+void RunSolver(Editor& editor) {
+    LaunchSolver(editor, false);
+}
+
+void WatchSolver(Editor& editor) {
+    LaunchSolver(editor, true);
 }

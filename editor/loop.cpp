@@ -62,6 +62,7 @@ constexpr KeyAction KEY_ACTIONS[] = {
     {KEY_EXTENDED, SCAN_F3, SaveMazeAs},
     {KEY_EXTENDED, SCAN_F4, LoadMazeFrom},
     {KEY_EXTENDED, SCAN_F5, RunSolver},
+    {KEY_EXTENDED, SCAN_F6, WatchSolver},
     {KEY_EXTENDED, SCAN_HOME, MoveHome},
     {KEY_EXTENDED, SCAN_UP, MoveUp},
     {KEY_EXTENDED, SCAN_PAGE_UP, MovePageUp},

@@ -1,14 +1,31 @@
 // The flood shown as it spreads: each distance written at its cell the moment the cell is
-// reached, then the delay.
-#include <time.h>
-
+// reached, then the delay. While the delay is waited, keys steer the flood: Space pauses and
+// resumes it; while it is paused, Right or "." draws the next cell and Left takes the last one
+// back; "+" halves the delay and "-" doubles it; Esc or Enter finish it at once. Any other key is
+// not acted on: it waits, with everything typed after it, for the key wait after the flood.
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "solver/solver.h"
 
 namespace {
+
+constexpr int KEY_ESC = 27;
+
+struct Animation {
+    Solver& solver;
+    std::vector<FrontierItem> cells = {};  // every cell the flood numbers, in its order
+    size_t shown = 0;                      // how many of them are on the screen
+    // The wait after the nth cell drawn since paceStart ends at paceStart + n x delay, so that the
+    // waits do not drift however long drawing takes.
+    ConsoleClock::time_point paceStart = {};
+    int paced = 0;
+    bool finishing = false;  // the rest goes without waits
+    bool keyKept = false;    // a key waits for the key wait after the flood, so none is read
+};
 
 // Right-aligned in two columns; from 100 up the number also covers the cell's third column.
 void DrawDistance(const FrontierItem& numbered) {
@@ -18,32 +35,148 @@ void DrawDistance(const FrontierItem& numbered) {
     WritePlain(std::string_view(text, static_cast<size_t>(length)));
 }
 
+void DrawNext(Animation& animation) {
+    DrawDistance(animation.cells[animation.shown++]);
+    animation.paced++;
+}
+
+ConsoleClock::time_point Deadline(const Animation& animation) {
+    return animation.paceStart +
+           animation.paced * std::chrono::milliseconds(animation.solver.delay);
+}
+
+// The wait under way ends one delay from now.
+void RestartPace(Animation& animation) {
+    animation.paceStart = ConsoleClock::now();
+    animation.paced = 1;
+}
+
+void SetPaused(Animation& animation, bool paused) {
+    animation.solver.paused = paused;
+    DrawTitle(animation.solver);
+    RestartPace(animation);
+}
+
+void SetDelay(Animation& animation, int delay) {
+    animation.solver.delay = delay;
+    DrawTitle(animation.solver);
+    RestartPace(animation);
+}
+
+void TogglePause(Animation& animation) {
+    SetPaused(animation, !animation.solver.paused);
+}
+
+void StepForward(Animation& animation) {
+    if (animation.solver.paused && animation.shown < animation.cells.size()) {
+        DrawNext(animation);
+        RestartPace(animation);
+    }
+}
+
+// The start stays: a flood always has it.
+void StepBack(Animation& animation) {
+    if (animation.solver.paused && animation.shown > 1) {
+        const FrontierItem& cell = animation.cells[--animation.shown];
+        DrawMazeCell(animation.solver, cell.column, cell.row);
+        RestartPace(animation);
+    }
+}
+
+void Faster(Animation& animation) {
+    int delay = animation.solver.delay / 2;
+    SetDelay(animation, delay < MIN_DELAY_MS ? MIN_DELAY_MS : delay);
+}
+
+// A delay given above the longest is left as it is rather than shortened.
+void Slower(Animation& animation) {
+    int delay = animation.solver.delay;
+    if (delay < MAX_DELAY_MS) {
+        SetDelay(animation, delay > MAX_DELAY_MS / 2 ? MAX_DELAY_MS : 2 * delay);
+    }
+}
+
+void Finish(Animation& animation) {
+    animation.finishing = true;
+    animation.solver.paused = false;
+}
+
+struct FloodKey {
+    int code;  // as a key event gives it; KEY_EXTENDED for a two-code key
+    int scan;  // the second code of a two-code key, else 0
+    void (*act)(Animation&);
+};
+
+// Enter comes as a carriage return from a terminal, as a line feed from a pipe.
+constexpr FloodKey FLOOD_KEYS[] = {
+    {' ', 0, TogglePause}, {KEY_EXTENDED, SCAN_RIGHT, StepForward},
+    {'.', 0, StepForward}, {KEY_EXTENDED, SCAN_LEFT, StepBack},
+    {'+', 0, Faster},      {'-', 0, Slower},
+    {KEY_ESC, 0, Finish},  {'\r', 0, Finish},
+    {'\n', 0, Finish},
+};
+
+// A key of ours acts; any other, or the end of input, waits for the key wait after the flood,
+// which it then ends at once, as a key typed ahead does. A pause ends with it, or the flood would
+// never get there.
+void Steer(Animation& animation, const InputEvent& event) {
+    if (event.kind == InputKind::KEY) {
+        int scan = event.code == KEY_EXTENDED ? event.scan : 0;
+        for (const FloodKey& key : FLOOD_KEYS) {
+            if (key.code == event.code && key.scan == scan) {
+                key.act(animation);
+                return;
+            }
+        }
+    }
+    UnreadEvent(event);
+    animation.keyKept = true;
+    if (animation.solver.paused) {
+        SetPaused(animation, false);
+    }
+}
+
+// Shows what has been drawn, then waits to the next cell's deadline, acting on the keys that come
+// meanwhile; a pause lasts until a key ends it. A wait that ends more than a whole delay late,
+// as after the program was stopped, does not make the flood rush to catch up: the pace starts
+// afresh.
+void DelayMs(Animation& animation) {
+    while (!animation.finishing) {
+        InputEvent event = {InputKind::TIMEOUT};
+        if (animation.keyKept) {
+            WaitUntil(Deadline(animation));
+        } else {
+            event = ReadEventUntil(animation.solver.paused ? NO_DEADLINE : Deadline(animation));
+        }
+        if (event.kind != InputKind::TIMEOUT) {
+            Steer(animation, event);
+            continue;
+        }
+        auto now = ConsoleClock::now();
+        if (now - Deadline(animation) > std::chrono::milliseconds(animation.solver.delay)) {
+            animation.paceStart = now;
+            animation.paced = 0;
+        }
+        return;
+    }
+}
+
 }  // namespace
 
+// The flood is found whole first, so that a step back and forward again shows the same cells.
 void AnimateFlood(Solver& solver) {
+    Animation animation = {.solver = solver};
     FrontierQueue queue;
     StartFlood(queue, solver.maze);
     FrontierItem numbered;
     while (FloodStep(solver.maze, queue, numbered)) {
-        DrawDistance(numbered);
-        DelayMs(solver.delay);
+        animation.cells.push_back(numbered);
     }
-}
-
-void DelayMs(int ms) {
-    if (ms <= 0) {
-        return;
-    }
-    FlushConsole();
-    using Clock = std::chrono::steady_clock;
-    constexpr auto MAX_NAP = std::chrono::milliseconds(1);
-    auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-    for (auto now = Clock::now(); now < deadline; now = Clock::now()) {
-        auto nap = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now);
-        if (nap > MAX_NAP) {
-            nap = MAX_NAP;
+    animation.paceStart = ConsoleClock::now();
+    while (animation.shown < animation.cells.size()) {
+        DrawNext(animation);
+        if (solver.delay > 0) {
+            DelayMs(animation);
         }
-        timespec pause = {0, static_cast<long>(nap.count())};
-        nanosleep(&pause, nullptr);
     }
 }

@@ -30,7 +30,12 @@ constexpr char USAGE[] =
     "\n"
     "A lone MAPFILE not beginning with \"-\" names the map too. Arguments are read in\n"
     "pairs; any other pair, or an argument left over, is ignored and named at the end.\n"
-    "With standard output not a terminal, prints the solved maze as text instead.\n";
+    "With standard output not a terminal, prints the solved maze as text instead.\n"
+    "\n"
+    "Keys while the flood is drawn with a pause: Space pauses and resumes; while paused,\n"
+    "Right or . draws the next cell and Left takes the last one back; + halves the\n"
+    "pause and - doubles it (1 ms to 2 s); Esc or Enter finish at once. Any other key\n"
+    "ends the program as soon as the solved maze is shown. See mazerun(1).\n";
 
 // Output to a file or a pipe gets the solved maze as text: no escape sequences, no pauses and
 // no key to wait for, and no prompt, since nobody may be there to answer it. Output that cannot

@@ -36,11 +36,25 @@ void DrawMapName(const std::string& name) {
     WritePlain(FitToWidth(name, SCREEN_COLUMNS - CursorColumn(), false));
 }
 
-// While the flood runs the title names the map; afterwards it tells what the flood found.
+// While the flood runs with a delay, the delay and whether a key holds the flood.
+std::string FloodState(const Solver& solver) {
+    std::string state = "delay " + std::to_string(solver.delay) + " ms ";
+    return solver.paused ? "paused  " + state : state;
+}
+
+// While the flood runs the title names the map, and at its right end shows the delay when there
+// is one; afterwards it tells what the flood found. A long name gives way to the delay.
 std::string TitleText(const Solver& solver) {
     std::string text = std::string(SOLVER_TITLE) + "  ";
-    text += solver.solved ? ResultText(solver, SCREEN_COLUMNS - text.size()) : solver.mapName;
-    return FitToWidth(text, SCREEN_COLUMNS);
+    if (solver.solved) {
+        return FitToWidth(text + ResultText(solver, SCREEN_COLUMNS - text.size()), SCREEN_COLUMNS);
+    }
+    if (solver.delay <= 0) {
+        return FitToWidth(text + solver.mapName, SCREEN_COLUMNS);
+    }
+    std::string state = FloodState(solver);
+    int room = SCREEN_COLUMNS - static_cast<int>(text.size() + state.size());
+    return text + FitToWidth(solver.mapName, room - 2) + "  " + state;
 }
 
 std::string Counted(int count, const char* one, const char* many) {
@@ -52,10 +66,7 @@ std::string Counted(int count, const char* one, const char* many) {
 void DrawSolverScreen(const Solver& solver) {
     ClearScreen();
     HideCursor();
-    SetForeground(COLOUR_BLACK);
-    SetBackground(COLOUR_LIGHT_GREY);
-    MoveCursor(1, 1);
-    WriteColoured(TitleText(solver));
+    DrawTitle(solver);
     SetBackground(COLOUR_BLACK);
     SetForeground(COLOUR_WHITE);
     WriteColoured(" ");
@@ -66,6 +77,21 @@ void DrawSolverScreen(const Solver& solver) {
         WritePlain("\n ");
     }
     DrawMapName(solver.mapName);
+}
+
+// Its 80 characters fill row 1, so the cursor ends at column 1 of row 2.
+void DrawTitle(const Solver& solver) {
+    SetForeground(COLOUR_BLACK);
+    SetBackground(COLOUR_LIGHT_GREY);
+    MoveCursor(1, 1);
+    WriteColoured(TitleText(solver));
+}
+
+void DrawMazeCell(const Solver& solver, int column, int row) {
+    MoveCursor(ScreenColumn(column), ScreenRow(row));
+    SetBackground(COLOUR_BLACK);
+    SetForeground(COLOUR_WHITE);
+    DrawCell(solver.maze.grid[column][row]);
 }
 
 std::string FormatSolvedRows(const Solver& solver) {

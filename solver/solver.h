@@ -11,6 +11,10 @@ constexpr int DEFAULT_DELAY_MS = 50;
 constexpr char SOLVER_TITLE[] = " Mazeworth Scanner v2";
 constexpr char MAP_PROMPT[] = "please specify a valid mapfile > ";
 
+// The pause after each cell, as the flood's keys may change it.
+constexpr int MIN_DELAY_MS = 1;
+constexpr int MAX_DELAY_MS = 2000;
+
 struct Solver {
     Maze maze;
     int delay = DEFAULT_DELAY_MS;  // after each cell the flood reaches
@@ -18,6 +22,7 @@ struct Solver {
     bool mapGiven = false;  // the command line named the map
     // The arguments the command line had no use for, as Printable shows them, a space apart.
     std::string ignored;
+    bool paused = false;  // the flood is held by a key
     bool solved = false;  // the path is traced, so the title tells the result
 };
 
@@ -37,6 +42,10 @@ bool MapReady(Solver& solver);
 // it. False when standard input ends first.
 bool SettleMap(Solver& solver);
 void DrawSolverScreen(const Solver& solver);
+// The title bar alone, as the flood's keys change what it says.
+void DrawTitle(const Solver& solver);
+// One grid cell as DrawSolverScreen shows it, at its place: a numbered cell looks free.
+void DrawMazeCell(const Solver& solver, int column, int row);
 // The solved maze as the final screen's grid rows show it (columns 1 to 79 of rows 2 to 24), in
 // UTF-8, a line each.
 std::string FormatSolvedRows(const Solver& solver);
@@ -46,7 +55,6 @@ std::string FormatSolvedRows(const Solver& solver);
 std::string ResultText(const Solver& solver, size_t width = std::string::npos);
 
 // The flood of FloodFill, each distance written at its cell as the cell is reached and the
-// delay waited after it.
+// delay waited after it. While it waits, keys pause it, step it forward and back, change the
+// delay or finish it at once; any other key is kept for the key wait that follows.
 void AnimateFlood(Solver& solver);
-// Shows what has been drawn, then waits at least ms milliseconds; 0 or less returns at once.
-void DelayMs(int ms);

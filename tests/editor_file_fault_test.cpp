@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Load, UnloadableName, testing::ValuesIn(UNLOADABLES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Another program rewrites the map while the editor has it open: F2 warns and leaves that file
-// alone, any other key drops the warning, and only F2 twice in a row overwrites. F5, which saves
-// first, warns in the same way and runs no solver until F2 has saved.
+// alone, any other key drops the warning, and only F2 twice in a row overwrites. F5 and F6, which
+// save first, warn in the same way and run no solver until F2 has saved.
 TEST_F(EditorFileFault, ChangedOnDiskNeedsF2TwiceInARow) {
     PtyHandle run = Start();
     ASSERT_TRUE(run);
@@ -93,7 +93,7 @@ TEST_F(EditorFileFault, ChangedOnDiskNeedsF2TwiceInARow) {
     const std::string theirs = MapText(Maze{});
     Write("maze.mzw", theirs);
     const std::string warning = "maze.mzw changed on disk: F2 again to overwrite";
-    for (const char* key : {F2, F5}) {
+    for (const char* key : {F2, F5, F6}) {
         SendKeys(*run, key);
         ASSERT_TRUE(WaitForRowText(*run, 25, warning, TIMEOUT_MS)) << ScreenText(*run);
         EXPECT_EQ(RowText(*run, 25), Row25Saying(warning));
@@ -127,20 +127,26 @@ struct FailingSave {
 class SaveBeforeSolving : public EditorFileFault,
                           public testing::WithParamInterface<FailingSave> {};
 
-// F5 whose save fails goes no further: the solver neither solves the old file nor asks for a
-// map, and row 25 keeps the save's message.
+// F5 or F6 whose save fails goes no further: the solver neither solves the old file nor asks
+// for a map, and row 25 keeps the save's message.
 TEST_P(SaveBeforeSolving, StopsWhenTheSaveFails) {
     const FailingSave& c = GetParam();
     PtyHandle run = Start({c.file}, {}, c.prefix);
     ASSERT_TRUE(run);
     Maze maze = Edit(*run, c.onTheMap ? VariedMaze() : Maze{});
-    SendKeys(*run, F5);
-    ASSERT_TRUE(WaitForRowText(*run, 25, c.message, TIMEOUT_MS)) << ScreenText(*run);
-    ASSERT_TRUE(WaitForQuiet(*run, 500, TIMEOUT_MS));
-    EXPECT_EQ(RowText(*run, 25), Row25Saying(c.message));
-    EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0")) << ScreenText(*run);
-    EXPECT_TRUE(ShowsMaze(*run, maze));
-    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
+    for (const char* key : {F5, F6}) {
+        SendKeys(*run, key);
+        ASSERT_TRUE(WaitForRowText(*run, 25, c.message, TIMEOUT_MS)) << ScreenText(*run);
+        ASSERT_TRUE(WaitForQuiet(*run, 500, TIMEOUT_MS));
+        EXPECT_EQ(RowText(*run, 25), Row25Saying(c.message));
+        EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0")) << ScreenText(*run);
+        EXPECT_TRUE(ShowsMaze(*run, maze));
+        EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
+        // The next key takes the message away.
+        SendKeys(*run, RIGHT);
+        ApplyKeys(maze, RIGHT);
+        ASSERT_TRUE(WaitForRowText(*run, 25, std::string(80, ' '), TIMEOUT_MS));
+    }
     // The editor, not a solver, takes the next key.
     SendKeys(*run, "\x1b");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0})) << ScreenText(*run);

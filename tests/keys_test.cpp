@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"RxvtCtrlInsert", "\x1b[2^", 0, SCAN_INSERT},
         KeyCase{"XtermF2", "\x1bOQ", 0, SCAN_F2}, KeyCase{"XtermF3", "\x1bOR", 0, SCAN_F3},
         KeyCase{"XtermF4", "\x1bOS", 0, SCAN_F4}, KeyCase{"XtermF5", "\x1b[15~", 0, SCAN_F5},
+        KeyCase{"F6", "\x1b[17~", 0, SCAN_F6}, KeyCase{"Plus", "+", 43, 0},
+        KeyCase{"Minus", "-", 45, 0}, KeyCase{"Enter", "\r", 13, 0},
         KeyCase{"ShiftF2", "\x1b[1;2Q", 0, SCAN_F2}, KeyCase{"RxvtF2", "\x1b[12~", 0, SCAN_F2},
         KeyCase{"RxvtF3", "\x1b[13~", 0, SCAN_F3}, KeyCase{"RxvtF4", "\x1b[14~", 0, SCAN_F4},
         KeyCase{"LinuxF2", "\x1b[[B", 0, SCAN_F2}, KeyCase{"LinuxF3", "\x1b[[C", 0, SCAN_F3},

@@ -19,14 +19,14 @@ constexpr size_t MEGABYTE = 1 << 20;
 // A whole run takes a few seconds, so it gets a longer safety net than a piece on the terminal.
 constexpr int RUN_TIMEOUT_MS = 120000;
 
-// Keys that end the editor (Esc) or leave the grid for a file and a prompt (F2 to F5) would
-// stop the typing long before the megabyte is used up, or wait for a file name, so they are
+// Keys that end the editor (Esc) or leave the grid for a file, a prompt or the solver (F2 to F6)
+// would stop the typing long before the megabyte is used up, or wait for a file name, so they are
 // taken out of the input. Taking a key's bytes out can make a neighbouring sequence into such a
 // key, so this repeats until the decoder finds none.
 std::string WithoutKeysThatLeave(std::string input) {
     auto leaves = [](const TypedKey& key) {
         return key.code == ESC ||
-               (key.code == KEY_EXTENDED && key.scan >= SCAN_F2 && key.scan <= SCAN_F5);
+               (key.code == KEY_EXTENDED && key.scan >= SCAN_F2 && key.scan <= SCAN_F6);
     };
     for (;;) {
         std::string kept;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,67 @@ TEST_F(TypedInput, ReadKeyGivesATwoCodeKeyInTwoCalls) {
     EXPECT_EQ(ReadKey(), KEY_EXTENDED);
     EXPECT_EQ(ReadKey(), SCAN_INSERT);
     EXPECT_EQ(ReadKey(), 'x');
+    EXPECT_EQ(ReadKey(), KEY_FAILED);
+}
+
+// The flood's waits: a key ends a wait early, nothing typed lets it run to its deadline.
+struct UntilCase {
+    const char* name;
+    const char* typed;  // null: nothing typed, and input stays open
+    int deadlineMs;     // from the call; below 0 a deadline already passed
+    InputEvent expected;
+};
+
+void PrintTo(const UntilCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReadEventUntilCase : public TypedInput, public testing::WithParamInterface<UntilCase> {};
+
+TEST_P(ReadEventUntilCase, GivesTheKeyTheEndOrTheDeadline) {
+    const UntilCase& c = GetParam();
+    if (c.typed) {
+        Type(c.typed);
+    }
+    auto deadline = ConsoleClock::now() + std::chrono::milliseconds(c.deadlineMs);
+    InputEvent event = ReadEventUntil(deadline);
+    EXPECT_EQ(event.kind, c.expected.kind);
+    EXPECT_EQ(event.code, c.expected.code);
+    EXPECT_EQ(event.scan, c.expected.scan);
+    if (c.expected.kind == InputKind::TIMEOUT) {
+        EXPECT_GE(ConsoleClock::now(), deadline);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadEventUntilCase,
+    testing::Values(
+        UntilCase{"KeyBeforeTheDeadline", "\x1b[C", 60000, {KEY, KEY_EXTENDED, SCAN_RIGHT}},
+        UntilCase{"KeyTypedWhenTheDeadlineHasPassed", "+", -5, {KEY, '+', 0}},
+        UntilCase{"NothingTyped", nullptr, 30, {InputKind::TIMEOUT, 0, 0}},
+        UntilCase{"EndOfInput", "", 60000, {InputKind::END, 0, 0}}),
+    [](const testing::TestParamInfo<UntilCase>& info) { return info.param.name; });
+
+TEST_F(TypedInput, WaitUntilLeavesWhatIsTypedForTheNextRead) {
+    Type("x");
+    auto deadline = ConsoleClock::now() + std::chrono::milliseconds(30);
+    WaitUntil(deadline);
+    EXPECT_GE(ConsoleClock::now(), deadline);
+    EXPECT_EQ(ReadKey(), 'x');
+    EXPECT_EQ(ReadKey(), KEY_FAILED);
+}
+
+// The solver gives back a key that is not its own to act on during the flood: its key wait
+// then takes it first, and the keys typed after it in order.
+TEST_F(TypedInput, AnEventGivenBackComesBeforeWhatWasTypedAfterIt) {
+    Type("ab\x1b[D");
+    InputEvent first = ReadEventUntil(NO_DEADLINE);
+    ASSERT_EQ(first.code, 'a');
+    UnreadEvent(first);
+    EXPECT_EQ(ReadKey(), 'a');
+    EXPECT_EQ(ReadKey(), 'b');
+    EXPECT_EQ(ReadKey(), KEY_EXTENDED);
+    EXPECT_EQ(ReadKey(), SCAN_LEFT);
     EXPECT_EQ(ReadKey(), KEY_FAILED);
 }
 

@@ -76,8 +76,8 @@ TEST_F(SearchScreen, NumbersAppearOneAtATimeInQueueOrderAndStay) {
     }
 
     // The last number is up and the pause after it still runs: the whole flood is on screen,
-    // in the terminal's own colours, and the title still names the map.
-    ExpectTitle(*run, "maze.txt");
+    // in the terminal's own colours, and the title still names the map, and the delay.
+    ExpectTitle(*run, "maze.txt" + std::string(36, ' ') + "delay 250 ms ");
     for (const Place& p : PLUS_ORDER) {
         EXPECT_EQ(CellText(*run, p.column, p.row), std::string(" ") + p.digit + " ");
         ScreenCell digit = CellAt(*run, DigitColumn(p.column), ScreenRow(p.row));

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "console/console.h"
@@ -103,14 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"NoTargetMarkerTracesFromTheTopLeftCell", "M  \n", "1 2 3\n", "X o 3\n",
                    "no target (X) in the map, 3 cells reached"}),
     [](const testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
-
-TEST(DelayMs, WaitsAtLeastAsLongAsAsked) {
-    for (int ms : {1, 7, 20}) {
-        auto start = std::chrono::steady_clock::now();
-        DelayMs(ms);
-        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ms));
-    }
-}
 
 // Full rows joined at alternate ends, so the distances climb past 100 by row 6; the target
 // ends the walk, at the left end of the last row.

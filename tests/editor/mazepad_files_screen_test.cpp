@@ -1,5 +1,6 @@
 // The file keys of the real mazepad on an 80x25 pseudo-terminal: the prompts and the typing at
-// them, loading, saving that fails, and F5 with the real solver drawing on the same screen.
+// them, loading, saving that fails, and F5 and F6 with the real solver drawing on the same
+// screen.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@ constexpr char F2[] = "\x1bOQ";
 constexpr char F3[] = "\x1bOR";
 constexpr char F4[] = "\x1bOS";
 constexpr char F5[] = "\x1b[15~";
+constexpr char F6[] = "\x1b[17~";
 constexpr char RIGHT[] = "\x1b[C";
 
 const std::string BLANK_ROW(80, ' ');
@@ -220,17 +222,39 @@ TEST_F(FileKeys, FailingSaveSaysWhyUntilTheNextKey) {
     EXPECT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS)) << RowText(*run, 25);
 }
 
-// F5 saves first, the solver draws the solved maze on the editor's screen and waits, and a key
-// brings back the editor's screen with the same grid and marker.
-TEST_F(FileKeys, SolverShowsTheSavedMazeAndAKeyReturnsToTheEditor) {
+// F5 runs the solver without a delay, F6 with the solver's own, so that the flood is watched:
+// its title shows the delay while it runs.
+struct SolveKey {
+    const char* name;
+    const char* key;
+    const char* arguments;  // as the solver gets them, a line each
+    bool watched;
+};
+
+const SolveKey SOLVE_KEYS[] = {
+    {"F5", F5, "-d\n0\n-m\na b;c\n", false},
+    {"F6", F6, "-m\na b;c\n", true},
+};
+
+void PrintTo(const SolveKey& key, std::ostream* out) {
+    *out << key.name;
+}
+
+class SolveKeyTest : public FileKeys, public testing::WithParamInterface<SolveKey> {};
+
+// The key saves first, the solver draws the solved maze on the editor's screen and waits, and a
+// key brings back the editor's screen with the same grid and marker.
+TEST_P(SolveKeyTest, SolverShowsTheSavedMazeAndAKeyReturnsToTheEditor) {
     Write("maze.mzw", MapText(Corridor()));
     PtyHandle run = Start({"maze.mzw"});
     ASSERT_TRUE(run);
     Maze picture = Corridor();
     OpenCorridor(*run, picture);
 
-    SendKeys(*run, F5);
+    size_t before = Output(*run).size();
+    SendKeys(*run, GetParam().key);
     EXPECT_TRUE(ShowsSolvedCorridor(*run, "maze.mzw"));
+    EXPECT_EQ(Output(*run).find("delay 50 ms", before) != std::string::npos, GetParam().watched);
     EXPECT_EQ(Read("maze.mzw"), MapText(picture));
     EXPECT_TRUE(AltScreen(*run));
 
@@ -333,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, testing::Values(SIGINT, SIGQUIT),
 // A stand-in solver beside the editor reports what it was started with: the arguments one by
 // one, and no signal blocked or ignored, though the editor ignores some while it waits and the
 // shell that started the editor ignored others.
-TEST_F(FileKeys, SolverStartsWithItsArgumentsAndCleanSignals) {
+TEST_P(SolveKeyTest, SolverStartsWithItsArgumentsAndCleanSignals) {
     std::string program = CopyEditor();
     Write("alone/mazerun",
           "#!/bin/sh\n"
@@ -346,14 +370,14 @@ TEST_F(FileKeys, SolverStartsWithItsArgumentsAndCleanSignals) {
                    25, dir.string());
     ASSERT_TRUE(run);
     ASSERT_TRUE(ShowsMaze(*run, Maze{}));
-    SendKeys(*run, F5);
+    SendKeys(*run, GetParam().key);
     ASSERT_TRUE(WaitForText(*run, " Mazeworth Editor 1.0", TIMEOUT_MS));
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TIMEOUT_MS);
     while (!fs::exists(dir / "signals.txt") && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
-    EXPECT_EQ(Read("args.txt"), "-d\n0\n-m\na b;c\n");
+    EXPECT_EQ(Read("args.txt"), GetParam().arguments);
     // The C library's own signals past 31 are its business.
     std::string signals = Read("signals.txt");
     ASSERT_EQ(signals.substr(0, 8), "SigBlk:\t") << signals;
@@ -362,5 +386,8 @@ TEST_F(FileKeys, SolverStartsWithItsArgumentsAndCleanSignals) {
     EXPECT_EQ(std::stoull(signals.substr(33, 16), nullptr, 16) & 0x7FFFFFFF, 0u) << signals;
     EXPECT_EQ(RowText(*run, 25), BLANK_ROW);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, SolveKeyTest, testing::ValuesIn(SOLVE_KEYS),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
