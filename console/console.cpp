@@ -1,5 +1,5 @@
-// The window copy and the output: what the programs draw, kept cell by cell, and the fewest
-// bytes that bring the terminal's screen to show it.
+// The window copy: what the programs draw, kept cell by cell with the cursor and the current
+// attribute. Nothing here writes to the terminal: each flush sends the difference (render.cpp).
 #include "console/console.h"
 
 #include <langinfo.h>
@@ -12,18 +12,10 @@
 #include <cwchar>
 
 #include "console/internal.h"
-#include "console/write_all.h"
 
 Console console;
 
 namespace {
-
-// PC palette order to ANSI colour order: PC 1 is blue (ANSI 4), PC 4 is red (ANSI 1).
-constexpr int PC_TO_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-constexpr char SHADE_UTF8[] = "\xE2\x96\x91";
-// The DEC special graphics set has no light shade; its checkerboard is the nearest.
-constexpr char SHADE_DEC[] = "\x1b(0a\x1b(B";
-constexpr char CSI[] = "\x1b[";
 
 // The codeset part of a locale's name ("UTF-8" of "en_US.UTF-8@euro") says UTF-8.
 bool NamesUtf8(std::string_view locale) {
@@ -58,129 +50,6 @@ bool ChooseEncoding() {
     return utf8;
 }
 
-// Decided once, on first use: names may be shown on standard error before the console opens.
-bool Utf8() {
-    static const bool utf8 = ChooseEncoding();
-    return utf8;
-}
-
-void AppendNumber(int number) {
-    console.out += std::to_string(number);
-}
-
-void ForgetTerminalState() {
-    console.termColumn = 0;
-    console.termRow = 0;
-    console.termAttribute = -1;
-}
-
-void SendAttribute(uint16_t attribute) {
-    if (console.termAttribute == attribute) {
-        return;
-    }
-    console.termAttribute = attribute;
-    if (attribute == DEFAULT_ATTRIBUTE) {
-        Append(RESET_ATTRIBUTES);
-        return;
-    }
-    int foreground = attribute & 0x0F;
-    int background = (attribute >> 4) & 0x07;
-    Append(CSI);
-    Append("0;");
-    if (attribute & 0x80) {
-        Append("5;");
-    }
-    AppendNumber(foreground < 8 ? 30 + PC_TO_ANSI[foreground] : 90 + PC_TO_ANSI[foreground - 8]);
-    Append(";");
-    AppendNumber(40 + PC_TO_ANSI[background]);
-    Append("m");
-}
-
-// Screen coordinates have at most two digits.
-int Digits(int number) {
-    return number >= 10 ? 2 : 1;
-}
-
-// True when the cells of row from first up to before last show one ASCII character each in the
-// attribute the terminal now writes in, so sending them again moves the cursor past them.
-bool CanResend(int row, int first, int last) {
-    for (int column = first; column < last; column++) {
-        const ScreenCell& cell = console.cells[row - 1][column - 1];
-        unsigned char c = static_cast<unsigned char>(cell.glyph[0]);
-        if (cell.attribute != console.termAttribute || c < 0x20 || c >= 0x7F ||
-            cell.glyph[1] != '\0') {
-            return false;
-        }
-    }
-    return true;
-}
-
-// A short step right along the row the terminal's cursor is on, sent as the cells in between or
-// as a relative move when either is shorter than an absolute move. False when neither is.
-bool StepRight(int column, int row) {
-    if (!console.screenKnown || console.termRow != row || console.termColumn < 1 ||
-        column <= console.termColumn) {
-        return false;
-    }
-    int gap = column - console.termColumn;
-    int absolute =
-        3 + (row != 1 || column != 1 ? Digits(row) : 0) + (column != 1 ? 1 + Digits(column) : 0);
-    int relative = 3 + (gap > 1 ? Digits(gap) : 0);
-    if (gap < relative && gap < absolute && CanResend(row, console.termColumn, column)) {
-        for (int at = console.termColumn; at < column; at++) {
-            Append(console.cells[row - 1][at - 1].glyph);
-        }
-    } else if (relative < absolute) {
-        Append(CSI);
-        if (gap > 1) {
-            AppendNumber(gap);
-        }
-        Append("C");
-    } else {
-        return false;
-    }
-    console.termColumn = column;
-    return true;
-}
-
-void SendCursor(int column, int row) {
-    if ((console.termColumn == column && console.termRow == row) || StepRight(column, row)) {
-        return;
-    }
-    Append(CSI);
-    if (row != 1 || column != 1) {
-        AppendNumber(row);
-        if (column != 1) {
-            Append(";");
-            AppendNumber(column);
-        }
-    }
-    Append("H");
-    console.termColumn = column;
-    console.termRow = row;
-}
-
-// The right half of a wide character: the cell holds nothing of its own.
-bool IsRightHalf(const ScreenCell& cell) {
-    return cell.glyph[0] == '\0';
-}
-
-// The cell's glyph at the terminal's cursor, which then stands after it.
-void SendCell(int column, int row) {
-    const ScreenCell* cells = console.cells[row - 1];
-    const ScreenCell& cell = cells[column - 1];
-    SendCursor(column, row);
-    SendAttribute(cell.attribute);
-    if (!Utf8() && strcmp(cell.glyph, SHADE_UTF8) == 0) {
-        Append(SHADE_DEC);
-    } else {
-        Append(cell.glyph);
-    }
-    int width = column < SCREEN_COLUMNS && IsRightHalf(cells[column]) ? 2 : 1;
-    // At the right edge a terminal either waits to wrap or, when wider, does not wrap at all.
-    console.termColumn = column + width <= SCREEN_COLUMNS ? column + width : 0;
-}
-
 void SetCell(ScreenCell& cell, std::string_view glyph, uint16_t attribute) {
     size_t length = glyph.size() < sizeof cell.glyph ? glyph.size() : sizeof cell.glyph - 1;
     memcpy(cell.glyph, glyph.data(), length);
@@ -188,60 +57,53 @@ void SetCell(ScreenCell& cell, std::string_view glyph, uint16_t attribute) {
     cell.attribute = attribute;
 }
 
+void MarkRow(int row) {
+    console.changedRows |= 1u << (row - 1);
+}
+
 void BlankRow(int row, uint16_t attribute) {
     for (ScreenCell& cell : console.cells[row - 1]) {
         SetCell(cell, " ", attribute);
     }
+    MarkRow(row);
 }
 
-void ScrollWindow(uint16_t blank, bool send) {
+void ScrollWindow(uint16_t blank) {
     memmove(&console.cells[0], &console.cells[1], sizeof console.cells[0] * (SCREEN_ROWS - 1));
     BlankRow(SCREEN_ROWS, blank);
-    if (send) {
-        // The scrolling region keeps this to the window's rows on a taller terminal.
-        SendCursor(1, SCREEN_ROWS);
-        SendAttribute(blank);
-        Append(
-            "\x1b"
-            "D");
-    }
+    console.changedRows = ALL_ROWS;
 }
 
 // One row down; below the bottom row the window scrolls up.
-void LineDown(uint16_t blank, bool send) {
+void LineDown(uint16_t blank) {
     if (console.row < SCREEN_ROWS) {
         console.row++;
     } else {
-        ScrollWindow(blank, send);
+        ScrollWindow(blank);
     }
 }
 
-void AdvanceColumn(uint16_t blank, bool send) {
+void AdvanceColumn(uint16_t blank) {
     if (++console.column > SCREEN_COLUMNS) {
         console.column = 1;
-        LineDown(blank, send);
+        LineDown(blank);
     }
 }
 
-bool SameCell(const ScreenCell& cell, std::string_view glyph, uint16_t attribute) {
-    size_t length = glyph.size() < sizeof cell.glyph ? glyph.size() : sizeof cell.glyph - 1;
-    return cell.attribute == attribute && glyph.substr(0, length) == cell.glyph;
+// The right half of a wide character: the cell holds nothing of its own.
+bool IsRightHalf(const ScreenCell& cell) {
+    return cell.glyph[0] == '\0';
 }
 
 // Before the cell at (column, row) takes a character of its own: when it is half of a wide
-// character, the other half becomes a blank. Terminals differ in what they show of a wide
-// character cut in half, so the blank is sent too.
-void SplitWide(int column, int row, bool send) {
+// character, the other half becomes a blank.
+void SplitWide(int column, int row) {
     ScreenCell* cells = console.cells[row - 1];
     int other = IsRightHalf(cells[column - 1])                          ? column - 1
                 : column < SCREEN_COLUMNS && IsRightHalf(cells[column]) ? column + 1
                                                                         : 0;
-    if (other == 0) {
-        return;
-    }
-    SetCell(cells[other - 1], " ", cells[other - 1].attribute);
-    if (send) {
-        SendCell(other, row);
+    if (other != 0) {
+        SetCell(cells[other - 1], " ", cells[other - 1].attribute);
     }
 }
 
@@ -312,31 +174,23 @@ Glyph NextGlyph(std::string_view text) {
     return {Utf8() || c < 0xA0 ? "?" : text.substr(0, 1), 1, 1};
 }
 
-// The glyph into the cell at the cursor, which moves on past it; send says whether the terminal
-// is yet to show it, rather than showing it already.
-void PutGlyph(const Glyph& glyph, uint16_t attribute, bool send) {
+// The glyph into the cell at the cursor, which moves on past it.
+void PutGlyph(const Glyph& glyph, uint16_t attribute) {
     bool wide = glyph.width == 2;
     if (wide && console.column == SCREEN_COLUMNS) {
         // A terminal puts a wide character that does not fit on the next row.
-        PutGlyph({" ", 1, 1}, attribute, send);
+        PutGlyph({" ", 1, 1}, attribute);
     }
     ScreenCell* cells = console.cells[console.row - 1];
-    ScreenCell& cell = cells[console.column - 1];
-    // A cell the terminal already shows so costs nothing, as when a drawing after a clear
-    // writes blanks in the colours the clear left.
-    if (!send || !console.screenKnown || !SameCell(cell, glyph.shown, attribute)) {
-        SplitWide(console.column, console.row, send);
-        if (wide) {
-            SplitWide(console.column + 1, console.row, send);
-            SetCell(cells[console.column], "", attribute);
-        }
-        SetCell(cell, glyph.shown, attribute);
-        if (send) {
-            SendCell(console.column, console.row);
-        }
+    SplitWide(console.column, console.row);
+    if (wide) {
+        SplitWide(console.column + 1, console.row);
+        SetCell(cells[console.column], "", attribute);
     }
+    SetCell(cells[console.column - 1], glyph.shown, attribute);
+    MarkRow(console.row);
     for (int step = 0; step < glyph.width; step++) {
-        AdvanceColumn(attribute, send);
+        AdvanceColumn(attribute);
     }
 }
 
@@ -349,7 +203,7 @@ void WriteText(std::string_view text, bool coloured) {
                 if (!coloured) {
                     console.column = 1;
                 }
-                LineDown(attribute, true);
+                LineDown(attribute);
                 break;
             case '\r':
                 console.column = 1;
@@ -360,11 +214,11 @@ void WriteText(std::string_view text, bool coloured) {
                 }
                 break;
             case '\a':
-                Append("\a");
+                console.bells++;
                 break;
             default: {
                 Glyph glyph = NextGlyph(text);
-                PutGlyph(glyph, attribute, true);
+                PutGlyph(glyph, attribute);
                 length = glyph.length;
                 break;
             }
@@ -375,8 +229,10 @@ void WriteText(std::string_view text, bool coloured) {
 
 }  // namespace
 
-void Append(std::string_view bytes) {
-    console.out.append(bytes);
+// Decided once: the locale does not change while the program runs.
+bool Utf8() {
+    static const bool utf8 = ChooseEncoding();
+    return utf8;
 }
 
 void ResetWindow() {
@@ -389,56 +245,15 @@ void ResetWindow() {
     ForgetScreen();
 }
 
-void RepaintAll() {
-    Append(RESET_ATTRIBUTES);
-    if (console.alternateScreen) {
-        Append(ALTERNATE_SCREEN_ON);
-    }
-    Append(SCROLL_WINDOW_ROWS);
-    Append(ERASE_SCREEN);
-    SendCursorVisibility();
-    ForgetTerminalState();
-    console.termAttribute = DEFAULT_ATTRIBUTE;
-    console.screenKnown = true;
-    for (int row = 1; row <= SCREEN_ROWS; row++) {
-        for (int column = 1; column <= SCREEN_COLUMNS; column++) {
-            const ScreenCell& cell = console.cells[row - 1][column - 1];
-            // The erase left a blank so; the wide character before a right half fills it.
-            if ((cell.attribute == DEFAULT_ATTRIBUTE && strcmp(cell.glyph, " ") == 0) ||
-                IsRightHalf(cell)) {
-                continue;
-            }
-            SendCell(column, row);
-        }
-    }
-}
-
-void ForgetScreen() {
-    ForgetTerminalState();
-    console.screenKnown = false;
-}
-
-void SendCursorVisibility() {
-    Append(console.cursorHidden ? CURSOR_INVISIBLE : CURSOR_VISIBLE);
-}
-
-void WriteOut() {
-    if (console.open && console.isTerminal) {
-        SendCursor(console.column, console.row);
-    }
-    WriteAll(console.outputFd, console.out);
-    console.out.clear();
-}
-
 void NoteEchoedLine(std::string_view line) {
     while (!line.empty()) {
         size_t length = 1;
         if (line[0] == '\n') {
             console.column = 1;
-            LineDown(DEFAULT_ATTRIBUTE, false);
+            LineDown(DEFAULT_ATTRIBUTE);
         } else if (static_cast<unsigned char>(line[0]) >= 0x20) {
             Glyph glyph = NextGlyph(line);
-            PutGlyph(glyph, DEFAULT_ATTRIBUTE, false);
+            PutGlyph(glyph, DEFAULT_ATTRIBUTE);
             length = glyph.length;
         }
         line.remove_prefix(length);
@@ -452,9 +267,6 @@ void ClearScreen() {
     for (int row = 1; row <= SCREEN_ROWS; row++) {
         BlankRow(row, console.attribute);
     }
-    SendAttribute(console.attribute);
-    Append(ERASE_SCREEN);
-    console.screenKnown = true;
     console.column = 1;
     console.row = 1;
 }
@@ -468,13 +280,11 @@ void MoveCursor(int column, int row) {
 }
 
 void SetForeground(int colour) {
-    int current = console.attribute == DEFAULT_ATTRIBUTE ? 0x07 : console.attribute;
-    console.attribute = static_cast<uint16_t>((current & 0x70) | (colour & 0x8F));
+    console.attribute = static_cast<uint16_t>((console.attribute & 0x70) | (colour & 0x8F));
 }
 
 void SetBackground(int colour) {
-    int current = console.attribute == DEFAULT_ATTRIBUTE ? 0x07 : console.attribute;
-    console.attribute = static_cast<uint16_t>((current & 0x8F) | ((colour & 7) * 16));
+    console.attribute = static_cast<uint16_t>((console.attribute & 0x8F) | ((colour & 7) * 16));
 }
 
 void WriteColoured(std::string_view text) {
@@ -486,18 +296,15 @@ void WritePlain(std::string_view text) {
 }
 
 void ClearToLineEnd() {
-    SplitWide(console.column, console.row, true);
+    SplitWide(console.column, console.row);
     for (int column = console.column; column <= SCREEN_COLUMNS; column++) {
         SetCell(console.cells[console.row - 1][column - 1], " ", console.attribute);
     }
-    SendCursor(console.column, console.row);
-    SendAttribute(console.attribute);
-    Append("\x1b[K");
+    MarkRow(console.row);
 }
 
 void SetCursorShape(int shape) {
     console.cursorHidden = shape == 0;
-    SendCursorVisibility();
 }
 
 void HideCursor() {

@@ -1,8 +1,9 @@
 // The text console both programs draw and read through: an 80 by 25 window at the top left of
 // a POSIX terminal, addressed in 1-based (column, row) coordinates, with the 16-colour PC
-// palette. The layer keeps its own copy of the window's cells, tracks the one cursor that
-// coloured writes, plain writes and echoed input share, and sends the terminal only what
-// changed, collected in one buffer that is written out whenever the screen must be current.
+// palette. The layer keeps its own copy of the window's cells and tracks the one cursor that
+// coloured writes, plain writes and echoed input share. Whenever the screen must be current it
+// sends the terminal, in one write, only the difference between what the terminal shows and the
+// copy as it is then: what was drawn and drawn over in between costs nothing.
 #pragma once
 
 #include <chrono>
@@ -18,9 +19,12 @@ constexpr int COLOUR_BLACK = 0;
 constexpr int COLOUR_LIGHT_GREY = 7;
 constexpr int COLOUR_WHITE = 15;
 
-// An attribute is the PC attribute byte (bits 0-3 foreground, 4-6 background, 7 blink), or
-// DEFAULT_ATTRIBUTE: whatever colours the terminal itself uses for plain text.
-constexpr uint16_t DEFAULT_ATTRIBUTE = 0x100;
+// An attribute is the PC attribute byte (bits 0-3 foreground, 4-6 background, 7 blink). The
+// default attribute, light grey on black, is what plain text and the first clears are drawn in.
+// Every cell of the window is sent in its own colours, so the screens look the same on a
+// terminal with a light theme as on a dark one; with NO_COLOR set no colour is sent at all, and
+// a light background shows as reverse video.
+constexpr uint16_t DEFAULT_ATTRIBUTE = COLOUR_BLACK << 4 | COLOUR_LIGHT_GREY;
 
 // Codes ReadKey returns besides plain characters.
 constexpr int KEY_EXTENDED = 0;
@@ -55,8 +59,8 @@ bool OpenConsole(const ConsoleOptions& options);
 // Gives the terminal back as it was found: cursor shown, colours reset, modes restored.
 void CloseConsole();
 
-// Drawing. Each call changes the window copy at once and collects what the terminal needs;
-// FlushConsole (and every read) sends it.
+// Drawing. Each call changes the window copy only; FlushConsole (and every read) brings the
+// terminal to show it.
 
 // Every cell blank in the current attribute; the cursor to (1, 1).
 void ClearScreen();
@@ -68,13 +72,12 @@ void SetBackground(int colour);
 // Each character into the cell at the cursor in the current attribute, the cursor one column on:
 // past column 80 at once to column 1 of the next row, below row 25 the window scrolls up (the
 // new row blank in the current attribute). "\n" one row down in the same column, "\r" to column
-// 1, "\b" one column back (not past 1), "\a" the bell. Bytes that are not text in the user's
-// encoding are PC characters: 0xB0 the light shade; anything that could move the terminal "?",
-// as is a character that takes no column of its own. A wide character takes two columns; one
-// that would begin in column 80 begins the next row, column 80 left blank.
+// 1, "\b" one column back (not past 1), "\a" the bell (rung at the next flush). Bytes that are not
+// text in the user's encoding are PC characters: 0xB0 the light shade; anything that could move the
+// terminal "?", as is a character that takes no column of its own. A wide character takes two
+// columns; one that would begin in column 80 begins the next row, column 80 left blank.
 void WriteColoured(std::string_view text);
-// As WriteColoured, but always in the terminal's own colours (DEFAULT_ATTRIBUTE), and "\n" goes
-// to column 1 of the next row.
+// As WriteColoured, but always in DEFAULT_ATTRIBUTE, and "\n" goes to column 1 of the next row.
 void WritePlain(std::string_view text);
 // The cells from the cursor to the right edge blank in the current attribute; the cursor stays.
 void ClearToLineEnd();
@@ -113,7 +116,7 @@ void UnreadEvent(const InputEvent& event);
 // Reads one white-space-delimited word from standard input with the terminal's own echo and
 // line editing. Returns false at end of input. A word longer than maxLength is still read
 // whole but reported through tooLong, so the caller can refuse it rather than truncate it.
-// The echoed line enters the window copy in the terminal's own colours, and its Enter leaves
+// The echoed line enters the window copy in DEFAULT_ATTRIBUTE, and its Enter leaves
 // the cursor at column 1 of the next row (the window scrolls up on the bottom row).
 bool ReadWord(std::string& word, size_t maxLength, bool& tooLong);
 
@@ -127,7 +130,7 @@ int DisplayWidth(std::string_view text);
 // shows it: for names printed on standard error.
 std::string Printable(std::string_view text);
 
-// Sends everything collected so far: the terminal then shows the window copy, its cursor at the
+// Sends what the terminal lacks: it then shows the window copy, its cursor at the
 // cursor. Repaints first after a resize or a return from the background.
 void FlushConsole();
 

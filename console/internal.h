@@ -1,6 +1,7 @@
 // What the console's source files share: its state, and what each part offers the parts that
 // build on it. Not for the programs. The parts call one way only: keyboard.cpp uses
-// terminal.cpp and console.cpp, terminal.cpp uses console.cpp, and console.cpp uses neither.
+// terminal.cpp and console.cpp, terminal.cpp uses console.cpp and render.cpp, console.cpp uses
+// render.cpp, and render.cpp uses none of them.
 #pragma once
 
 #include <signal.h>
@@ -11,6 +12,22 @@
 #include <string_view>
 
 #include "console/console.h"
+
+// What the terminal shows of one cell: its glyph and its look, the rendition it is drawn in. A
+// blank's foreground cannot be seen, so a blank's look is its background alone.
+struct ShownCell {
+    char glyph[5];
+    int look;
+};
+
+// What the terminal is known to show: every cell of the window, where its cursor is and the
+// rendition in force. The renderer keeps it in step with every byte it sends.
+struct Shown {
+    ShownCell cells[SCREEN_ROWS][SCREEN_COLUMNS];
+    int column = 0;  // the terminal's cursor; 0 when not known (as after the last column)
+    int row = 0;
+    int rendition = -1;  // UNKNOWN_RENDITION, TERMINAL_RENDITION or a rendition
+};
 
 struct Console {
     ScreenCell cells[SCREEN_ROWS][SCREEN_COLUMNS];
@@ -24,14 +41,23 @@ struct Console {
     const char* programName = "";
     bool open = false;
     bool isTerminal = false;  // outputFd is a terminal we draw on
+    bool utf8 = true;
     bool alternateScreen = false;
+    bool noColour = false;        // NO_COLOR: renditions without colours
+    bool newlineReturns = false;  // the terminal's output mapping sends "\n" as "\r\n"
+    // The terminal's size; erasing stays within the window when the terminal is larger.
+    int termColumns = SCREEN_COLUMNS;
+    int termRows = SCREEN_ROWS;
 
-    // What the terminal is known to show; 0 or -1 when unknown and to be sent afresh.
-    int termColumn = 0;
-    int termRow = 0;
-    int termAttribute = -1;
-    // The terminal shows exactly the cells above, so a write that changes none needs no bytes.
-    bool screenKnown = false;
+    // The terminal's side. Drawing changes only the cells above; each flush sends what makes
+    // the terminal show them.
+    Shown shown;
+    bool shownKnown = false;   // false: the next flush erases the window and sends it all
+    uint32_t changedRows = 0;  // bit row - 1: a row drawn in since the last flush
+    bool modesNeeded = false;  // the next flush first sets the modes the console draws in
+    int shownCursor = -1;      // the terminal's cursor: -1 not known, 0 hidden, 1 visible
+    int bells = 0;             // rung since the last flush
+    bool echoNext = false;     // the flush leaves the default attribute's rendition in force
 
     // Keyboard: terminal modes and bytes read but not yet used.
     int ttyFd = -1;  // standard input when it is a terminal
@@ -52,7 +78,7 @@ struct Console {
 extern Console console;
 
 // Escape sequences sent from more than one place.
-constexpr char RESET_ATTRIBUTES[] = "\x1b[0m";  // the terminal's own colours
+constexpr char RESET_ATTRIBUTES[] = "\x1b[0m";  // the terminal's own colours, outside the window
 constexpr char CURSOR_VISIBLE[] = "\x1b[?25h";
 constexpr char CURSOR_INVISIBLE[] = "\x1b[?25l";
 constexpr char ALTERNATE_SCREEN_ON[] = "\x1b[?1049h";  // the user's screen kept aside meanwhile
@@ -63,26 +89,37 @@ constexpr char SCROLL_WHOLE_SCREEN[] = "\x1b[r";
 constexpr char ERASE_SCREEN[] = "\x1b[2J";
 static_assert(SCREEN_ROWS == 25, "SCROLL_WINDOW_ROWS names the window's last row");
 
-// console.cpp: the window copy and the output buffer.
+constexpr char SHADE_UTF8[] = "\xE2\x96\x91";
+constexpr uint32_t ALL_ROWS = (1u << SCREEN_ROWS) - 1;
 
-// Adds bytes for the terminal to the output buffer.
+// render.cpp: what the terminal shows, and the bytes that make it show the window copy.
+
+// Adds bytes for the terminal to the output buffer, as they are.
 void Append(std::string_view bytes);
-// Every cell blank in the terminal's own colours, the cursor at (1, 1), the current attribute
-// the terminal's own, nothing known of what the terminal shows.
-void ResetWindow();
-// Sends the whole window afresh, with the modes the console draws in: when it takes the terminal,
-// and after a resize or a return from the background.
+// The next flush sends the whole window afresh, with the modes the console draws in: when it
+// takes the terminal, and after a resize or a return from the background.
 void RepaintAll();
 // What the terminal shows and where its cursor is are no longer known, as when another program
-// or the terminal's echo has written meanwhile: the next output is sent in full.
+// or the terminal's echo has written meanwhile: the next flush sends the whole window.
 void ForgetScreen();
-// Sends whether the cursor is hidden.
-void SendCursorVisibility();
-// Writes the output buffer to the terminal, with the terminal's cursor placed where the
-// programs' cursor is.
+// Sends what makes the terminal show the window copy, its cursor where the programs' cursor
+// is, and writes the output buffer out.
 void WriteOut();
+// The terminal's own echo of a line writes in the colours in force: the next flush leaves them
+// the default attribute's, as the window copy takes the echo to be.
+void PrepareEcho();
+
+// console.cpp: the window copy.
+
+// Every cell blank in the default attribute, which is also the current one, the cursor at
+// (1, 1), nothing known of what the terminal shows.
+void ResetWindow();
 // Takes the bytes the terminal echoed for one input line into the window copy.
 void NoteEchoedLine(std::string_view line);
+// Whether the user's terminal takes UTF-8, decided once, on first use, from the locale the
+// environment names: names may be measured or shown on standard error before the console opens.
+// OpenConsole keeps the answer in console.utf8 for the renderer.
+bool Utf8();
 
 // terminal.cpp: the terminal's modes and the events its signals bring.
 

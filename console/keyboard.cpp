@@ -210,6 +210,7 @@ int ReadKey() {
 bool ReadWord(std::string& word, size_t maxLength, bool& tooLong) {
     // Echo is on before the prompt shows, so that whatever the user types is seen.
     EnterLineMode();
+    PrepareEcho();
     FlushConsole();
     word.clear();
     tooLong = false;

@@ -101,9 +101,15 @@ std::string HandBackModes() {
 
 void BuildRestoreSequence() {
     // The shell's prompt comes back on the user's own screen, or below the window on this one.
-    const char* ending = console.alternateScreen ? ALTERNATE_SCREEN_OFF : "\x1b[25;1H\r\n";
-    int length =
-        snprintf(restoreSequence, sizeof restoreSequence, "%s%s", HandBackModes().c_str(), ending);
+    // Leaving the alternate screen brings back the cursor state saved on entering it, and a
+    // repaint after a resize or a return from the background enters it again while the cursor
+    // is hidden: so the cursor is shown once more on the user's screen. The scrolling region
+    // is reset before, since resetting it homes the cursor, which leaving restores.
+    std::string ending = console.alternateScreen
+                             ? std::string(ALTERNATE_SCREEN_OFF) + CURSOR_VISIBLE
+                             : std::string("\x1b[25;1H\r\n");
+    int length = snprintf(restoreSequence, sizeof restoreSequence, "%s%s", HandBackModes().c_str(),
+                          ending.c_str());
     restoreLength = static_cast<size_t>(length);
 }
 
@@ -116,6 +122,22 @@ bool TerminalSize(int& columns, int& rows) {
     columns = size.ws_col;
     rows = size.ws_row;
     return true;
+}
+
+// What the output goes to is taken as the window's size when it does not tell its own. Its
+// newline mapping, like its size, is the user's and may change while the program is stopped.
+void NoteTerminalSize() {
+    termios modes;
+    console.newlineReturns = console.isTerminal && tcgetattr(console.outputFd, &modes) == 0 &&
+                             (modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR);
+    console.termColumns = SCREEN_COLUMNS;
+    console.termRows = SCREEN_ROWS;
+    int columns = 0;
+    int rows = 0;
+    if (console.isTerminal && TerminalSize(columns, rows)) {
+        console.termColumns = columns;
+        console.termRows = rows;
+    }
 }
 
 bool TerminalTooSmall(int& columns, int& rows) {
@@ -175,6 +197,7 @@ bool HandleScreenEvents() {
     resized = 0;
     continued = 0;
     WaitWhileTooSmall();
+    NoteTerminalSize();
     RepaintAll();
     return true;
 }
@@ -184,14 +207,19 @@ bool OpenConsole(const ConsoleOptions& options) {
     console.outputFd = options.outputFd;
     console.alternateScreen = options.alternateScreen;
     console.isTerminal = isatty(options.outputFd);
+    console.utf8 = Utf8();
+    const char* noColour = getenv("NO_COLOR");
+    console.noColour = noColour != nullptr && noColour[0] != '\0';
     int columns = 0;
     int rows = 0;
     if (console.isTerminal && TerminalTooSmall(columns, rows)) {
         fprintf(stderr, "%s\n", SizeMessage(columns, rows).c_str());
         return false;
     }
+    NoteTerminalSize();
     ResetWindow();
     console.cursorHidden = false;  // as the terminal shows it until a program hides it
+    console.shownCursor = -1;
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &console.original) == 0) {
         console.ttyFd = STDIN_FILENO;
         console.quiet = console.original;
@@ -241,8 +269,7 @@ void CloseConsole() {
 
 void SuspendConsole() {
     FlushConsole();
-    Append(HandBackModes());
-    WriteOut();
+    WriteAll(console.outputFd, HandBackModes());
     if (console.ttyFd >= 0) {
         tcsetattr(console.ttyFd, TCSANOW, &console.original);
     }
@@ -250,9 +277,7 @@ void SuspendConsole() {
 
 void ResumeConsole() {
     ApplyQuietMode();
-    ForgetScreen();  // another program has drawn meanwhile
-    Append(SCROLL_WINDOW_ROWS);
-    SendCursorVisibility();
+    RepaintAll();  // another program has drawn meanwhile, in modes of its own
 }
 
 void SetEmergencyHook(void (*hook)(int)) {

@@ -24,7 +24,8 @@ constexpr char USAGE[] =
     "\n"
     "Ended by a signal or the end of its input with edits unsaved, it keeps them in\n"
     "FILE.save, else in $XDG_STATE_HOME/mazeworth (~/.local/state/mazeworth), else in\n"
-    "$TMPDIR/mazeworth-UID (/tmp/mazeworth-UID), and says where.\n";
+    "$TMPDIR/mazeworth-UID (/tmp/mazeworth-UID), and says where.\n"
+    "With NO_COLOR set (not empty), draws without colours.\n";
 
 }  // namespace
 

@@ -1,15 +1,30 @@
-// The console's window copy against arbitrary writes and cursor moves, with the terminal output
-// going to /dev/null: the cursor never leaves the 80x25 window, and every cell holds one
-// printable character (control bytes show as "?") or the right half of a wide one, whatever
-// bytes the programs write.
+// The console against arbitrary writes, cursor moves, colours, clears and flushes, drawing on a
+// pseudo-terminal. Whatever the programs write, the cursor never leaves the 80x25 window and
+// every cell holds one printable character (control bytes show as "?") or the right half of a
+// wide one. And the terminal side:
+// after every flush, a terminal emulator (libvterm, as the tests use) fed everything the console
+// sent shows exactly the window copy, each cell's text and colours (a blank's background only),
+// with colours or with NO_COLOR, so that no choice of cheaper bytes ever draws something else.
+//
+// The first byte picks the run's kind: bit 0 NO_COLOR; bit 1 text from an alphabet of
+// characters the emulator measures as the console does, so its screen can be compared cell by
+// cell (otherwise the bytes are taken as they come, and only the window copy is checked); bit 2 a
+// terminal larger than the window, whose other cells must keep the terminal's own colours.
 #include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+#include <vterm.h>
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "console/console.h"
 
@@ -28,9 +43,18 @@ enum Operation : uint8_t {
     OPERATIONS
 };
 
+// What the programs write: text, the control bytes the console acts on or shows as "?", the PC
+// wall byte, characters of two and three bytes in UTF-8, and a character two columns wide.
+constexpr std::string_view ALPHABET[] = {
+    " ",           " ",    " ",    " ",    "a",    "b",    "o",        "X",
+    "M",           "1",    "9",    "[",    "]",    "\n",   "\r",       "\b",
+    "\a",          "\xB0", "\xB0", "\xB0", "\x1b", "\x7f", "\xC3\xA9", "\xE2\x82\xAC",
+    "\xE8\xBF\xB7"};
+
 // The fuzzer's input read as a list of operations and their arguments.
 struct Script {
     std::string_view bytes;
+    bool mapped = false;
 
     uint8_t Byte() {
         if (bytes.empty()) {
@@ -40,10 +64,17 @@ struct Script {
         bytes.remove_prefix(1);
         return byte;
     }
-    std::string_view Text() {
+    std::string Text() {
         std::string_view text = bytes.substr(0, Byte());
         bytes.remove_prefix(text.size());
-        return text;
+        if (!mapped) {
+            return std::string(text);
+        }
+        std::string mappedText;
+        for (char c : text) {
+            mappedText += ALPHABET[static_cast<uint8_t>(c) % std::size(ALPHABET)];
+        }
+        return mappedText;
     }
 };
 
@@ -98,7 +129,177 @@ void CheckFit(std::string_view text, int width) {
           (width > SCREEN_COLUMNS * (SCREEN_ROWS - 1) && CursorRow() == SCREEN_ROWS));
 }
 
-void Run(Script& script) {
+// A pseudo-terminal whose other side feeds a terminal emulator. A thread takes what the console
+// writes as it comes, so that no write waits for ever on a full terminal.
+struct Terminal {
+    int columns = SCREEN_COLUMNS;
+    int rows = SCREEN_ROWS;
+    int master = -1;
+    int slave = -1;
+    VTerm* vterm = nullptr;
+    VTermScreen* screen = nullptr;
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::string received;
+    bool ended = false;
+};
+
+// Never sent by the console, which shows every control byte of the programs' text as "?".
+constexpr char SYNC[] = "\x1b]999;sync\x07";
+
+void ReadAll(Terminal* terminal) {
+    char buffer[65536];
+    for (;;) {
+        ssize_t count = read(terminal->master, buffer, sizeof buffer);
+        std::lock_guard<std::mutex> guard(terminal->lock);
+        if (count <= 0) {
+            terminal->ended = true;
+            terminal->arrived.notify_all();
+            return;
+        }
+        terminal->received.append(buffer, static_cast<size_t>(count));
+        terminal->arrived.notify_all();
+    }
+}
+
+void OpenTerminal(Terminal& terminal) {
+    winsize size = {};
+    size.ws_col = static_cast<unsigned short>(terminal.columns);
+    size.ws_row = static_cast<unsigned short>(terminal.rows);
+    Check(openpty(&terminal.master, &terminal.slave, nullptr, nullptr, &size) == 0);
+    terminal.vterm = vterm_new(terminal.rows, terminal.columns);
+    vterm_set_utf8(terminal.vterm, 1);
+    terminal.screen = vterm_obtain_screen(terminal.vterm);
+    // It reads for as long as the process lives.
+    std::thread(ReadAll, &terminal).detach();
+}
+
+// Feeds the emulator everything the console has written so far.
+void Catch(Terminal& terminal) {
+    std::string_view sync(SYNC);
+    Check(write(terminal.slave, sync.data(), sync.size()) == static_cast<ssize_t>(sync.size()));
+    std::unique_lock<std::mutex> guard(terminal.lock);
+    size_t at;
+    terminal.arrived.wait(guard, [&] {
+        at = terminal.received.find(sync);
+        return at != std::string::npos || terminal.ended;
+    });
+    Check(at != std::string::npos);
+    vterm_input_write(terminal.vterm, terminal.received.data(), at);
+    terminal.received.erase(0, at + sync.size());
+}
+
+// The terminal of the window's size, or of a larger one, made once and used by every run: each
+// run starts on a blank screen, after what the last one sent is taken in.
+Terminal& SharedTerminal(bool larger) {
+    static Terminal terminals[2];
+    Terminal& terminal = terminals[larger];
+    if (terminal.vterm == nullptr) {
+        terminal.columns = SCREEN_COLUMNS + (larger ? 10 : 0);
+        terminal.rows = SCREEN_ROWS + (larger ? 5 : 0);
+        OpenTerminal(terminal);
+    }
+    Catch(terminal);
+    vterm_screen_reset(terminal.screen, 1);
+    return terminal;
+}
+
+std::string Utf8(const VTermScreenCell& cell) {
+    if (cell.chars[0] == 0) {
+        return " ";
+    }
+    // The right half of a wide character, as the window copy holds it too.
+    if (cell.chars[0] == static_cast<uint32_t>(-1)) {
+        return "";
+    }
+    std::string text;
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; i++) {
+        uint32_t code = cell.chars[i];
+        if (code < 0x80) {
+            text += static_cast<char>(code);
+        } else if (code < 0x800) {
+            text += static_cast<char>(0xC0 | (code >> 6));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            text += static_cast<char>(0xE0 | (code >> 12));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return text;
+}
+
+// PC palette index to the terminal's colour index: PC 1 is blue (ANSI 4), PC 4 red (ANSI 1).
+int AnsiIndex(int pc) {
+    constexpr int PC_TO_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return PC_TO_ANSI[pc & 7] + (pc & 8);
+}
+
+bool IsColour(const VTermColor& colour, int index) {
+    return VTERM_COLOR_IS_INDEXED(&colour) && !VTERM_COLOR_IS_DEFAULT_FG(&colour) &&
+           !VTERM_COLOR_IS_DEFAULT_BG(&colour) && colour.indexed.idx == index;
+}
+
+// Says where the emulator's screen and the window copy differ, then stops.
+void CheckCell(bool same, const char* what, int column, int row) {
+    if (!same) {
+        fprintf(stderr, "console_fuzz: the terminal shows another %s at column %d of row %d\n",
+                what, column, row);
+        abort();
+    }
+}
+
+// The emulator's screen is the window copy, cell for cell, as a person sees it.
+void CheckShown(Terminal& terminal, bool noColour) {
+    Catch(terminal);
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+            const ::ScreenCell& copy = CellAt(column, row);
+            VTermScreenCell shown;
+            vterm_screen_get_cell(terminal.screen, VTermPos{row - 1, column - 1}, &shown);
+            CheckCell(Utf8(shown) == copy.glyph, "character", column, row);
+            if (copy.glyph[0] == '\0') {
+                continue;  // a right half shows in the colours of the wide character it is part of
+            }
+            bool blank = strcmp(copy.glyph, " ") == 0;
+            int foreground = copy.attribute & 0x0F;
+            int background = (copy.attribute >> 4) & 0x07;
+            if (noColour) {
+                CheckCell(
+                    VTERM_COLOR_IS_DEFAULT_FG(&shown.fg) && VTERM_COLOR_IS_DEFAULT_BG(&shown.bg),
+                    "colour", column, row);
+                CheckCell(static_cast<bool>(shown.attrs.reverse) == (background != 0),
+                          "reverse video", column, row);
+            } else {
+                CheckCell(IsColour(shown.bg, AnsiIndex(background)) && !shown.attrs.reverse,
+                          "background", column, row);
+                CheckCell(blank || IsColour(shown.fg, AnsiIndex(foreground)), "foreground", column,
+                          row);
+            }
+            CheckCell(
+                blank || static_cast<bool>(shown.attrs.blink) == ((copy.attribute & 0x80) != 0),
+                "blinking", column, row);
+        }
+    }
+    for (int row = 1; row <= terminal.rows; row++) {
+        for (int column = 1; column <= terminal.columns; column++) {
+            if (row <= SCREEN_ROWS && column <= SCREEN_COLUMNS) {
+                continue;
+            }
+            VTermScreenCell shown;
+            vterm_screen_get_cell(terminal.screen, VTermPos{row - 1, column - 1}, &shown);
+            CheckCell(
+                shown.chars[0] == 0 && VTERM_COLOR_IS_DEFAULT_BG(&shown.bg) && !shown.attrs.reverse,
+                "cell outside the window", column, row);
+        }
+    }
+    VTermPos cursor;
+    vterm_state_get_cursorpos(vterm_obtain_state(terminal.vterm), &cursor);
+    CheckCell(cursor.row == CursorRow() - 1 && cursor.col == CursorColumn() - 1, "cursor",
+              CursorColumn(), CursorRow());
+}
+
+void Run(Script& script, Terminal& terminal, bool compare, bool noColour) {
     switch (script.Byte() % OPERATIONS) {
         case MOVE: {
             int column = static_cast<int8_t>(script.Byte());
@@ -131,23 +332,44 @@ void Run(Script& script) {
         }
         case FLUSH:
             FlushConsole();
+            if (compare) {
+                CheckShown(terminal, noColour);
+            }
             break;
     }
 }
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The window copy takes text as UTF-8, as the emulator does.
+    setenv("LC_ALL", "C.UTF-8", 1);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (!OpenConsole({.programName = "fuzz", .outputFd = sink})) {
+    Script script{std::string_view(reinterpret_cast<const char*>(data), size)};
+    uint8_t kind = script.Byte();
+    bool noColour = (kind & 1) != 0;
+    script.mapped = (kind & 2) != 0;
+    if (noColour) {
+        setenv("NO_COLOR", "1", 1);
+    } else {
+        unsetenv("NO_COLOR");
+    }
+    Terminal& terminal = SharedTerminal((kind & 4) != 0);
+    if (!OpenConsole({.programName = "fuzz", .outputFd = terminal.slave})) {
         abort();
     }
-    Script script{std::string_view(reinterpret_cast<const char*>(data), size)};
     while (!script.bytes.empty()) {
-        Run(script);
+        Run(script, terminal, script.mapped, noColour);
         CheckCursor();
     }
     CheckCells();
+    FlushConsole();
+    if (script.mapped) {
+        CheckShown(terminal, noColour);
+    }
     CloseConsole();
     return 0;
 }

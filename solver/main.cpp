@@ -35,7 +35,8 @@ constexpr char USAGE[] =
     "Keys while the flood is drawn with a pause: Space pauses and resumes; while paused,\n"
     "Right or . draws the next cell and Left takes the last one back; + halves the\n"
     "pause and - doubles it (1 ms to 2 s); Esc or Enter finish at once. Any other key\n"
-    "ends the program as soon as the solved maze is shown. See mazerun(1).\n";
+    "ends the program as soon as the solved maze is shown. See mazerun(1).\n"
+    "With NO_COLOR set (not empty), draws without colours.\n";
 
 // Output to a file or a pipe gets the solved maze as text: no escape sequences, no pauses and
 // no key to wait for, and no prompt, since nobody may be there to answer it. Output that cannot

@@ -146,7 +146,7 @@ TEST_P(EditorTooSmall, ShowsTheMessageThenTheScreenAsItWas) {
     EXPECT_TRUE(ShowsMaze(*run, maze));
     SendKeys(*run, "\x1b");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
-    EXPECT_TRUE(ModesRestored(*run));
+    EXPECT_TRUE(TerminalRestored(*run));
 }
 
 // One line short, one column short, and much smaller.

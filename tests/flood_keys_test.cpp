@@ -72,7 +72,8 @@ std::vector<std::pair<int, int>> ChangedCells(const Cells& before, const Cells& 
     for (size_t i = 0; i < before.size(); i++) {
         const ScreenCell& a = before[i];
         const ScreenCell& b = after[i];
-        if (a.text == b.text && a.fg == b.fg && a.bg == b.bg) {
+        // A blank shows its background only.
+        if (a.text == b.text && (a.fg == b.fg || a.text == " ") && a.bg == b.bg) {
             continue;
         }
         int row = static_cast<int>(i / 80) + 2;
@@ -178,11 +179,10 @@ TEST_P(Steps, ChangeExactlyTheCellTheyStepOver) {
         << ScreenText(*run);
     EXPECT_EQ(Shown(*run), shown + c.change);
     if (c.change < 0) {
-        // As before it was numbered: a free cell, blank in white on black.
+        // As before it was numbered: a free cell, blank on black.
         for (int i = 0; i < 3; i++) {
             ScreenCell cell = CellAt(*run, ScreenColumn(column) + i, ScreenRow(CORRIDOR_ROW));
             EXPECT_EQ(cell.text, " ");
-            EXPECT_EQ(cell.fg, WHITE);
             EXPECT_EQ(cell.bg, BLACK);
         }
     }

@@ -4,8 +4,8 @@
 # prints the apt-get line to run as root and fails.
 set -euo pipefail
 
-NEEDS=(g++ cmake clang-14 libclang-rt-14-dev libgtest-dev libvterm-dev libbenchmark-dev tmux
-       dpkg-dev file lintian)
+NEEDS=(g++ cmake clang-14 libclang-rt-14-dev libgtest-dev libvterm-dev libbenchmark-dev libncurses-dev
+       tmux xvfb xterm x11-apps dpkg-dev file lintian)
 missing=()
 for package in "${NEEDS[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

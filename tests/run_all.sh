@@ -35,9 +35,9 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 Step "The programs alone: clang, -Werror, the test libraries hidden"
 bare=build-bare
 hidden=(-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_Vterm=ON
-        -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
+        -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_DISABLE_FIND_PACKAGE_Curses=ON)
 left_out="Left out: tests and pictures, benchmarks (not found); to build them: apt-get install"
-left_out+=" libgtest-dev libvterm-dev libbenchmark-dev"
+left_out+=" libgtest-dev libvterm-dev libbenchmark-dev libncurses-dev"
 mkdir -p $bare
 cmake -S . -B $bare -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS=-Werror \
     -DCMAKE_INSTALL_PREFIX="$root/$bare/prefix" -DMAZE_TESTS=AUTO -DMAZE_BENCH=AUTO \

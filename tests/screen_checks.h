@@ -15,7 +15,8 @@
 namespace screenchecks {
 
 // Each row's text, then each row's colours as foreground/background pairs, so that a failed
-// comparison shows where the screens differ.
+// comparison shows where the screens differ. A blank shows no foreground, so it has a
+// background only.
 inline std::vector<std::string> Snapshot(const screentest::PtyRun& run) {
     std::vector<std::string> rows;
     for (int row = 1; row <= 25; row++) {
@@ -25,7 +26,8 @@ inline std::vector<std::string> Snapshot(const screentest::PtyRun& run) {
         std::string colours;
         for (int column = 1; column <= 80; column++) {
             screentest::ScreenCell cell = screentest::CellAt(run, column, row);
-            colours += std::to_string(cell.fg) + "/" + std::to_string(cell.bg) + " ";
+            std::string foreground = cell.text == " " ? "" : std::to_string(cell.fg);
+            colours += foreground + "/" + std::to_string(cell.bg) + " ";
         }
         rows.push_back(colours);
     }
@@ -52,6 +54,48 @@ inline bool ColoursLeftReset(const std::string& output) {
         }
     }
     return last.empty() || last == "0";
+}
+
+// Every cell of the 80x25 window in colours the program chose, so that it looks the same on a
+// terminal with a light theme as on a dark one: no background, and no character, left in the
+// terminal's own colours. A blank cell's foreground shows nothing, so it may be any.
+inline testing::AssertionResult EveryCellColoured(const screentest::PtyRun& run) {
+    for (int row = 1; row <= 25; row++) {
+        for (int column = 1; column <= 80; column++) {
+            screentest::ScreenCell cell = screentest::CellAt(run, column, row);
+            if (cell.bg == screentest::DEFAULT_COLOUR ||
+                (cell.text != " " && cell.fg == screentest::DEFAULT_COLOUR)) {
+                return testing::AssertionFailure()
+                       << "column " << column << " of row " << row << " (\"" << cell.text
+                       << "\") is in the terminal's own colours";
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// The parameters of the colour settings (SGR) in the output that set a colour: foreground or
+// background, basic, bright, indexed or direct, or the terminal's own.
+inline std::vector<std::string> ColourParameters(const std::string& output) {
+    std::vector<std::string> found;
+    for (size_t at = output.find("\x1b["); at != std::string::npos;
+         at = output.find("\x1b[", at + 2)) {
+        size_t end = output.find_first_not_of("0123456789;:", at + 2);
+        if (end == std::string::npos || output[end] != 'm') {
+            continue;
+        }
+        std::string parameters = output.substr(at + 2, end - at - 2);
+        for (size_t start = 0; start <= parameters.size();) {
+            size_t stop = parameters.find_first_of(";:", start);
+            std::string parameter = parameters.substr(start, stop - start);
+            int value = parameter.empty() ? 0 : std::stoi(parameter);
+            if ((value >= 30 && value <= 49) || (value >= 90 && value <= 107)) {
+                found.push_back(parameter);
+            }
+            start = stop == std::string::npos ? parameters.size() + 1 : stop + 1;
+        }
+    }
+    return found;
 }
 
 // The screen as the program found it, once it has ended or stopped: the cursor shown, the

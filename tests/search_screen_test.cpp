@@ -37,9 +37,12 @@ int DigitColumn(int column) {
 
 void ExpectMarker(const PtyRun& run, int column, int row, const std::string& text) {
     EXPECT_EQ(CellText(run, column, row), text) << column << "," << row;
+    // White on black; the blanks beside the letter show their background only.
     for (int i = 0; i < 3; i++) {
         ScreenCell cell = CellAt(run, ScreenColumn(column) + i, ScreenRow(row));
-        EXPECT_EQ(cell.fg, WHITE) << column << "," << row;
+        if (cell.text != " ") {
+            EXPECT_EQ(cell.fg, WHITE) << column << "," << row;
+        }
         EXPECT_EQ(cell.bg, BLACK) << column << "," << row;
     }
 }
@@ -76,13 +79,13 @@ TEST_F(SearchScreen, NumbersAppearOneAtATimeInQueueOrderAndStay) {
     }
 
     // The last number is up and the pause after it still runs: the whole flood is on screen,
-    // in the terminal's own colours, and the title still names the map, and the delay.
+    // light grey on black, and the title still names the map, and the delay.
     ExpectTitle(*run, "maze.txt" + std::string(36, ' ') + "delay 250 ms ");
     for (const Place& p : PLUS_ORDER) {
         EXPECT_EQ(CellText(*run, p.column, p.row), std::string(" ") + p.digit + " ");
         ScreenCell digit = CellAt(*run, DigitColumn(p.column), ScreenRow(p.row));
-        EXPECT_EQ(digit.fg, DEFAULT_COLOUR);
-        EXPECT_EQ(digit.bg, DEFAULT_COLOUR);
+        EXPECT_EQ(digit.fg, LIGHT_GREY);
+        EXPECT_EQ(digit.bg, BLACK);
     }
     ExpectMarker(*run, 4, 1, " X ");  // never numbered
     EXPECT_EQ(CellText(*run, 1, 0), Shades(3));

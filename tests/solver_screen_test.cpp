@@ -20,32 +20,65 @@ TEST_F(SolverScreen, DrawsTitleMazeAndNameInTheirColours) {
     ASSERT_TRUE(WaitForMaze(*run, "maps/stdmap.txt")) << ScreenText(*run);
 
     EXPECT_EQ(RowText(*run, 1).substr(0, 21), " Mazeworth Scanner v2");
+    // A blank shows no foreground, so only the letters' is checked.
     for (int column = 1; column <= 80; column++) {
         ScreenCell cell = CellAt(*run, column, 1);
-        ASSERT_EQ(cell.fg, BLACK) << "title column " << column;
+        if (cell.text != " ") {
+            ASSERT_EQ(cell.fg, BLACK) << "title column " << column;
+        }
         ASSERT_EQ(cell.bg, LIGHT_GREY) << "title column " << column;
     }
-    // Row 0 of the maze: all walls, in the terminal's own colours, column 1 blank.
+    // Row 0 of the maze: all walls, light grey on black, column 1 blank.
     EXPECT_EQ(RowText(*run, 2), " " + Shades(78) + " ");
     ScreenCell wall = CellAt(*run, 2, 2);
-    EXPECT_EQ(wall.fg, DEFAULT_COLOUR);
-    EXPECT_EQ(wall.bg, DEFAULT_COLOUR);
+    EXPECT_EQ(wall.fg, LIGHT_GREY);
+    EXPECT_EQ(wall.bg, BLACK);
     // The target at (8, 1): columns 26 to 28 of row 3, white on black.
     for (int column = 26; column <= 28; column++) {
         ScreenCell cell = CellAt(*run, column, 3);
         EXPECT_EQ(cell.text, column == 27 ? "X" : " ");
-        EXPECT_EQ(cell.fg, WHITE);
+        if (column == 27) {
+            EXPECT_EQ(cell.fg, WHITE);
+        }
         EXPECT_EQ(cell.bg, BLACK);
     }
     // A cell of the path, in the marker colours too.
     EXPECT_EQ(CellAt(*run, 11, 3).bg, BLACK);
-    // The name centred on the last row, in the terminal's own colours.
+    // The name centred on the last row, light grey on black.
     EXPECT_EQ(RowText(*run, 25).find("maps/stdmap.txt"), 33u);
     for (int column = 34; column < 34 + 15; column++) {
-        EXPECT_EQ(CellAt(*run, column, 25).fg, DEFAULT_COLOUR) << "name column " << column;
-        EXPECT_EQ(CellAt(*run, column, 25).bg, DEFAULT_COLOUR) << "name column " << column;
+        EXPECT_EQ(CellAt(*run, column, 25).fg, LIGHT_GREY) << "name column " << column;
+        EXPECT_EQ(CellAt(*run, column, 25).bg, BLACK) << "name column " << column;
     }
+    EXPECT_TRUE(screenchecks::EveryCellColoured(*run));
     EXPECT_FALSE(CursorVisible(*run));
+}
+
+// NO_COLOR set: not one colour sent, the title bar in reverse video, and the path and the target
+// still told apart by their letters. Set but empty, it asks for nothing.
+TEST_F(SolverScreen, NoColorDrawsWithoutColours) {
+    for (std::string value : {"1", ""}) {
+        SCOPED_TRACE("NO_COLOR=" + value);
+        PtyHandle run =
+            StartOnPty({MAZERUN_PATH, "-d", "0"}, 80, 25, dir.string(), {"NO_COLOR=" + value});
+        ASSERT_TRUE(run);
+        ASSERT_TRUE(WaitForMaze(*run, "maps/stdmap.txt")) << ScreenText(*run);
+        EXPECT_EQ(CellText(*run, 3, 1), " o ");
+        EXPECT_EQ(CellText(*run, 8, 1), " X ");
+        if (!value.empty()) {
+            EXPECT_EQ(screenchecks::ColourParameters(Output(*run)), std::vector<std::string>{});
+            for (int column = 1; column <= 80; column++) {
+                ASSERT_TRUE(CellAt(*run, column, 1).reverse) << "title column " << column;
+            }
+            EXPECT_FALSE(CellAt(*run, 2, 2).reverse);
+            EXPECT_FALSE(CellAt(*run, 11, 3).reverse);
+        } else {
+            EXPECT_TRUE(screenchecks::EveryCellColoured(*run));
+        }
+        SendKeys(*run, "q");
+        EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+        EXPECT_TRUE(screenchecks::TerminalRestored(*run));
+    }
 }
 
 TEST_F(SolverScreen, PromptsUntilAnExistingFileIsNamed) {
@@ -56,6 +89,9 @@ TEST_F(SolverScreen, PromptsUntilAnExistingFileIsNamed) {
     ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS));
     SendKeys(*run, "adir\r");  // a directory is no map file either
     ASSERT_TRUE(WaitForRowText(*run, 2, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
+    // The terminal's echo of the name is in the window's colours too.
+    EXPECT_EQ(CellAt(*run, 34, 1).text, "a");
+    EXPECT_TRUE(screenchecks::EveryCellColoured(*run));
     SendKeys(*run, "good.txt\r");
     ASSERT_TRUE(WaitForMaze(*run, "good.txt")) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 1).substr(0, 21), " Mazeworth Scanner v2");
@@ -95,8 +131,13 @@ TEST_F(SolverScreen, KeepsToTheTopLeftWindowOfALargerTerminal) {
     ASSERT_TRUE(run);
     ASSERT_TRUE(WaitForMaze(*run, "maps/stdmap.txt")) << ScreenText(*run);
     EXPECT_EQ(CellAt(*run, 80, 1).bg, LIGHT_GREY);
-    EXPECT_NE(CellAt(*run, 81, 1).bg, LIGHT_GREY);
-    EXPECT_EQ(CellAt(*run, 81, 1).text, " ");
+    EXPECT_EQ(CellAt(*run, 80, 25).bg, BLACK);
+    EXPECT_TRUE(screenchecks::EveryCellColoured(*run));
+    // The rest of the terminal is not the window's, and keeps the terminal's own colours.
+    for (auto [column, row] : {std::pair{81, 1}, {120, 25}, {1, 26}, {120, 40}}) {
+        EXPECT_EQ(CellAt(*run, column, row).bg, DEFAULT_COLOUR) << column << "," << row;
+        EXPECT_EQ(CellAt(*run, column, row).text, " ") << column << "," << row;
+    }
     EXPECT_EQ(CellAt(*run, 2, 2).text, SHADE);
     EXPECT_EQ(CellAt(*run, 27, 3).text, "X");
 }

@@ -24,16 +24,40 @@ TEST_F(MazepadScreen, StartsWithoutAFileOnAllWallsWithTheMarkerTopLeft) {
 
     EXPECT_EQ(RowText(*run, 1),
               " Mazeworth Editor 1.0  new.mzw      F2 save F3 save as F4 load F5 solve Esc quit");
+    // A blank shows no foreground, so only the letters' and walls' is checked.
     for (int column = 1; column <= 80; column++) {
-        ASSERT_EQ(CellAt(*run, column, 1).fg, BLACK) << "title column " << column;
-        ASSERT_EQ(CellAt(*run, column, 1).bg, LIGHT_GREY) << "title column " << column;
-        ASSERT_EQ(CellAt(*run, column, 2).fg, DEFAULT_COLOUR) << "grid column " << column;
+        screentest::ScreenCell title = CellAt(*run, column, 1);
+        screentest::ScreenCell grid = CellAt(*run, column, 2);
+        if (title.text != " ") {
+            ASSERT_EQ(title.fg, BLACK) << "title column " << column;
+        }
+        ASSERT_EQ(title.bg, LIGHT_GREY) << "title column " << column;
+        if (grid.text != " ") {
+            ASSERT_EQ(grid.fg, LIGHT_GREY) << "grid column " << column;
+        }
+        ASSERT_EQ(grid.bg, BLACK) << "grid column " << column;
     }
+    EXPECT_TRUE(screenchecks::EveryCellColoured(*run));
     EXPECT_EQ(RowText(*run, 2).substr(0, 6), " [" + std::string(SHADE) + "]");
     EXPECT_EQ(RowText(*run, 25), std::string(80, ' '));
     EXPECT_FALSE(CursorVisible(*run));
     EXPECT_TRUE(AltScreen(*run));
     EXPECT_FALSE(fs::exists(dir / "new.mzw"));
+}
+
+// NO_COLOR set: not one colour sent, the title bar in reverse video, the grid plain.
+TEST_F(MazepadScreen, NoColorDrawsWithoutColours) {
+    PtyHandle run = StartOnMap({"NO_COLOR=1"});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
+    for (int column = 1; column <= 80; column++) {
+        ASSERT_TRUE(CellAt(*run, column, 1).reverse) << "title column " << column;
+        ASSERT_FALSE(CellAt(*run, column, 2).reverse) << "grid column " << column;
+    }
+    SendKeys(*run, "\x1b");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    EXPECT_EQ(screenchecks::ColourParameters(Output(*run)), std::vector<std::string>{});
+    EXPECT_TRUE(screenchecks::TerminalRestored(*run));
 }
 
 TEST_F(MazepadScreen, LoadsTheFirstArgumentOverWallsAndIgnoresTheSecond) {

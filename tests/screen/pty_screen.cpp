@@ -417,6 +417,7 @@ ScreenCell CellAt(const PtyRun& run, int column, int row) {
         std::swap(result.fg, result.bg);
     }
     result.blink = cell.attrs.blink;
+    result.reverse = cell.attrs.reverse;
     return result;
 }
 

@@ -35,6 +35,7 @@ struct ScreenCell {
     int fg;            // PC palette index 0-15, DEFAULT_COLOUR or OTHER_COLOUR, as seen, so
     int bg;            // reverse video is already applied
     bool blink;
+    bool reverse = false;  // drawn in reverse video
 };
 
 struct CursorPlace {

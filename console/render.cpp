@@ -1,0 +1,753 @@
+// The terminal's side of the console: what the terminal shows (the front buffer, `Shown`) and,
+// at each flush, the bytes that bring it to show the window copy (the back buffer). Only the
+// difference goes out, so whatever the programs drew and drew over between two flushes costs
+// nothing. Each piece is sent the cheapest way this file knows: cursor moves of every kind or
+// the cells in between written again, blank runs erased, colour changes naming only what
+// changes, rows that moved up or down moved by deleting and inserting lines, and cells that
+// moved along a row by deleting and inserting characters.
+#include <cstring>
+#include <string>
+
+#include "console/internal.h"
+#include "console/write_all.h"
+
+namespace {
+
+constexpr char CSI[] = "\x1b[";
+// PC palette order to ANSI colour order: PC 1 is blue (ANSI 4), PC 4 is red (ANSI 1).
+constexpr int PC_TO_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// The DEC special graphics set has no light shade; its checkerboard is the nearest.
+constexpr char SHADE_DEC[] = "\x1b(0a\x1b(B";
+
+// Renditions: how the terminal draws a cell. With colours it is the PC attribute byte; without
+// (NO_COLOR) a light background becomes reverse video (0x70) and everything else the
+// terminal's own colours (the default attribute, 0x07), blinking kept.
+constexpr int UNKNOWN_RENDITION = -1;
+constexpr int TERMINAL_RENDITION = 0x100;  // the terminal's own colours, with colours on
+constexpr int BACKGROUND_BITS = 0x70;
+constexpr int FOREGROUND_BITS = 0x0F;
+constexpr int BLINK_BIT = 0x80;
+
+// A gap longer than this is never cheaper to write again than to step over.
+constexpr int LONGEST_REWRITE = 4;
+// Below this many changed cells a flush does not try erasing the whole window first.
+constexpr int ERASE_FIRST_FROM = SCREEN_COLUMNS;
+
+int Rendition(uint16_t attribute) {
+    if (!console.noColour) {
+        return attribute;
+    }
+    return (attribute & BLINK_BIT) |
+           ((attribute & BACKGROUND_BITS) != 0 ? BACKGROUND_BITS : DEFAULT_ATTRIBUTE);
+}
+
+// After SGR 0: without colours that is the plain rendition itself.
+int ResetRendition() {
+    return console.noColour ? Rendition(DEFAULT_ATTRIBUTE) : TERMINAL_RENDITION;
+}
+
+bool IsBlank(const char* glyph) {
+    return glyph[0] == ' ' && glyph[1] == '\0';
+}
+
+// The right half of a wide character, which the character in the cell before it fills.
+bool IsRightHalf(const char* glyph) {
+    return glyph[0] == '\0';
+}
+
+int LookOf(const char* glyph, int rendition) {
+    if (IsBlank(glyph) && rendition != TERMINAL_RENDITION) {
+        return rendition & BACKGROUND_BITS;
+    }
+    return rendition;
+}
+
+// What erasing, or a line inserted or deleted, leaves in a cell: the background in force.
+// Terminals differ on whether reverse video is carried over, so without colours the console
+// erases only in the plain rendition.
+int ErasedLook(int rendition) {
+    return console.noColour ? 0 : LookOf(" ", rendition);
+}
+
+int LookOf(const ScreenCell& cell) {
+    return LookOf(cell.glyph, Rendition(cell.attribute));
+}
+
+const ScreenCell& Back(int column, int row) {
+    return console.cells[row - 1][column - 1];
+}
+
+ShownCell& Front(Shown& shown, int column, int row) {
+    return shown.cells[row - 1][column - 1];
+}
+
+bool Same(const Shown& shown, int column, int row) {
+    const ShownCell& front = shown.cells[row - 1][column - 1];
+    const ScreenCell& back = Back(column, row);
+    return front.look == LookOf(back) && strcmp(front.glyph, back.glyph) == 0;
+}
+
+bool WindowFillsWidth() {
+    return console.termColumns == SCREEN_COLUMNS;
+}
+
+bool WindowFillsScreen() {
+    return WindowFillsWidth() && console.termRows == SCREEN_ROWS;
+}
+
+std::string_view GlyphBytes(const char* glyph) {
+    if (!console.utf8 && strcmp(glyph, SHADE_UTF8) == 0) {
+        return SHADE_DEC;
+    }
+    return glyph;
+}
+
+// A control sequence with one number, left out where it is the default.
+std::string Sequence(int number, char final, int byDefault = 1) {
+    std::string bytes = CSI;
+    if (number != byDefault) {
+        bytes += std::to_string(number);
+    }
+    bytes += final;
+    return bytes;
+}
+
+std::string Position(int column, int row) {
+    if (column == 1) {
+        return Sequence(row, 'H');
+    }
+    return CSI + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+// Bytes as the terminal receives them: with the terminal's newline mapping each line feed
+// arrives as a carriage return and a line feed.
+size_t Cost(const std::string& bytes) {
+    if (!console.newlineReturns) {
+        return bytes.size();
+    }
+    size_t feeds = 0;
+    for (char c : bytes) {
+        feeds += c == '\n';
+    }
+    return bytes.size() + feeds;
+}
+
+void KeepShorter(std::string& best, std::string candidate) {
+    if (Cost(candidate) < Cost(best)) {
+        best = std::move(candidate);
+    }
+}
+
+// The cells from column first up to before last of the row sent again as the terminal shows
+// them, which moves its cursor past them; empty when one of them would need another rendition.
+std::string Rewrite(const Shown& shown, int row, int first, int last) {
+    std::string bytes;
+    if (last - first > LONGEST_REWRITE || shown.rendition == UNKNOWN_RENDITION ||
+        shown.rendition == TERMINAL_RENDITION) {
+        return bytes;
+    }
+    for (int column = first; column < last; column++) {
+        const ShownCell& cell = shown.cells[row - 1][column - 1];
+        int look = IsBlank(cell.glyph) ? shown.rendition & BACKGROUND_BITS : shown.rendition;
+        if (cell.look != look || IsRightHalf(cell.glyph)) {
+            return "";
+        }
+        bytes += GlyphBytes(cell.glyph);
+    }
+    // A wide character would step past the column to stop at.
+    return last <= SCREEN_COLUMNS && IsRightHalf(shown.cells[row - 1][last - 1].glyph) ? "" : bytes;
+}
+
+// From column from to column to on the row the cursor is on.
+std::string Across(const Shown& shown, int row, int from, int to) {
+    if (from == to) {
+        return "";
+    }
+    std::string best = Sequence(to, 'G');
+    if (to > from) {
+        KeepShorter(best, Sequence(to - from, 'C'));
+        std::string rewrite = Rewrite(shown, row, from, to);
+        if (!rewrite.empty()) {
+            KeepShorter(best, rewrite);
+        }
+    } else {
+        KeepShorter(best, Sequence(from - to, 'D'));
+        KeepShorter(best, std::string(static_cast<size_t>(from - to), '\b'));
+    }
+    if (from != 1) {
+        KeepShorter(best, "\r" + Across(shown, row, 1, to));
+    }
+    return best;
+}
+
+// The cheapest way the terminal's cursor gets to (column, row). Line feeds go down to column 1:
+// after a carriage return, or alone where the terminal's newline mapping adds the return.
+std::string Move(const Shown& shown, int column, int row) {
+    if (shown.row == row && shown.column == column) {
+        return "";
+    }
+    std::string best = Position(column, row);
+    if (shown.row == row) {
+        KeepShorter(best, shown.column > 0 ? Across(shown, row, shown.column, column)
+                                           : "\r" + Across(shown, row, 1, column));
+    } else if (shown.row > 0) {
+        std::string vertical[] = {
+            row > shown.row ? Sequence(row - shown.row, 'B') : Sequence(shown.row - row, 'A'),
+            Sequence(row, 'd')};
+        for (const std::string& down : vertical) {
+            KeepShorter(best, down + (shown.column > 0 ? Across(shown, row, shown.column, column)
+                                                       : Sequence(column, 'G')));
+        }
+        if (row > shown.row) {
+            std::string feeds(static_cast<size_t>(row - shown.row), '\n');
+            KeepShorter(
+                best, (console.newlineReturns ? "" : "\r") + feeds + Across(shown, row, 1, column));
+        }
+    }
+    return best;
+}
+
+void MoveTo(Shown& shown, std::string& out, int column, int row) {
+    out += Move(shown, column, row);
+    shown.column = column;
+    shown.row = row;
+}
+
+// The SGR parameters that change the rendition from to the rendition to.
+std::string Changes(int from, int to) {
+    std::string parameters;
+    auto add = [&parameters](int parameter) {
+        parameters += (parameters.empty() ? "" : ";") + std::to_string(parameter);
+    };
+    if (to == TERMINAL_RENDITION) {
+        return "0";
+    }
+    bool known = from != UNKNOWN_RENDITION && from != TERMINAL_RENDITION;
+    if (from == UNKNOWN_RENDITION) {
+        add(0);
+        from = ResetRendition();
+    }
+    if (console.noColour) {
+        if ((from & BACKGROUND_BITS) != (to & BACKGROUND_BITS)) {
+            add(to & BACKGROUND_BITS ? 7 : 27);
+        }
+    } else {
+        int foreground = to & FOREGROUND_BITS;
+        if (!known || (from & FOREGROUND_BITS) != foreground) {
+            add(foreground < 8 ? 30 + PC_TO_ANSI[foreground] : 90 + PC_TO_ANSI[foreground - 8]);
+        }
+        if (!known || (from & BACKGROUND_BITS) != (to & BACKGROUND_BITS)) {
+            add(40 + PC_TO_ANSI[(to & BACKGROUND_BITS) >> 4]);
+        }
+    }
+    if ((from == TERMINAL_RENDITION ? 0 : from & BLINK_BIT) != (to & BLINK_BIT)) {
+        add(to & BLINK_BIT ? 5 : 25);
+    }
+    return parameters;
+}
+
+void SetRendition(Shown& shown, std::string& out, int rendition) {
+    if (shown.rendition == rendition) {
+        return;
+    }
+    std::string parameters = Changes(shown.rendition, rendition);
+    if (!parameters.empty()) {
+        out += CSI + parameters + "m";
+    }
+    shown.rendition = rendition;
+}
+
+// The rendition with its background made the look's.
+int WithBackground(int rendition, int look) {
+    if (rendition == UNKNOWN_RENDITION || rendition == TERMINAL_RENDITION) {
+        rendition = Rendition(DEFAULT_ATTRIBUTE);
+    }
+    if (console.noColour) {
+        return (rendition & BLINK_BIT) | (look != 0 ? BACKGROUND_BITS : DEFAULT_ATTRIBUTE);
+    }
+    return (rendition & ~BACKGROUND_BITS) | look;
+}
+
+// For blanks and erasing only the background counts, so the foreground is left as it is, or
+// made the one the next letter needs when that has the same background.
+void SetBackground(Shown& shown, std::string& out, int look, int next = UNKNOWN_RENDITION) {
+    if (shown.rendition != UNKNOWN_RENDITION && shown.rendition != TERMINAL_RENDITION &&
+        LookOf(" ", shown.rendition) == look) {
+        return;
+    }
+    bool nextFits = next != UNKNOWN_RENDITION && LookOf(" ", next) == look;
+    SetRendition(shown, out, nextFits ? next : WithBackground(shown.rendition, look));
+}
+
+// Before the terminal's cells first to last are written over: what a terminal shows of a wide
+// character cut in half differs from one terminal to another, so its other half is no longer
+// known and is sent again.
+void CutWide(Shown& shown, int row, int first, int last) {
+    if (first > 1 && IsRightHalf(Front(shown, first, row).glyph)) {
+        Front(shown, first - 1, row).look = UNKNOWN_RENDITION;
+    }
+    if (last < SCREEN_COLUMNS && IsRightHalf(Front(shown, last + 1, row).glyph)) {
+        Front(shown, last + 1, row).look = UNKNOWN_RENDITION;
+    }
+}
+
+void NoteBlank(Shown& shown, int row, int first, int last, int look) {
+    CutWide(shown, row, first, last);
+    for (int column = first; column <= last; column++) {
+        ShownCell& cell = Front(shown, column, row);
+        strcpy(cell.glyph, " ");
+        cell.look = look;
+    }
+}
+
+// Blanks the cells of the row from the cursor to the window's right edge in the rendition in
+// force; the cursor stays. A wider terminal's cells right of the window are left as they are.
+void EraseToWindowEdge(Shown& shown, std::string& out) {
+    int first = shown.column;
+    out += WindowFillsWidth() ? Sequence(0, 'K', 0) : Sequence(SCREEN_COLUMNS + 1 - first, 'X');
+    NoteBlank(shown, shown.row, first, SCREEN_COLUMNS, ErasedLook(shown.rendition));
+}
+
+// Every cell of the window blank in the look; on a larger terminal, the rest of the screen blank
+// in its own colours.
+void EraseWindow(Shown& shown, std::string& out, int look) {
+    if (!WindowFillsScreen()) {
+        SetRendition(shown, out, ResetRendition());
+        out += ERASE_SCREEN;
+    }
+    SetBackground(shown, out, ErasedLook(WithBackground(UNKNOWN_RENDITION, look)));
+    if (WindowFillsScreen()) {
+        out += ERASE_SCREEN;
+        for (int row = 1; row <= SCREEN_ROWS; row++) {
+            NoteBlank(shown, row, 1, SCREEN_COLUMNS, ErasedLook(shown.rendition));
+        }
+        return;
+    }
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        MoveTo(shown, out, 1, row);
+        EraseToWindowEdge(shown, out);
+    }
+}
+
+int NextChanged(const Shown& shown, int row, int from) {
+    for (int column = from; column <= SCREEN_COLUMNS; column++) {
+        if (!Same(shown, column, row)) {
+            return column;
+        }
+    }
+    return 0;
+}
+
+// A guess at the cost of stepping along a row, for choosing how to send a blank run.
+int StepCost(const Shown& shown, int row, int from, int to) {
+    return to == 0 ? 0 : static_cast<int>(Cost(Across(shown, row, from, to)));
+}
+
+// The changed blanks from column first on, and the blanks of the same look after them: spaces,
+// erase-character or erase-to-end-of-line, whichever costs least with the step to the next
+// change. Returns the next changed column, or 0.
+int SendBlankRun(Shown& shown, std::string& out, int first, int row) {
+    int look = LookOf(Back(first, row));
+    int end = first;
+    while (end < SCREEN_COLUMNS && LookOf(Back(end + 1, row)) == look &&
+           IsBlank(Back(end + 1, row).glyph)) {
+        end++;
+    }
+    int last = first;
+    for (int column = first; column <= end; column++) {
+        if (!Same(shown, column, row)) {
+            last = column;
+        }
+    }
+    int next = end < SCREEN_COLUMNS ? NextChanged(shown, row, end + 1) : 0;
+    MoveTo(shown, out, first, row);
+    bool letterNext = next != 0 && !IsBlank(Back(next, row).glyph);
+    SetBackground(shown, out, look,
+                  letterNext ? Rendition(Back(next, row).attribute) : UNKNOWN_RENDITION);
+    int count = last - first + 1;
+    int spaces = count + StepCost(shown, row, last + 1, next);
+    int erase = static_cast<int>(Sequence(count, 'X').size()) + StepCost(shown, row, first, next);
+    bool erasable = ErasedLook(shown.rendition) == look;
+    if (erasable && end == SCREEN_COLUMNS && WindowFillsWidth() && count > 3) {
+        EraseToWindowEdge(shown, out);
+    } else if (erasable && erase < spaces) {
+        out += Sequence(count, 'X');
+        NoteBlank(shown, row, first, last, look);
+    } else {
+        out.append(static_cast<size_t>(count), ' ');
+        NoteBlank(shown, row, first, last, look);
+        shown.column = last < SCREEN_COLUMNS ? last + 1 : 0;
+    }
+    return next;
+}
+
+// The cursor to (column, row) and the rendition set, in the cheaper order: set first, the
+// cells on the way may be written again in it.
+void MoveAndSet(Shown& shown, std::string& out, int column, int row, int rendition) {
+    if (shown.rendition == rendition) {
+        MoveTo(shown, out, column, row);
+        return;
+    }
+    std::string moveFirst = Move(shown, column, row);
+    int before = shown.rendition;
+    shown.rendition = rendition;
+    std::string setFirst = Move(shown, column, row);
+    shown.rendition = before;
+    if (Cost(setFirst) < Cost(moveFirst)) {
+        SetRendition(shown, out, rendition);
+        MoveTo(shown, out, column, row);
+    } else {
+        MoveTo(shown, out, column, row);
+        SetRendition(shown, out, rendition);
+    }
+}
+
+void SendCells(Shown& shown, std::string& out, int row) {
+    for (int column = NextChanged(shown, row, 1); column != 0;) {
+        // A right half is sent with the wide character it belongs to.
+        if (IsRightHalf(Back(column, row).glyph)) {
+            column--;
+        }
+        const ScreenCell& cell = Back(column, row);
+        if (IsBlank(cell.glyph)) {
+            column = SendBlankRun(shown, out, column, row);
+            continue;
+        }
+        int width = column < SCREEN_COLUMNS && IsRightHalf(Back(column + 1, row).glyph) ? 2 : 1;
+        MoveAndSet(shown, out, column, row, Rendition(cell.attribute));
+        out += GlyphBytes(cell.glyph);
+        CutWide(shown, row, column, column + width - 1);
+        for (int at = column; at < column + width; at++) {
+            ShownCell& front = Front(shown, at, row);
+            strcpy(front.glyph, Back(at, row).glyph);
+            front.look = LookOf(Back(at, row));
+        }
+        // At the right edge a terminal either waits to wrap or, when wider, does not wrap at all.
+        shown.column = column + width <= SCREEN_COLUMNS ? column + width : 0;
+        column = NextChanged(shown, row, column + width);
+    }
+}
+
+bool SameShifted(const Shown& shown, int row, int column, int by) {
+    int from = column - by;
+    if (from < 1 || from > SCREEN_COLUMNS) {
+        return false;
+    }
+    const ShownCell& front = shown.cells[row - 1][from - 1];
+    const ScreenCell& back = Back(column, row);
+    return front.look == LookOf(back) && strcmp(front.glyph, back.glyph) == 0;
+}
+
+// The row's cells from column at on moved by columns right (inserting blanks) or left
+// (deleting), as the terminal moves them: what passes the right edge is lost, and the blanks
+// take the background in force.
+void ShiftCells(Shown& shown, std::string& out, int row, int at, int by) {
+    if (console.noColour || shown.rendition == UNKNOWN_RENDITION) {
+        SetBackground(shown, out, 0);
+    }
+    MoveTo(shown, out, at, row);
+    out += by > 0 ? Sequence(by, '@') : Sequence(-by, 'P');
+    ShownCell* cells = shown.cells[row - 1];
+    size_t kept = static_cast<size_t>(SCREEN_COLUMNS + 1 - at - (by > 0 ? by : -by));
+    if (by > 0) {
+        memmove(&cells[at - 1 + by], &cells[at - 1], kept * sizeof cells[0]);
+        NoteBlank(shown, row, at, at + by - 1, ErasedLook(shown.rendition));
+    } else {
+        memmove(&cells[at - 1], &cells[at - 1 - by], kept * sizeof cells[0]);
+        NoteBlank(shown, row, SCREEN_COLUMNS + 1 + by, SCREEN_COLUMNS, ErasedLook(shown.rendition));
+    }
+}
+
+// Cells inserted or deleted in a row move the rest of it along for a few bytes, where the
+// terminal's row ends with the window's.
+constexpr int LONGEST_CELL_SHIFT = 3;
+constexpr int SHIFT_WORTH_FROM = 4;  // changed cells a shift must put right
+
+// The shift of the row's cells from its first change on that puts most changed cells right.
+int BestCellShift(const Shown& shown, int row, int first) {
+    int best = 0;
+    int bestRighted = SHIFT_WORTH_FROM - 1;
+    for (int by = -LONGEST_CELL_SHIFT; by <= LONGEST_CELL_SHIFT; by++) {
+        int righted = 0;
+        for (int column = first; by != 0 && column <= SCREEN_COLUMNS; column++) {
+            righted += !Same(shown, column, row) && SameShifted(shown, row, column, by);
+        }
+        if (righted > bestRighted) {
+            best = by;
+            bestRighted = righted;
+        }
+    }
+    return best;
+}
+
+// Whether the row holds a wide character, on the terminal or in the window copy: moving cells
+// along the row could cut one in half.
+bool HoldsWide(const Shown& shown, int row) {
+    for (int column = 2; column <= SCREEN_COLUMNS; column++) {
+        if (IsRightHalf(Back(column, row).glyph) ||
+            IsRightHalf(shown.cells[row - 1][column - 1].glyph)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SendRow(Shown& shown, std::string& out, int row) {
+    int first = NextChanged(shown, row, 1);
+    int by = first != 0 && WindowFillsWidth() && !HoldsWide(shown, row)
+                 ? BestCellShift(shown, row, first)
+                 : 0;
+    if (by == 0) {
+        SendCells(shown, out, row);
+        return;
+    }
+    Shown trial = shown;
+    std::string bytes;
+    ShiftCells(trial, bytes, row, first, by);
+    SendCells(trial, bytes, row);
+    std::string plain;
+    SendCells(shown, plain, row);
+    if (Cost(bytes) < Cost(plain)) {
+        shown = trial;
+        out += bytes;
+    } else {
+        out += plain;
+    }
+}
+
+bool InRows(uint32_t rows, int row) {
+    return (rows >> (row - 1) & 1) != 0;
+}
+
+// From first to last, inclusive.
+uint32_t RowRange(int first, int last) {
+    return ((1u << last) - 1) & ~((1u << (first - 1)) - 1);
+}
+
+void SendRows(Shown& shown, std::string& out, uint32_t rows) {
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        if (InRows(rows, row)) {
+            SendRow(shown, out, row);
+        }
+    }
+}
+
+bool RowMatches(const Shown& shown, int backRow, int frontRow) {
+    for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+        const ShownCell& front = shown.cells[frontRow - 1][column - 1];
+        const ScreenCell& back = Back(column, backRow);
+        if (front.look != LookOf(back) || strcmp(front.glyph, back.glyph) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RowSame(const Shown& shown, int row) {
+    return RowMatches(shown, row, row);
+}
+
+// Rows first to last (inclusive) take what the terminal shows one row above them (by +1) or
+// below them (by -1), by deleting a line and inserting one within the window's scrolling
+// region, so every other row stays where it is. The row they leave is blank in the background
+// in force.
+void ShiftRows(Shown& shown, std::string& out, int first, int last, int by) {
+    // A wider terminal would give the new row's cells right of the window the window's colours.
+    if (!WindowFillsWidth()) {
+        SetRendition(shown, out, ResetRendition());
+    } else if (console.noColour || shown.rendition == UNKNOWN_RENDITION) {
+        SetBackground(shown, out, 0);
+    }
+    // Deleting pulls the rows below up and leaves row 25 blank; inserting pushes them back down
+    // and drops that blank row again.
+    int deleteAt = by > 0 ? last : first;
+    int insertAt = by > 0 ? first - 1 : last + 1;
+    if (by < 0 || last < SCREEN_ROWS) {
+        MoveTo(shown, out, 1, deleteAt);
+        out += Sequence(1, 'M');
+        shown.column = 0;
+    }
+    if (by > 0 || insertAt < SCREEN_ROWS) {
+        MoveTo(shown, out, 1, insertAt);
+        out += Sequence(1, 'L');
+        shown.column = 0;
+    }
+    size_t rows = sizeof shown.cells[0] * static_cast<size_t>(last - first + 1);
+    memmove(&shown.cells[first - 1], &shown.cells[first - 1 - by], rows);
+    NoteBlank(shown, insertAt, 1, SCREEN_COLUMNS, ErasedLook(shown.rendition));
+}
+
+// The longest run of rows that the terminal shows one row away (by +1: the row above shows it)
+// and of which at least one has changed; false when there is none.
+bool FindShift(const Shown& shown, int by, int& first, int& last) {
+    int best = 0;
+    for (int row = by > 0 ? 2 : 1; row <= (by > 0 ? SCREEN_ROWS : SCREEN_ROWS - 1);) {
+        if (!RowMatches(shown, row, row - by)) {
+            row++;
+            continue;
+        }
+        int end = row;
+        bool changed = !RowSame(shown, row);
+        int limit = by > 0 ? SCREEN_ROWS : SCREEN_ROWS - 1;
+        while (end < limit && RowMatches(shown, end + 1, end + 1 - by)) {
+            end++;
+            changed = changed || !RowSame(shown, end);
+        }
+        if (changed && end - row + 1 > best) {
+            best = end - row + 1;
+            first = row;
+            last = end;
+        }
+        row = end + 1;
+    }
+    return best > 0;
+}
+
+int ChangedCells(const Shown& shown, uint32_t rows) {
+    int changed = 0;
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        if (!InRows(rows, row)) {
+            continue;
+        }
+        for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+            changed += !Same(shown, column, row);
+        }
+    }
+    return changed;
+}
+
+// The background most blanks of the window copy have, to erase the window in.
+int CommonBlankLook() {
+    int counts[8] = {};
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+            const ScreenCell& cell = Back(column, row);
+            if (IsBlank(cell.glyph)) {
+                counts[(LookOf(cell) & BACKGROUND_BITS) >> 4]++;
+            }
+        }
+    }
+    int best = 0;
+    for (int index = 1; index < 8; index++) {
+        if (counts[index] > counts[best]) {
+            best = index;
+        }
+    }
+    return best << 4;
+}
+
+// Of the ways to bring the terminal to the window copy, the one with the fewest bytes: the rows
+// as they are, or first a run of rows moved up or down, or first the whole window erased. Only
+// the rows drawn in since the last flush can differ.
+void SendDifference(std::string& out, uint32_t rows) {
+    Shown& shown = console.shown;
+    int changed = ChangedCells(shown, rows);
+    if (changed == 0) {
+        return;
+    }
+    std::string best;
+    Shown bestShown = shown;
+    SendRows(bestShown, best, rows);
+    auto consider = [&](Shown& trial, std::string& bytes, uint32_t trialRows) {
+        SendRows(trial, bytes, trialRows);
+        if (Cost(bytes) < Cost(best)) {
+            best = std::move(bytes);
+            bestShown = trial;
+        }
+    };
+    for (int by : {1, -1}) {
+        int first = 0;
+        int last = 0;
+        if (changed >= SCREEN_COLUMNS && FindShift(shown, by, first, last)) {
+            Shown trial = shown;
+            std::string bytes;
+            ShiftRows(trial, bytes, first, last, by);
+            consider(trial, bytes,
+                     rows | RowRange(by > 0 ? first - 1 : first, by > 0 ? last : last + 1));
+        }
+    }
+    if (changed >= ERASE_FIRST_FROM) {
+        Shown trial = shown;
+        std::string bytes;
+        EraseWindow(trial, bytes, CommonBlankLook());
+        consider(trial, bytes, ALL_ROWS);
+    }
+    out += best;
+    shown = bestShown;
+}
+
+// The modes the console draws in, sent when it takes the terminal and after it was away.
+void SendModes(std::string& out) {
+    // The alternate screen is entered in the terminal's own colours, which leaving it restores.
+    out += RESET_ATTRIBUTES;
+    if (console.alternateScreen) {
+        out += ALTERNATE_SCREEN_ON;
+    }
+    // Setting the scrolling region also homes the cursor.
+    out += SCROLL_WINDOW_ROWS;
+    console.shown.rendition = ResetRendition();
+    console.shown.column = 1;
+    console.shown.row = 1;
+    console.shownCursor = -1;
+    console.modesNeeded = false;
+}
+
+void SendCursorVisibility(std::string& out, bool hidden) {
+    if (console.shownCursor != (hidden ? 0 : 1)) {
+        out += hidden ? CURSOR_INVISIBLE : CURSOR_VISIBLE;
+        console.shownCursor = hidden ? 0 : 1;
+    }
+}
+
+}  // namespace
+
+void Append(std::string_view bytes) {
+    console.out.append(bytes);
+}
+
+void RepaintAll() {
+    console.modesNeeded = true;
+    ForgetScreen();
+}
+
+void ForgetScreen() {
+    console.shownKnown = false;
+    console.shown.column = 0;
+    console.shown.row = 0;
+    console.shown.rendition = UNKNOWN_RENDITION;
+}
+
+void PrepareEcho() {
+    console.echoNext = true;
+}
+
+void WriteOut() {
+    std::string& out = console.out;
+    if (console.modesNeeded) {
+        SendModes(out);
+    }
+    // A cursor about to be hidden goes before the drawing, one about to show after it.
+    if (console.cursorHidden) {
+        SendCursorVisibility(out, true);
+    }
+    uint32_t rows = console.changedRows;
+    if (!console.shownKnown) {
+        EraseWindow(console.shown, out, CommonBlankLook());
+        console.shownKnown = true;
+        rows = ALL_ROWS;
+    }
+    SendDifference(out, rows);
+    console.changedRows = 0;
+    MoveTo(console.shown, out, console.column, console.row);
+    if (console.echoNext) {
+        SetRendition(console.shown, out, Rendition(DEFAULT_ATTRIBUTE));
+        console.echoNext = false;
+    }
+    if (!console.cursorHidden) {
+        SendCursorVisibility(out, false);
+    }
+    out.append(static_cast<size_t>(console.bells), '\a');
+    console.bells = 0;
+    WriteAll(console.outputFd, out);
+    out.clear();
+}
