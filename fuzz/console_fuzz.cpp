@@ -1,10 +1,10 @@
 // The console against arbitrary writes, cursor moves, colours, clears and flushes, drawing on a
 // pseudo-terminal. Whatever the programs write, the cursor never leaves the 80x25 window and
 // every cell holds one printable character (control bytes show as "?") or the right half of a
-// wide one. And the terminal side:
-// after every flush, a terminal emulator (libvterm, as the tests use) fed everything the console
-// sent shows exactly the window copy, each cell's text and colours (a blank's background only),
-// with colours or with NO_COLOR, so that no choice of cheaper bytes ever draws something else.
+// wide one. And the terminal side: after every flush, a terminal emulator (libvterm, as the
+// tests use) fed everything the console sent shows exactly the window copy, each cell's text and
+// colours (a blank's background only, a right half's none of its own), with colours or with
+// NO_COLOR, so that no choice of cheaper bytes ever draws something else.
 //
 // The first byte picks the run's kind: bit 0 NO_COLOR; bit 1 text from an alphabet of
 // characters the emulator measures as the console does, so its screen can be compared cell by
@@ -44,12 +44,13 @@ enum Operation : uint8_t {
 };
 
 // What the programs write: text, the control bytes the console acts on or shows as "?", the PC
-// wall byte, characters of two and three bytes in UTF-8, and a character two columns wide.
+// wall byte, and, first in each row, characters of two and three bytes in UTF-8 and two characters
+// two columns wide.
 constexpr std::string_view ALPHABET[] = {
-    " ",           " ",    " ",    " ",    "a",    "b",    "o",        "X",
-    "M",           "1",    "9",    "[",    "]",    "\n",   "\r",       "\b",
-    "\a",          "\xB0", "\xB0", "\xB0", "\x1b", "\x7f", "\xC3\xA9", "\xE2\x82\xAC",
-    "\xE8\xBF\xB7"};
+    "\xC3\xA9",     " ",   " ",  " ",  " ",    "a",    "b",    "o",
+    "\xE2\x82\xAC", "X",   "M",  "1",  "9",    "[",    "]",    "\n",
+    "\xE8\xBF\xB7", "\r",  "\b", "\a", "\xB0", "\xB0", "\xB0", "\x1b",
+    "\xE5\xAE\xAB", "\x7f"};
 
 // The fuzzer's input read as a list of operations and their arguments.
 struct Script {

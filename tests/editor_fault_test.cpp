@@ -181,7 +181,8 @@ using EditorNames = MazepadRun;
 
 // Each character of this name takes two columns, the name 84 in all: the title holds what fits of
 // it, and row 25 what fits of the message that begins with it, the character that would cross
-// its edge left out. Nothing wraps onto the next row or scrolls the grid.
+// its edge left out. Nothing wraps onto the next row or scrolls the grid, and nothing of it stays
+// once another name is loaded.
 TEST_F(EditorNames, WideNameStaysOnTheTitleAndRow25) {
     std::string name = Repeated(WIDE, 40) + ".mzw";
     Write(name, MapText(VariedMaze()));
@@ -197,6 +198,15 @@ TEST_F(EditorNames, WideNameStaysOnTheTitleAndRow25) {
     EXPECT_EQ(RowText(*run, 25), "    " + Repeated(WIDE, 37) + "  ");
     EXPECT_TRUE(ShowsMaze(*run, VariedMaze()));
     EXPECT_EQ(RowText(*run, 1), " Mazeworth Editor 1.0  " + Repeated(WIDE, 28) + " ");
+
+    // Drawn over by a short name, the wide characters leave nothing behind.
+    SendKeys(*run, "\x1bOSmaze.mzw\r");  // F4
+    ASSERT_TRUE(WaitForRowText(*run, 1, "maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
+    WaitForQuiet(*run, 100, TIMEOUT_MS);
+    EXPECT_EQ(RowText(*run, 1),
+              " Mazeworth Editor 1.0  maze.mzw     F2 save F3 save as F4 load F5 solve Esc quit");
+    EXPECT_EQ(RowText(*run, 25), std::string(80, ' '));
+    EXPECT_TRUE(ShowsMaze(*run, VariedMaze()));
 }
 
 // A name can hold what a terminal takes for a command; on standard error it shows as "?" too.
