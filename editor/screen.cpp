@@ -33,7 +33,7 @@ std::string TitleText(const Editor& editor) {
     std::string named = std::string(EDITOR_TITLE) + "  " + editor.fileName;
     constexpr int BEFORE_HINTS = SCREEN_COLUMNS - static_cast<int>(sizeof KEY_HINTS - 1);
     constexpr int GAP = 2;
-    if (FitToWidth(named, BEFORE_HINTS - GAP, false).size() < named.size()) {
+    if (DisplayWidth(named) > BEFORE_HINTS - GAP) {
         return FitToWidth(named, SCREEN_COLUMNS);
     }
     return FitToWidth(named, BEFORE_HINTS) + KEY_HINTS;
