@@ -351,7 +351,7 @@ struct EditorFigures {
 };
 
 // mazepad on a copy of the shipped maze: start-up; Alt+Y and then Ctrl+Y with the marker
-// mid-grid; marker moves; and F4 loading the same file again.
+// mid-grid; marker moves; and F4 (twice, as the edits are unsaved) loading the same file again.
 EditorFigures EditorBytes(const std::string& map) {
     fs::copy_file(map, scratch / "maze.mzw", fs::copy_options::overwrite_existing);
     EditorFigures figures;
@@ -386,6 +386,11 @@ EditorFigures EditorBytes(const std::string& map) {
         figures.moves.push_back(Capture(*run));
     }
     figures.markerBytes = static_cast<double>(moved) / MARKER_MOVES;
+    // The row shifts above are unsaved, so F4 asks first, and F4 again goes on to the prompt.
+    SendKeys(*run, F4);
+    if (!WaitForText(*run, "unsaved edits: F4 again to load", RUN_TIMEOUT_MS)) {
+        Fail("mazepad never asked about the unsaved edits");
+    }
     SendKeys(*run, F4);
     if (!WaitForText(*run, "Load File > ", RUN_TIMEOUT_MS)) {
         Fail("mazepad never asked for a file to load");

@@ -120,6 +120,17 @@ void UnreadEvent(const InputEvent& event);
 // the cursor at column 1 of the next row (the window scrolls up on the bottom row).
 bool ReadWord(std::string& word, size_t maxLength, bool& tooLong);
 
+// Reads a line typed at the cursor with the console's own editing, drawn on the cursor's row up
+// to the column before the last: typed characters go in at the cursor; Backspace, Delete,
+// Ctrl+U (the whole line) and Ctrl+W (the word before the cursor) erase; Left, Right, Home and
+// End move within the line; a line wider than its room scrolls sideways. The terminal's cursor
+// shows meanwhile. Enter accepts a line with more than blanks in it, and on a blank one the line
+// waits on; Esc, Ctrl+C, and Ctrl+D on an empty line cancel. The keys come as ReadEvent gives
+// them, from a terminal or a pipe, and a resize or a return from the background paints the line
+// again as typed. line gets what was typed, at most maxLength bytes.
+enum class LineOutcome { ACCEPTED, CANCELLED, INPUT_ENDED };
+LineOutcome ReadLine(std::string& line, size_t maxLength);
+
 // The text cut to at most width screen columns, as the console would show it, and with pad
 // filled up with spaces to exactly width. A wide character that would cross the edge is left out.
 // Control characters become "?".

@@ -1,7 +1,7 @@
 // What the console's source files share: its state, and what each part offers the parts that
-// build on it. Not for the programs. The parts call one way only: keyboard.cpp uses
-// terminal.cpp and console.cpp, terminal.cpp uses console.cpp and render.cpp, console.cpp uses
-// render.cpp, and render.cpp uses none of them.
+// build on it. Not for the programs. The parts call one way only: line_input.cpp uses
+// keyboard.cpp and console.cpp, keyboard.cpp uses terminal.cpp and console.cpp, terminal.cpp uses
+// console.cpp and render.cpp, console.cpp uses render.cpp, and render.cpp uses none of them.
 #pragma once
 
 #include <signal.h>

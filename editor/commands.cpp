@@ -1,10 +1,16 @@
 // The file commands of F2, F3 and F4: saving, saving under a typed name, loading a typed name.
+#include <algorithm>
+
 #include "console/console.h"
 #include "editor/editor.h"
 
 namespace {
 
-// Each command ends on a fresh screen; what went wrong, if anything, then shows on row 25.
+// A typed line may be longer than a name, to be refused whole, and hold further words.
+constexpr size_t ANSWER_MAX = 4 * FILE_NAME_MAX;
+constexpr char BLANKS[] = " \t";
+
+// Each command ends on a fresh screen, with row 25 saying how it went.
 void RedrawSaying(Editor& editor, const std::string& message) {
     RedrawEditor(editor);
     if (!message.empty()) {
@@ -12,37 +18,74 @@ void RedrawSaying(Editor& editor, const std::string& message) {
     }
 }
 
-// Reads a name after the prompt into fileName. The terminal echoes the typing, and the Enter
-// that ends it scrolls the screen up by one, so the prompt is then on row 24. A name too long
-// is refused whole rather than cut to another name. At the end of input the name stays as it
-// was, and the key loop finds out for itself that input has ended. False, with the screen
-// redrawn, when no name was taken.
+// The first word of text, taken out of it with the blanks before it; the rest stays.
+std::string TakeWord(std::string& text) {
+    size_t start = text.find_first_not_of(BLANKS);
+    if (start == std::string::npos) {
+        text.clear();
+        return "";
+    }
+    size_t end = std::min(text.find_first_of(BLANKS, start), text.size());
+    std::string word = text.substr(start, end - start);
+    text.erase(0, end);
+    return word;
+}
+
+void ClearRow25() {
+    MoveCursor(1, SCREEN_ROWS);
+    ClearToLineEnd();
+}
+
+// Reads a name after the prompt on row 25 into fileName, typed with the console's line editing.
+// The first word of the line is the name; the rest of the line answers the next prompt at once,
+// which shows the word it took. A name too long is refused whole rather than cut to another
+// name; a prompt cancelled says so; at the end of input the name stays as it was, and the key
+// loop finds out for itself that input has ended. False when no name was taken.
 bool AskFileName(Editor& editor, std::string_view prompt) {
+    ClearRow25();
     MoveCursor(PROMPT_COLUMN, SCREEN_ROWS);
     WritePlain(prompt);
-    std::string word;
-    bool tooLong = false;
-    bool read = ReadWord(word, FILE_NAME_MAX, tooLong);
-    bool taken = read && !tooLong && SetFileName(editor, word);
-    MoveCursor(1, SCREEN_ROWS - 1);
-    ClearToLineEnd();
-    if (!taken) {
-        RedrawSaying(editor, read ? "a file name may be at most " + std::to_string(FILE_NAME_MAX) +
-                                        " characters long"
-                                  : "");
+    std::string word = TakeWord(editor.typedAhead);
+    if (!word.empty()) {
+        WritePlain(FitToWidth(word, SCREEN_COLUMNS - CursorColumn(), false));
+        FlushConsole();
+    } else {
+        std::string line;
+        LineOutcome outcome = ReadLine(line, ANSWER_MAX);
+        if (outcome != LineOutcome::ACCEPTED) {
+            ClearRow25();
+            if (outcome == LineOutcome::CANCELLED) {
+                ShowMessage(editor, "cancelled");
+            }
+            return false;
+        }
+        word = TakeWord(line);
+        editor.typedAhead = line;
     }
-    return taken;
+    if (!SetFileName(editor, word)) {
+        ClearRow25();
+        ShowMessage(editor, "a file name may be at most " + std::to_string(FILE_NAME_MAX) +
+                                " characters long");
+        return false;
+    }
+    return true;
+}
+
+// Why the save failed, or that it worked.
+std::string SaveSaying(Editor& editor) {
+    std::string error = SaveMaze(editor);
+    return error.empty() ? "saved " + editor.fileName : error;
 }
 
 }  // namespace
 
 void SaveAndRedraw(Editor& editor) {
-    RedrawSaying(editor, SaveMaze(editor));
+    RedrawSaying(editor, SaveSaying(editor));
 }
 
 void SaveMazeAs(Editor& editor) {
     if (AskFileName(editor, "Save As > ")) {
-        RedrawSaying(editor, SaveMaze(editor));
+        RedrawSaying(editor, SaveSaying(editor));
     }
 }
 
@@ -56,9 +99,18 @@ void LoadMazeFrom(Editor& editor) {
         return;
     }
     std::string message;
-    if (LoadMaze(editor, message) == LoadOutcome::FAILED) {
-        SetFileName(editor, previous);
-        editor.onDisk = seen;
+    switch (LoadMaze(editor, message)) {
+        case LoadOutcome::READ:
+            message = "loaded " + editor.fileName;
+            break;
+        // The grid stays, but the name it now has holds no file yet.
+        case LoadOutcome::NO_FILE:
+            NoteUnsaved(editor);
+            break;
+        case LoadOutcome::FAILED:
+            SetFileName(editor, previous);
+            editor.onDisk = seen;
+            break;
     }
     RedrawSaying(editor, message);
 }

@@ -7,8 +7,10 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "maze/grid.h"
 
@@ -55,18 +57,68 @@ struct DiskStamp {
     timespec modified = {};
 };
 
+// How many changes of the grid undo can take back; older ones are forgotten.
+constexpr size_t UNDO_STEPS = 1000;
+
+// One change of the grid, as undo takes it back and redo makes it again: the cells it changed,
+// each packed as (column * ROWS + row) << 4 | its kind before << 2 | its kind after (kinds as
+// CELL_CODES orders them), and where the cursor was when it was made.
+struct Step {
+    std::vector<uint16_t> cells;
+    uint8_t column;
+    uint8_t row;
+};
+
+// The cell codes in the order a step's kinds count them.
+constexpr int32_t CELL_CODES[] = {WALL_CODE, EMPTY_CODE, START_CODE, TARGET_CODE};
+
+constexpr size_t NOT_SAVED = SIZE_MAX;
+
+struct History {
+    std::deque<Step> steps;  // oldest first
+    size_t done = 0;         // steps[0, done) are in the grid; the rest were undone
+    // The value of done when the grid was as its file holds it, or NOT_SAVED when no undo or
+    // redo leads back to such a grid.
+    size_t saved = 0;
+    // A change begun: the grid and the cursor as they were before it.
+    bool open = false;
+    Grid<int32_t> before;
+    int column = 0;
+    int row = 0;
+};
+
+// The title's path status, and the grid it was found for: found again only when the grid differs.
+struct StatusCache {
+    Grid<int32_t> grid;
+    std::string text;
+    bool known = false;
+};
+
+// Esc and F4 would lose unsaved edits, so with some they ask first, and the next key answers.
+enum class Question { NONE, QUIT, LOAD };
+
 struct Editor {
     Grid<int32_t> grid;
+    History history;
+    StatusCache status;
+    std::string titleShown;  // the title bar as last drawn
     std::string fileName = DEFAULT_FILE_NAME;
     // Where the grid goes when the editor is ended with edits unsaved; set with fileName.
     RecoveryPlace recoveryPlaces[RECOVERY_PLACES] = {{"new.mzw.save", 0, false, "new.mzw.save"}};
     int cursorColumn = 0;
     int cursorRow = 0;
-    // Edits not yet in any file; read from the signal handler, hence the type.
+    // Edits not yet in any file: the history away from its saved point. Read from the signal
+    // handler, hence the type.
     volatile std::sig_atomic_t dirty = 0;
     // Row 25 holds a message until the next key.
     bool messageShown = false;
+    // The help screen covers the grid until the next key.
+    bool helpShown = false;
+    // Row 25 asks this, and the next key answers.
+    Question asking = Question::NONE;
     DiskStamp onDisk;
+    // The rest of the line a file name was typed on, which the next prompt takes at once.
+    std::string typedAhead;
     // The last key was a save that found the file changed on disk; F2 now overwrites it.
     bool overwriteWarned = false;
     // The name the editor was started by (argv[0]), to find the solver beside it.
@@ -80,8 +132,9 @@ bool SetFileName(Editor& editor, std::string_view name);
 void FillWalls(Editor& editor);
 enum class LoadOutcome { READ, NO_FILE, FAILED };
 // Reads fileName into the grid by the map reading rule; cells the file does not reach keep their
-// codes. A file that cannot be read changes nothing. Sets message to what row 25 may say about
-// it: nothing when the file was read, "new file" when there is none, else why it was not read.
+// codes, and the undo history starts afresh. A file that cannot be read changes nothing. Sets
+// message to what row 25 may say about it: nothing when the file was read, "new file" when there
+// is none, else why it was not read.
 LoadOutcome LoadMaze(Editor& editor, std::string& message);
 // Writes the grid to fileName, the old file kept whole until the new one is; a save clears
 // dirty. A file that changed on disk since the editor last read or wrote it is not replaced:
@@ -93,8 +146,16 @@ void NoteDiskState(Editor& editor);
 
 void DrawCell(const Editor& editor, int column, int row);
 void DrawMarker(const Editor& editor);
-void RedrawEditor(const Editor& editor);
-std::string TitleText(const Editor& editor);
+void RedrawEditor(Editor& editor);
+// " Mazeworth Editor 1.0", then as room allows: the file name (cut in the middle when the rest
+// would not fit), "*" when there are unsaved edits, the path status, and "F1 help" at the right.
+std::string TitleText(Editor& editor);
+// Draws the title bar when its text has changed since it was last drawn.
+void DrawTitle(Editor& editor);
+// What the solver would say of the grid, read as it reads the saved file and searched with its
+// own search: "path 82" (steps), "no path", "no start", "no target" or both, and then, since the
+// solver uses the last of each, how many when there are several ("2 starts", "3 targets").
+std::string PathStatus(const Grid<int32_t>& grid);
 // A line on row 25 that stays until the next key; and taking it away again.
 void ShowMessage(Editor& editor, std::string_view text);
 void ClearMessage(Editor& editor);
@@ -111,7 +172,35 @@ void DeleteColumn(Editor& editor);
 void InsertRow(Editor& editor);
 void DeleteRow(Editor& editor);
 
-// The file commands: F2, F3, F4, F5 and F6. Each redraws the screen when it is done.
+// Every change of the grid is made between BeginStep and EndStep, which make it one step of the
+// undo history: an edit of a key, a stroke of the mouse from press to release, a generated maze.
+// EndStep keeps the cells that differ from what BeginStep saw, with the cursor where BeginStep
+// found it, which is where undo puts it back; a new step drops the steps undone before it. A
+// change that leaves every cell as it was is no step. Both keep the modified mark up to date.
+void BeginStep(Editor& editor);
+void EndStep(Editor& editor);
+// Takes back the last step, or makes the last undone one again: its cells drawn, the cursor
+// moved to where it was made. Row 25 says so when there is none.
+void Undo(Editor& editor);
+void Redo(Editor& editor);
+// The grid is now as its file holds it: after a load that read the file, no steps at all; after
+// a save, the steps stay and undo or redo back to this point clears the modified mark again.
+void StartHistory(Editor& editor);
+void NoteSaved(Editor& editor);
+// No step leads back to a grid its file holds, as when the file name changes to a file not yet
+// written: the grid counts as modified until it is saved.
+void NoteUnsaved(Editor& editor);
+
+// F1 and "?": the help screen over the grid, every key and what the title says; the next key
+// only takes it away.
+void ShowHelp(Editor& editor);
+
+// Takes the marker off the cursor cell and moves the cursor to (column, row); the key loop draws
+// the marker there.
+void MoveMarker(Editor& editor, int column, int row);
+
+// The file commands: F2, F3, F4, F5 and F6. Each redraws the screen when it is done, and row 25
+// says how it went: "saved NAME", "loaded NAME", "new file: NAME", or why it did not.
 void SaveAndRedraw(Editor& editor);
 void SaveMazeAs(Editor& editor);
 void LoadMazeFrom(Editor& editor);
@@ -132,11 +221,13 @@ struct SolverSources {
 std::string FindSolver(const SolverSources& sources);
 
 // Acts on one key: code as a key event gives it and, when code is 0, the extended code in scan.
-// Keys without an action do nothing. False for Esc, which ends the editor.
+// Keys without an action do nothing. False when the editor is to end: Esc with no unsaved edits;
+// with some, Esc at the question Esc asks, or F2 there once the save has worked.
 bool HandleKey(Editor& editor, int code, int scan);
 
 enum class LoopEnd { ESCAPE, INPUT_FAILED };
-// Draws the marker, reads a key and acts on it, until Esc or until input fails.
+// Draws the title (when it changed) and the marker, reads a key and acts on it, until Esc or
+// until input fails.
 LoopEnd RunKeyLoop(Editor& editor);
 
 // The recovery file: the grid as a map file, beside the map as fileName + RECOVERY_SUFFIX or,

@@ -17,17 +17,14 @@ void Assign(Editor& editor, int column, int row, int32_t code) {
 void ToggleWall(Editor& editor) {
     int32_t& cell = editor.grid[editor.cursorColumn][editor.cursorRow];
     cell = cell == WALL_CODE ? EMPTY_CODE : WALL_CODE;
-    editor.dirty = 1;
 }
 
 void PlaceStart(Editor& editor) {
     Assign(editor, editor.cursorColumn, editor.cursorRow, START_CODE);
-    editor.dirty = 1;
 }
 
 void PlaceTarget(Editor& editor) {
     Assign(editor, editor.cursorColumn, editor.cursorRow, TARGET_CODE);
-    editor.dirty = 1;
 }
 
 // One stream of walls over the whole grid area, each row ended by a line feed and the space
@@ -41,7 +38,6 @@ void ClearMaze(Editor& editor) {
         }
         WritePlain("\n ");
     }
-    editor.dirty = 1;
 }
 
 void DeleteCell(Editor& editor) {
@@ -50,7 +46,6 @@ void DeleteCell(Editor& editor) {
         Assign(editor, column, row, editor.grid[column + 1][row]);
     }
     Assign(editor, LAST_COLUMN, row, WALL_CODE);
-    editor.dirty = 1;
 }
 
 void InsertCell(Editor& editor) {
@@ -59,7 +54,6 @@ void InsertCell(Editor& editor) {
         Assign(editor, column, row, editor.grid[column - 1][row]);
     }
     Assign(editor, editor.cursorColumn, row, WALL_CODE);
-    editor.dirty = 1;
 }
 
 void DeleteColumn(Editor& editor) {
@@ -71,7 +65,6 @@ void DeleteColumn(Editor& editor) {
     for (int row = 0; row < ROWS; row++) {
         Assign(editor, LAST_COLUMN, row, WALL_CODE);
     }
-    editor.dirty = 1;
 }
 
 void InsertColumn(Editor& editor) {
@@ -83,7 +76,6 @@ void InsertColumn(Editor& editor) {
     for (int row = 0; row < ROWS; row++) {
         Assign(editor, editor.cursorColumn, row, WALL_CODE);
     }
-    editor.dirty = 1;
 }
 
 void DeleteRow(Editor& editor) {
@@ -95,7 +87,6 @@ void DeleteRow(Editor& editor) {
     for (int column = 0; column < COLUMNS; column++) {
         Assign(editor, column, LAST_ROW, WALL_CODE);
     }
-    editor.dirty = 1;
 }
 
 void InsertRow(Editor& editor) {
@@ -107,5 +98,4 @@ void InsertRow(Editor& editor) {
     for (int column = 0; column < COLUMNS; column++) {
         Assign(editor, column, editor.cursorRow, WALL_CODE);
     }
-    editor.dirty = 1;
 }

@@ -106,6 +106,7 @@ LoadOutcome LoadMaze(Editor& editor, std::string& message) {
         return fail(strerror(failure));
     }
     memcpy(editor.grid, grid, sizeof grid);
+    StartHistory(editor);
     editor.onDisk = StampOf(status);
     message.clear();
     return LoadOutcome::READ;
@@ -126,7 +127,7 @@ std::string SaveMaze(Editor& editor) {
         return "cannot save " + editor.fileName + ": " + error;
     }
     NoteDiskState(editor);
-    editor.dirty = 0;
+    NoteSaved(editor);
     return "";
 }
 

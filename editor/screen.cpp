@@ -1,11 +1,16 @@
 // The editor's screen: title bar, grid cells and the bracket cursor marker.
+#include <cstring>
+
 #include "console/console.h"
 #include "editor/editor.h"
 #include "maze/map_file.h"
 
 namespace {
 
-constexpr char KEY_HINTS[] = "F2 save F3 save as F4 load F5 solve Esc quit";
+constexpr char GAP[] = "  ";
+constexpr char ELLIPSIS[] = "\u2026";
+// At the right end of the title, the last column left blank as the first is.
+constexpr char HELP_HINT[] = "F1 help ";
 
 // A cell looks as the byte it saves as reads back.
 CellLook LookOf(int32_t code) {
@@ -27,27 +32,72 @@ void DrawMarker(const Editor& editor) {
     WritePlain(std::string_view(marker, sizeof marker));
 }
 
-// The file name after the title, and the main keys at the right end while there is room for
-// them beside the name.
-std::string TitleText(const Editor& editor) {
-    std::string named = std::string(EDITOR_TITLE) + "  " + editor.fileName;
-    constexpr int BEFORE_HINTS = SCREEN_COLUMNS - static_cast<int>(sizeof KEY_HINTS - 1);
-    constexpr int GAP = 2;
-    if (DisplayWidth(named) > BEFORE_HINTS - GAP) {
-        return FitToWidth(named, SCREEN_COLUMNS);
+namespace {
+
+// Shows the text whole when it fits in width columns, else its start and its end with "…"
+// between them. The end is taken from where a character begins.
+std::string CutInMiddle(std::string_view text, int width) {
+    if (DisplayWidth(text) <= width) {
+        return FitToWidth(text, width, false);
     }
-    return FitToWidth(named, BEFORE_HINTS) + KEY_HINTS;
+    int tail = (width - DisplayWidth(ELLIPSIS)) / 2;
+    int head = width - DisplayWidth(ELLIPSIS) - tail;
+    if (tail < 0) {
+        return "";
+    }
+    size_t from = text.size();
+    for (size_t at = text.size(); at-- > 0 && DisplayWidth(text.substr(at)) <= tail;) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
+            from = at;
+        }
+    }
+    return FitToWidth(text, head, false) + ELLIPSIS + FitToWidth(text.substr(from), tail, false);
 }
 
-void RedrawEditor(const Editor& editor) {
-    ClearScreen();
-    HideCursor();
+const std::string& CurrentStatus(Editor& editor) {
+    StatusCache& status = editor.status;
+    if (!status.known || memcmp(status.grid, editor.grid, sizeof status.grid) != 0) {
+        memcpy(status.grid, editor.grid, sizeof status.grid);
+        status.text = PathStatus(editor.grid);
+        status.known = true;
+    }
+    return status.text;
+}
+
+}  // namespace
+
+std::string TitleText(Editor& editor) {
+    const std::string head = std::string(EDITOR_TITLE) + GAP;
+    const std::string star = editor.dirty ? "*" : "";
+    const std::string tail = star + GAP + CurrentStatus(editor);
+    int room = SCREEN_COLUMNS - DisplayWidth(head) - DisplayWidth(tail);
+    std::string text = head + CutInMiddle(editor.fileName, room) + tail;
+    int hint = DisplayWidth(HELP_HINT);
+    if (DisplayWidth(text) + DisplayWidth(GAP) + hint <= SCREEN_COLUMNS) {
+        return FitToWidth(text, SCREEN_COLUMNS - hint) + HELP_HINT;
+    }
+    return FitToWidth(text, SCREEN_COLUMNS);
+}
+
+void DrawTitle(Editor& editor) {
+    std::string title = TitleText(editor);
+    if (title == editor.titleShown) {
+        return;
+    }
     MoveCursor(1, 1);
     SetForeground(COLOUR_BLACK);
     SetBackground(COLOUR_LIGHT_GREY);
-    WriteColoured(TitleText(editor));
+    WriteColoured(title);
     SetForeground(COLOUR_LIGHT_GREY);
     SetBackground(COLOUR_BLACK);
+    editor.titleShown = title;
+}
+
+void RedrawEditor(Editor& editor) {
+    ClearScreen();
+    HideCursor();
+    editor.titleShown.clear();
+    DrawTitle(editor);
     for (int row = 0; row < ROWS; row++) {
         for (int column = 0; column < COLUMNS; column++) {
             DrawCell(editor, column, row);
@@ -55,12 +105,16 @@ void RedrawEditor(const Editor& editor) {
     }
 }
 
-// At the prompts' column. The last column stays unwritten: a character there would move the
-// cursor past the bottom right corner and scroll the screen. FitToWidth also shows control
-// characters of a file name as "?" rather than let them move the cursor.
+// At the prompts' column, or as far left as a text needs to fit whole; a text that fits nowhere
+// is cut at its end. The last column stays unwritten: a character there would move the cursor
+// past the bottom right corner and scroll the screen. FitToWidth also shows control characters
+// of a file name as "?" rather than let them move the cursor.
 void ShowMessage(Editor& editor, std::string_view text) {
-    MoveCursor(PROMPT_COLUMN, SCREEN_ROWS);
-    WritePlain(FitToWidth(text, SCREEN_COLUMNS - PROMPT_COLUMN, false));
+    int overflow = DisplayWidth(text) - (SCREEN_COLUMNS - PROMPT_COLUMN);
+    int column =
+        overflow > 0 && overflow < PROMPT_COLUMN ? PROMPT_COLUMN - overflow : PROMPT_COLUMN;
+    MoveCursor(column, SCREEN_ROWS);
+    WritePlain(FitToWidth(text, SCREEN_COLUMNS - column, false));
     editor.messageShown = true;
 }
 

@@ -119,7 +119,7 @@ TEST_F(EditorFaults, CtrlZThenFgBringsTheScreenBackWithTheMarker) {
     SendKeys(*run, "\x1b[A ");
     ApplyKeys(maze, "\x1b[A ");
     EXPECT_TRUE(ShowsMaze(*run, maze));
-    SendKeys(*run, "\x1b");
+    EndWithEsc(*run, true);
     EXPECT_TRUE(WaitForText(*run, "$ ", TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, "exit\r");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
@@ -144,7 +144,7 @@ TEST_P(EditorTooSmall, ShowsTheMessageThenTheScreenAsItWas) {
     SendKeys(*run, "\x1b[D.");
     ApplyKeys(maze, "\x1b[D.");
     EXPECT_TRUE(ShowsMaze(*run, maze));
-    SendKeys(*run, "\x1b");
+    EndWithEsc(*run, true);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
     EXPECT_TRUE(TerminalRestored(*run));
 }
@@ -173,23 +173,25 @@ TEST_F(EditorFaults, KeysTypedWhileTooSmallAreDropped) {
     EXPECT_TRUE(ShowsMaze(*run, maze));
     EXPECT_FALSE(fs::exists(dir / "typed.mzw"));
     EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
-    SendKeys(*run, "\x1b");
+    EndWithEsc(*run, true);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
 }
 
 using EditorNames = MazepadRun;
 
-// Each character of this name takes two columns, the name 84 in all: the title holds what fits of
-// it, and row 25 what fits of the message that begins with it, the character that would cross
-// its edge left out. Nothing wraps onto the next row or scrolls the grid, and nothing of it stays
-// once another name is loaded.
+// Each character of this name takes two columns, the name 84 in all: the title holds its start
+// and its end, cut between whole characters, and row 25 what fits of the message that begins with
+// it, the character that would cross its edge left out. Nothing wraps onto the next row or scrolls
+// the grid, and nothing of it stays once another name is loaded.
 TEST_F(EditorNames, WideNameStaysOnTheTitleAndRow25) {
     std::string name = Repeated(WIDE, 40) + ".mzw";
     Write(name, MapText(VariedMaze()));
     PtyHandle run = Start({name});
     ASSERT_TRUE(run);
     ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
-    EXPECT_EQ(RowText(*run, 1), " Mazeworth Editor 1.0  " + Repeated(WIDE, 28) + " ");
+    const std::string WIDE_TITLE = " Mazeworth Editor 1.0  " + Repeated(WIDE, 6) + "…" +
+                                   Repeated(WIDE, 4) + ".mzw  no path, 45 starts, 46 targets";
+    EXPECT_EQ(RowText(*run, 1), WIDE_TITLE);
 
     Write(name, MapText(VariedMaze()) + "\n");  // changed on disk, so F2 warns, naming the file
     SendKeys(*run, "\x1bOQ");
@@ -197,15 +199,15 @@ TEST_F(EditorNames, WideNameStaysOnTheTitleAndRow25) {
     WaitForQuiet(*run, 100, TIMEOUT_MS);
     EXPECT_EQ(RowText(*run, 25), "    " + Repeated(WIDE, 37) + "  ");
     EXPECT_TRUE(ShowsMaze(*run, VariedMaze()));
-    EXPECT_EQ(RowText(*run, 1), " Mazeworth Editor 1.0  " + Repeated(WIDE, 28) + " ");
+    EXPECT_EQ(RowText(*run, 1), WIDE_TITLE);
 
     // Drawn over by a short name, the wide characters leave nothing behind.
     SendKeys(*run, "\x1bOSmaze.mzw\r");  // F4
     ASSERT_TRUE(WaitForRowText(*run, 1, "maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
     WaitForQuiet(*run, 100, TIMEOUT_MS);
     EXPECT_EQ(RowText(*run, 1),
-              " Mazeworth Editor 1.0  maze.mzw     F2 save F3 save as F4 load F5 solve Esc quit");
-    EXPECT_EQ(RowText(*run, 25), std::string(80, ' '));
+              " Mazeworth Editor 1.0  maze.mzw  no path, 45 starts, 46 targets         F1 help ");
+    EXPECT_EQ(RowText(*run, 25), "    loaded maze.mzw" + std::string(61, ' '));
     EXPECT_TRUE(ShowsMaze(*run, VariedMaze()));
 }
 

@@ -56,7 +56,7 @@ TEST_P(UnloadableName, KeepsTheOldNameAndSaysWhy) {
     PtyHandle run = Start();
     ASSERT_TRUE(run);
     Maze maze = Edit(*run);
-    Answer(*run, F4, "other");
+    Answer(*run, F4, "other", true);
     const std::string message = std::string("cannot load other: ") + unloadable.why;
     ASSERT_TRUE(WaitForRowText(*run, 25, message, TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 25), Row25Saying(message));
@@ -64,8 +64,7 @@ TEST_P(UnloadableName, KeepsTheOldNameAndSaysWhy) {
     EXPECT_TRUE(ShowsMaze(*run, maze));
 
     SendKeys(*run, F2);
-    ASSERT_TRUE(WaitForRowText(*run, 25, std::string(80, ' '), TIMEOUT_MS)) << ScreenText(*run);
-    ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
+    ASSERT_TRUE(WaitForRowText(*run, 25, "saved maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(Read("maze.mzw"), MapText(maze));
     struct stat after {};
     ASSERT_EQ(lstat((dir / "other").c_str(), &after), 0);
@@ -108,8 +107,7 @@ TEST_F(EditorFileFault, ChangedOnDiskNeedsF2TwiceInARow) {
     SendKeys(*run, F2);
     ASSERT_TRUE(WaitForRowText(*run, 25, warning, TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, F2);
-    ASSERT_TRUE(WaitForRowText(*run, 25, std::string(80, ' '), TIMEOUT_MS)) << ScreenText(*run);
-    ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
+    ASSERT_TRUE(WaitForRowText(*run, 25, "saved maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(Read("maze.mzw"), MapText(maze));
     // Its own save is no change: F5 now saves and solves at once.
     SendKeys(*run, F5);
@@ -148,7 +146,7 @@ TEST_P(SaveBeforeSolving, StopsWhenTheSaveFails) {
         ASSERT_TRUE(WaitForRowText(*run, 25, std::string(80, ' '), TIMEOUT_MS));
     }
     // The editor, not a solver, takes the next key.
-    SendKeys(*run, "\x1b");
+    EndWithEsc(*run, true);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0})) << ScreenText(*run);
 }
 

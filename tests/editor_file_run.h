@@ -54,15 +54,24 @@ protected:
         EXPECT_TRUE(ShowsMaze(run, maze));
         return maze;
     }
-    // Types name at the prompt of key and waits until the prompt has gone.
-    static void Answer(PtyRun& run, const char* key, const std::string& name) {
+    // Types name at the prompt of key and waits until the prompt has gone. With unsaved edits F4
+    // asks first, and F4 again goes on to the prompt.
+    static void Answer(PtyRun& run, const char* key, const std::string& name,
+                       bool unsaved = false) {
         SendKeys(run, key);
+        if (unsaved) {
+            ASSERT_TRUE(WaitForRowText(run, 25, "unsaved edits: ", TIMEOUT_MS)) << ScreenText(run);
+            SendKeys(run, key);
+        }
         ASSERT_TRUE(WaitForRowText(run, 25, " > ", TIMEOUT_MS)) << ScreenText(run);
         SendKeys(run, name + "\r");
         ASSERT_TRUE(WaitForQuiet(run, 200, TIMEOUT_MS));
     }
+    // The name, marked with "*" or not.
     static bool TitleNames(PtyRun& run, const std::string& name) {
-        return RowText(run, 1).starts_with(" Mazeworth Editor 1.0  " + name + " ");
+        std::string named = " Mazeworth Editor 1.0  " + name;
+        return RowText(run, 1).starts_with(named + " ") ||
+               RowText(run, 1).starts_with(named + "* ");
     }
     // Every file and directory under the scratch directory.
     std::set<std::string> Names() const {

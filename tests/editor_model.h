@@ -1,10 +1,13 @@
 // A model of mazepad for the tests: the maze as a person reads it off the editor's screen or out
-// of its map file, what each key of the editor's table does to it, and the keys the console makes
-// of the bytes typed. Written apart from the editor's own code, so that the two can be compared.
+// of its map file, what each key of the editor's table does to it (undo and redo and the help
+// screen included; not the file keys or Esc), and the keys the console makes of the bytes typed.
+// Written apart from the editor's own code, so that the two can be compared.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <queue>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,13 +24,30 @@ constexpr int ESC = 27;
 constexpr int CTRL_N = 14;
 constexpr int CTRL_X = 24;
 constexpr int CTRL_Y = 25;
+constexpr int CTRL_R = 18;
+// How many changes undo takes back.
+constexpr size_t HISTORY_DEPTH = 1000;
+
+using Rows = std::vector<std::string>;
+
+// One change of the grid: the whole grid before and after it, and where the marker was.
+struct Change {
+    Rows before;
+    Rows after;
+    int column;
+    int row;
+};
 
 // The grid as a person reads it: '#' a wall, ' ', 'M' or 'X', row by row; and where the marker
-// is.
+// is. Also what the keys so far leave behind: the changes undo can take back (the first done of
+// them made, the rest undone), and whether the help screen is up.
 struct Maze {
-    std::vector<std::string> rows = std::vector<std::string>(ROWS, std::string(COLUMNS, WALL));
+    Rows rows = Rows(ROWS, std::string(COLUMNS, WALL));
     int column = 0;
     int row = 0;
+    std::deque<Change> changes;
+    size_t done = 0;
+    bool help = false;
 };
 
 // Every column and row differs from its neighbours, so any shift shows.
@@ -128,10 +148,10 @@ inline void ShiftRight(std::string& row, int at) {
     row.pop_back();
 }
 
-// What one key of the table does; any other key does nothing. Moves by one wrap round within
-// the row or column. A plain code and the same number as an extended key's second code are
-// different keys.
-inline void ApplyKey(Maze& m, int code, int scan) {
+// What one key of the table does to the grid and the marker; any other key does nothing. Moves
+// by one wrap round within the row or column. A plain code and the same number as an extended
+// key's second code are different keys.
+inline void ApplyTableKey(Maze& m, int code, int scan) {
     char& cell = m.rows[m.row][m.column];
     if (code != KEY_EXTENDED) {
         switch (code) {
@@ -204,11 +224,109 @@ inline void ApplyKey(Maze& m, int code, int scan) {
     }
 }
 
+// The grid and the marker of a change, before or after it.
+inline void Restore(Maze& m, const Change& change, bool before) {
+    m.rows = before ? change.before : change.after;
+    m.column = change.column;
+    m.row = change.row;
+}
+
+// What one key does: F1 and "?" bring up the help screen, and the key after that only takes it
+// away; "u" and "U" undo, Ctrl+R redoes; every other key as the table says. A key that
+// changes the grid is a change undo can take back, and drops the changes undone before it; only the
+// last HISTORY_DEPTH are kept.
+inline void ApplyKey(Maze& m, int code, int scan) {
+    if (m.help) {
+        m.help = false;
+    } else if ((code == KEY_EXTENDED && scan == SCAN_F1) || code == '?') {
+        m.help = true;
+    } else if (code == 'u' || code == 'U') {
+        if (m.done > 0) {
+            Restore(m, m.changes[--m.done], true);
+        }
+    } else if (code == CTRL_R) {
+        if (m.done < m.changes.size()) {
+            Restore(m, m.changes[m.done++], false);
+        }
+    } else {
+        Change change = {m.rows, {}, m.column, m.row};
+        ApplyTableKey(m, code, scan);
+        if (m.rows != change.before) {
+            change.after = m.rows;
+            m.changes.resize(m.done);
+            m.changes.push_back(std::move(change));
+            if (m.changes.size() > HISTORY_DEPTH) {
+                m.changes.pop_front();
+            }
+            m.done = m.changes.size();
+        }
+    }
+}
+
 // What the bytes typed do, taken as the console takes input that is all there at once.
 inline void ApplyKeys(Maze& maze, std::string_view typed) {
     for (const TypedKey& key : KeysOf(typed)) {
         ApplyKey(maze, key.code, key.scan);
     }
+}
+
+// What the solver would find in the maze, as the editor's title says it, found here by a search of
+// the tests' own: the solver reads the map row by row and uses the last start and the last
+// target it meets; its flood passes free cells and starts but no target; the path's length is
+// the moves from the start to the target.
+inline std::string PathStatusOf(const Rows& rows) {
+    int starts = 0;
+    int targets = 0;
+    int start = 0;
+    int target = 0;
+    for (int y = 0; y < ROWS; y++) {
+        for (int x = 0; x < COLUMNS; x++) {
+            if (rows[y][x] == 'M') {
+                starts++;
+                start = y * COLUMNS + x;
+            } else if (rows[y][x] == 'X') {
+                targets++;
+                target = y * COLUMNS + x;
+            }
+        }
+    }
+    std::string text;
+    if (starts == 0 || targets == 0) {
+        text = starts > 0 ? "no target" : targets > 0 ? "no start" : "no start, no target";
+    } else {
+        std::vector<int> moves(ROWS * COLUMNS, -1);
+        std::queue<int> next;
+        moves[start] = 0;
+        next.push(start);
+        int found = 0;
+        while (!next.empty() && found == 0) {
+            int at = next.front();
+            next.pop();
+            int x = at % COLUMNS;
+            int y = at / COLUMNS;
+            const int around[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& [nx, ny] : around) {
+                if (nx < 0 || nx >= COLUMNS || ny < 0 || ny >= ROWS) {
+                    continue;
+                }
+                int neighbour = ny * COLUMNS + nx;
+                if (neighbour == target) {
+                    found = moves[at] + 1;
+                } else if (moves[neighbour] < 0 && (rows[ny][nx] == ' ' || rows[ny][nx] == 'M')) {
+                    moves[neighbour] = moves[at] + 1;
+                    next.push(neighbour);
+                }
+            }
+        }
+        text = found > 0 ? "path " + std::to_string(found) : "no path";
+    }
+    if (starts > 1) {
+        text += ", " + std::to_string(starts) + " starts";
+    }
+    if (targets > 1) {
+        text += ", " + std::to_string(targets) + " targets";
+    }
+    return text;
 }
 
 }  // namespace editormodel

@@ -49,6 +49,23 @@ inline testing::AssertionResult ShowsMaze(PtyRun& run, const Maze& maze) {
            << ScreenText(run);
 }
 
+// Types the keys, takes them into the model, and waits until the screen shows what they made.
+inline testing::AssertionResult Type(PtyRun& run, Maze& maze, std::string_view keys) {
+    SendKeys(run, keys);
+    ApplyKeys(maze, keys);
+    return ShowsMaze(run, maze);
+}
+
+// Ends the editor with Esc. With unsaved edits it first asks on row 25, and Esc again answers.
+inline void EndWithEsc(PtyRun& run, bool unsaved) {
+    SendKeys(run, "\x1b");
+    if (unsaved) {
+        EXPECT_TRUE(WaitForRowText(run, 25, "unsaved edits: Esc again to quit", TIMEOUT_MS))
+            << ScreenText(run);
+        SendKeys(run, "\x1b");
+    }
+}
+
 class MazepadRun : public InScratchDir<> {
 protected:
     void SetUp() override {

@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Megabyte, RandomKeys,
 // rows and columns soon push everything else out. So the megabyte is also typed on the terminal
 // in pieces, and after each the screen must show the model's grid and marker. Each piece ends
 // where the decoder has settled a key without looking further, so that the editor then waits
-// for a key as the model does, and is short enough for the terminal's input buffer.
+// for a key as the model does, and not on the help screen; it is short enough for the
+// terminal's input buffer.
 TEST_F(RandomKeys, TypedOnTheTerminalShowTheGridOfTheKeyTableAfterEveryPiece) {
     constexpr size_t PIECE = 1024;
     std::mt19937 random(7);
@@ -145,7 +146,7 @@ TEST_F(RandomKeys, TypedOnTheTerminalShowTheGridOfTheKeyTableAfterEveryPiece) {
         ApplyKey(maze, key.code, key.scan);
         size_t end = key.start + key.length;
         bool last = k + 1 == keys.size();
-        if (!last && (end - sent < PIECE * 3 / 4 || key.looked != key.length)) {
+        if (!last && (end - sent < PIECE * 3 / 4 || key.looked != key.length || maze.help)) {
             continue;
         }
         ASSERT_LE(end - sent, PIECE * 2) << "no place to end a piece near byte " << sent;
@@ -156,7 +157,7 @@ TEST_F(RandomKeys, TypedOnTheTerminalShowTheGridOfTheKeyTableAfterEveryPiece) {
     }
     RecordProperty("pieces", pieces);
     EXPECT_GT(sent, MEGABYTE * 9 / 10);
-    SendKeys(*run, "\x1b");
+    EndWithEsc(*run, maze.done > 0);
     EXPECT_EQ(WaitForExit(*run, RUN_TIMEOUT_MS), (ExitStatus{0, 0}));
     EXPECT_TRUE(screenchecks::TerminalRestored(*run));
 }

@@ -37,8 +37,8 @@ TEST_F(WriteFault, SaveOverTheFileSizeLimitSaysSoAndKeepsEverything) {
     EXPECT_TRUE(ShowsMaze(*run, maze));
     EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
     EXPECT_EQ(Names(), std::set<std::string>{"maze.mzw"});
-    // Still the editor, and the edits still unsaved: Esc asks nothing and ends it.
-    SendKeys(*run, "\x1b");
+    // Still the editor, and the edits still unsaved: Esc asks first, and again ends it.
+    EndWithEsc(*run, true);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
     EXPECT_FALSE(AltScreen(*run));
     EXPECT_TRUE(CursorVisible(*run));
@@ -78,7 +78,7 @@ TEST_P(IgnoredSignal, LeavesTheEditorRunningWithItsGrid) {
     SendKeys(*run, F2);
     ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
     EXPECT_EQ(Read("maze.mzw"), MapText(maze));
-    SendKeys(*run, "\x1b");
+    EndWithEsc(*run, false);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
 }
 

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Regenerates the README's pictures, docs/mazerun.svg and docs/mazepad.svg, from the real
-# programs' screens. Uses the build directory given as $1 (default build), configured already.
+# Regenerates the README's pictures, docs/mazerun.svg, docs/mazepad.svg and
+# docs/mazepad-help.svg, from the real programs' screens. Uses the build directory given as $1 (default build), configured already.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -17,4 +17,8 @@ right=$(printf '\033[C')
 down=$(printf '\033[B')
 "$bin/screenshot" -C "$root" -o "$root/docs/mazepad.svg" -w "Mazeworth Editor" \
     -k "$right$right$down$down$down$down$right$right" -- "$bin/mazepad" maps/stdmap.txt
-echo "wrote $root/docs/mazerun.svg and $root/docs/mazepad.svg"
+
+# The editor's help screen, F1 as xterm sends it.
+"$bin/screenshot" -C "$root" -o "$root/docs/mazepad-help.svg" -w "Mazeworth Editor" \
+    -k "$(printf '\033OP')" -w "any key returns" -- "$bin/mazepad" maps/stdmap.txt
+echo "wrote $root/docs/mazerun.svg, $root/docs/mazepad.svg and $root/docs/mazepad-help.svg"

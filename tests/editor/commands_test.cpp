@@ -9,9 +9,11 @@
 
 #include "console/keys.h"
 #include "editor_fixture.h"
+#include "editor_model.h"
 #include "scratch_dir.h"
 
 namespace fs = std::filesystem;
+using editormodel::KeyCodes;
 
 namespace {
 
@@ -43,6 +45,12 @@ protected:
     }
 
     void Press(int scan) { HandleKey(editor, KEY_EXTENDED, scan); }
+    // F4 with edits unsaved asks first, and F4 again loads.
+    void LoadAnyway() {
+        Press(SCAN_F4);
+        ASSERT_EQ(RowText(25).find("unsaved edits: F4 again to load"), 4u) << RowText(25);
+        Press(SCAN_F4);
+    }
 
     // The message as row 25 shows it: from column 5, the rest blank.
     static std::string Saying(const std::string& message) {
@@ -109,10 +117,10 @@ const FailingSave FAILING_SAVES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Names, FailingSaveTest, testing::ValuesIn(FAILING_SAVES));
 
-TEST_F(CommandTest, SaveLeavesRowTwentyFiveEmpty) {
+TEST_F(CommandTest, SaveSaysSavedAndTheName) {
     StartOn("maze.mzw");
     Press(SCAN_F2);
-    EXPECT_EQ(RowText(25), std::string(80, ' '));
+    EXPECT_EQ(RowText(25), Saying("saved maze.mzw"));
     EXPECT_EQ(Read("maze.mzw").size(), 23u * 27u);
     EXPECT_FALSE(editor.dirty);
 }
@@ -125,10 +133,12 @@ TEST_F(CommandTest, SaveAsTakesOneWordAndLoadTheNext) {
     EXPECT_EQ(editor.fileName, "one.mzw");
     EXPECT_STREQ(editor.recoveryPlaces[0].path, "one.mzw.save");
     EXPECT_EQ(Read("one.mzw").size(), 23u * 27u);
-    EXPECT_EQ(RowText(25), std::string(80, ' '));
+    EXPECT_EQ(RowText(25), Saying("saved one.mzw"));
     EXPECT_FALSE(editor.dirty);
 
-    // No such file: the grid stays, the name is taken, and a save then creates it.
+    // No such file: the grid stays, the name is taken, and a save then creates it. The word was
+    // there already, so the prompt asks nothing.
+    Typed("");
     Press(SCAN_F4);
     EXPECT_EQ(editor.fileName, "two.mzw");
     EXPECT_EQ(RowText(25), Saying("new file: two.mzw"));
@@ -141,8 +151,8 @@ TEST_F(CommandTest, LoadChangesOnlyTheCellsTheFileReaches) {
     std::ofstream("short.mzw") << "M\n\n X\n";
     StartOn("maze.mzw");
     Typed("short.mzw\n");
-    Press(SCAN_F4);
-    EXPECT_EQ(RowText(25), std::string(80, ' '));
+    LoadAnyway();
+    EXPECT_EQ(RowText(25), Saying("loaded short.mzw"));
     for (int y = 0; y < ROWS; y++) {
         for (int x = 0; x < COLUMNS; x++) {
             int32_t expected = x == 0 && y == 0   ? START_CODE
@@ -159,11 +169,148 @@ TEST_F(CommandTest, LoadOfADirectorySaysSoAndKeepsTheName) {
     fs::create_directory("maps");
     StartOn("maze.mzw");
     Typed("maps\n");
-    Press(SCAN_F4);
+    LoadAnyway();
     EXPECT_EQ(RowText(25), Saying("cannot load maps: Is a directory"));
     EXPECT_EQ(editor.fileName, "maze.mzw");
     EXPECT_STREQ(editor.recoveryPlaces[0].path, "maze.mzw.save");
     EXPECT_TRUE(GridUnchanged());
+}
+
+struct LoadHistory {
+    const char* name;
+    const char* typed;
+    bool historyKept;  // undo still takes back the edit made before the load
+    bool modified;     // after the load
+    bool modifiedAfterUndo;
+};
+
+class LoadHistoryTest : public CommandTest, public testing::WithParamInterface<LoadHistory> {};
+
+// A load that reads a file starts a new history and a clean grid; a name with no file keeps the
+// grid and its history, modified since no file holds it; a load that fails changes nothing.
+TEST_P(LoadHistoryTest, KeepsOrStartsTheHistory) {
+    const LoadHistory& load = GetParam();
+    std::ofstream("other.mzw") << "M\n";
+    fs::create_directory("dir");
+    ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
+    FillPattern(3);
+    HandleKey(editor, '.', 0);
+    Grid<int32_t> edited;
+    memcpy(edited, editor.grid, sizeof edited);
+    Typed(load.typed);
+    LoadAnyway();
+    EXPECT_EQ(bool(editor.dirty), load.modified);
+    Grid<int32_t> loaded;
+    memcpy(loaded, editor.grid, sizeof loaded);
+    if (!load.historyKept) {
+        EXPECT_EQ(editor.grid[0][0], START_CODE);
+    } else {
+        EXPECT_EQ(memcmp(loaded, edited, sizeof loaded), 0);
+    }
+
+    HandleKey(editor, 'u', 0);
+    if (load.historyKept) {
+        EXPECT_TRUE(GridUnchanged());
+    } else {
+        EXPECT_EQ(memcmp(editor.grid, loaded, sizeof loaded), 0);
+        EXPECT_EQ(RowText(25), Saying("nothing to undo"));
+    }
+    EXPECT_EQ(bool(editor.dirty), load.modifiedAfterUndo);
+}
+
+// Undone back to before the edit, the grid is the file's again unless the name has no file yet.
+const LoadHistory LOAD_HISTORIES[] = {
+    {"Read", "other.mzw\n", false, false, false},
+    {"NoFile", "fresh.mzw\n", true, true, true},
+    {"Failed", "dir\n", true, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Loads, LoadHistoryTest, testing::ValuesIn(LOAD_HISTORIES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct QuestionCase {
+    const char* name;
+    int scan;         // of the asking key: 0 for Esc, else F4's
+    bool unsaved;     // edits made before the key
+    KeyCodes answer;  // the key after the question
+    bool ends;
+    bool saved;   // the grid in maze.mzw
+    bool loaded;  // other.mzw loaded
+};
+
+class QuestionTest : public CommandTest, public testing::WithParamInterface<QuestionCase> {};
+
+// Esc and F4 ask first with unsaved edits only; the answer is used up: its own key again goes
+// ahead, F2 saves first, any other key only goes back to editing.
+TEST_P(QuestionTest, AsksOnlyWithUnsavedEditsAndTakesTheAnswer) {
+    const QuestionCase& c = GetParam();
+    std::ofstream("other.mzw") << "MX\n";
+    ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
+    FillPattern(8);
+    if (c.unsaved) {
+        HandleKey(editor, '.', 0);
+    }
+    Grid<int32_t> edited;
+    memcpy(edited, editor.grid, sizeof edited);
+    Typed("other.mzw\n");
+    bool goesOn = c.scan ? HandleKey(editor, KEY_EXTENDED, c.scan) : HandleKey(editor, KEY_ESC, 0);
+    if (c.unsaved) {
+        EXPECT_TRUE(goesOn);
+        // The longer question starts left of the prompts' column, to fit.
+        const std::string question =
+            c.scan
+                ? Saying(
+                      "unsaved edits: F4 again to load, F2 to save first, any other key to go on")
+                : "  unsaved edits: Esc again to quit, F2 to save and quit, any other key to go "
+                  "on ";
+        EXPECT_EQ(RowText(25), question);
+        EXPECT_EQ(memcmp(editor.grid, edited, sizeof edited), 0);
+        goesOn = HandleKey(editor, c.answer.code, c.answer.scan);
+    }
+    EXPECT_EQ(goesOn, !c.ends);
+    EXPECT_EQ(Read("maze.mzw").size(), c.saved ? 23u * 27u : 0u);
+    EXPECT_EQ(editor.grid[0][0] == START_CODE && editor.grid[1][0] == TARGET_CODE, c.loaded);
+    if (!c.loaded && !c.ends) {
+        // The answer did nothing else: the grid, the cursor and the edits as they were.
+        EXPECT_EQ(memcmp(editor.grid, edited, sizeof edited), 0);
+        EXPECT_EQ(editor.cursorColumn, 0);
+        EXPECT_TRUE(editor.dirty);
+        EXPECT_EQ(RowText(25), std::string(80, ' '));
+    }
+}
+
+constexpr KeyCodes ESC_KEY = {KEY_ESC, 0};
+constexpr KeyCodes F2_KEY = {KEY_EXTENDED, SCAN_F2};
+constexpr KeyCodes F4_KEY = {KEY_EXTENDED, SCAN_F4};
+
+const QuestionCase QUESTIONS[] = {
+    {"EscWithoutEdits", 0, false, {}, true, false, false},
+    {"EscThenEsc", 0, true, ESC_KEY, true, false, false},
+    {"EscThenF2", 0, true, F2_KEY, true, true, false},
+    {"EscThenSpace", 0, true, {' ', 0}, false, false, false},
+    {"EscThenRight", 0, true, {KEY_EXTENDED, SCAN_RIGHT}, false, false, false},
+    {"EscThenF4", 0, true, F4_KEY, false, false, false},
+    {"F4WithoutEdits", SCAN_F4, false, {}, false, false, true},
+    {"F4ThenF4", SCAN_F4, true, F4_KEY, false, false, true},
+    {"F4ThenF2", SCAN_F4, true, F2_KEY, false, true, true},
+    {"F4ThenEsc", SCAN_F4, true, ESC_KEY, false, false, false},
+    {"F4ThenFullStop", SCAN_F4, true, {'.', 0}, false, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, QuestionTest, testing::ValuesIn(QUESTIONS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A save that fails at the question says why and ends nothing; the edits stay unsaved.
+TEST_F(CommandTest, EscThenF2WhoseSaveFailsSaysWhyAndGoesOn) {
+    StartOn("no/such/maze.mzw");
+    HandleKey(editor, ' ', 0);
+    ASSERT_TRUE(HandleKey(editor, KEY_ESC, 0));
+    EXPECT_TRUE(HandleKey(editor, KEY_EXTENDED, SCAN_F2));
+    EXPECT_EQ(RowText(25), Saying("cannot save no/such/maze.mzw: No such file or directory"));
+    EXPECT_TRUE(editor.dirty);
+    // The question is over: Esc asks again.
+    EXPECT_TRUE(HandleKey(editor, KEY_ESC, 0));
+    EXPECT_FALSE(HandleKey(editor, KEY_ESC, 0));
 }
 
 TEST_F(CommandTest, SaveAsTakesTheLongestName) {
@@ -173,7 +320,7 @@ TEST_F(CommandTest, SaveAsTakesTheLongestName) {
     Press(SCAN_F3);
     EXPECT_EQ(editor.fileName, longest);
     EXPECT_EQ(Names(), std::set<std::string>{longest});
-    EXPECT_EQ(RowText(25), std::string(80, ' '));
+    EXPECT_EQ(RowText(25), Saying("saved " + longest.substr(0, 69)));
     EXPECT_TRUE(GridUnchanged());
 }
 
@@ -206,9 +353,51 @@ const Answer ANSWERS[] = {
      "    a file name may be at most 255 characters long" + std::string(30, ' ')},
     {"EndOfInput", "", std::string(80, ' ')},
     {"EndOfInputAfterBlanks", " \n\n\t", std::string(80, ' ')},
+    // Esc, Ctrl+C, and Ctrl+D on an empty line cancel: nothing saved, the name kept.
+    {"Esc", "name\x1b", "    cancelled" + std::string(67, ' ')},
+    {"CtrlC", "name\x03more\n", "    cancelled" + std::string(67, ' ')},
+    {"CtrlDOnAnEmptyLine", "\x04", "    cancelled" + std::string(67, ' ')},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, AnswerTest, testing::ValuesIn(ANSWERS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PromptEdit {
+    const char* name;
+    const char* typed;
+    const char* taken;  // the file name the prompt takes
+};
+
+class PromptEditTest : public CommandTest, public testing::WithParamInterface<PromptEdit> {};
+
+// The keys that edit the line at a prompt, as a terminal sends them; Enter takes the first word.
+TEST_P(PromptEditTest, TakesTheEditedName) {
+    StartOn("maze.mzw");
+    Typed(GetParam().typed);
+    Press(SCAN_F3);
+    EXPECT_EQ(editor.fileName, GetParam().taken);
+    EXPECT_EQ(Names(), std::set<std::string>{GetParam().taken});
+}
+
+const PromptEdit PROMPT_EDITS[] = {
+    {"Backspace",
+     "abx\x7f\x7f"
+     "bx\x08"
+     "c\n",
+     "abc"},
+    {"CtrlUErasesTheLine", "junk here\x15name\n", "name"},
+    {"CtrlWErasesAWord", "ab cd \x17\x17name\n", "name"},
+    {"CtrlWKeepsTheWordsBefore", "keep cd\x17more\n", "keep"},
+    {"LeftAndRight", "ac\x1b[Db\x1b[D\x1b[D\x1b[C\x1b[C\x1b[Cd\n", "abcd"},
+    {"HomeAndEnd", "bc\x1b[Ha\x1bOFd\x1b[1~\x1b[4~e\n", "abcde"},
+    {"Delete", "abxc\x1b[D\x1b[D\x1b[3~\n", "abc"},
+    {"LeftOverAWholeCharacter", "\xc3\xa9\x1b[Da\n", "a\xc3\xa9"},
+    {"BackspaceOverAWholeCharacter", "x\xc3\xa9\x7fy\n", "xy"},
+    {"EnterOnABlankLineWaits", "\n  \n\t\nname\n", "name"},
+    {"ControlCharactersAreNotTyped", "na\x01\x02me\n", "name"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, PromptEditTest, testing::ValuesIn(PROMPT_EDITS),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

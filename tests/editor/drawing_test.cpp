@@ -8,22 +8,42 @@ namespace {
 
 struct TitleCase {
     const char* fileName;
+    bool modified;
     const char* shown;  // the whole title row
 };
 
+// On a grid of walls, which has no start and no target.
 constexpr TitleCase TITLES[] = {
-    {"new.mzw", " Mazeworth Editor 1.0  new.mzw      F2 save F3 save as F4 load F5 solve Esc quit"},
-    {"maze1.mzw",
-     " Mazeworth Editor 1.0  maze1.mzw    F2 save F3 save as F4 load F5 solve Esc quit"},
-    {"maze123.mzw",
-     " Mazeworth Editor 1.0  maze123.mzw  F2 save F3 save as F4 load F5 solve Esc quit"},
-    {"maze1234.mzw",
-     " Mazeworth Editor 1.0  maze1234.mzw                                             "},
-    {"a/very/long/directory/name/that/does/not/fit/in/the/title/bar/at/all.mzw",
-     " Mazeworth Editor 1.0  a/very/long/directory/name/that/does/not/fit/in/the/title"},
+    {"new.mzw", false,
+     " Mazeworth Editor 1.0  new.mzw  no start, no target                     F1 help "},
+    {"new.mzw", true,
+     " Mazeworth Editor 1.0  new.mzw*  no start, no target                    F1 help "},
+    // The longest name that leaves room for the help key, and one longer.
+    {"abcdefghijklmnopqrstuvwxyz", false,
+     " Mazeworth Editor 1.0  abcdefghijklmnopqrstuvwxyz  no start, no target  F1 help "},
+    {"abcdefghijklmnopqrstuvwxyz0", false,
+     " Mazeworth Editor 1.0  abcdefghijklmnopqrstuvwxyz0  no start, no target         "},
+    // The longest name shown whole, and longer ones cut in the middle.
+    {"maps/a-name-of-thirty-six-letters.mz", false,
+     " Mazeworth Editor 1.0  maps/a-name-of-thirty-six-letters.mz  no start, no target"},
+    {"maps/a-name-of-thirty-seven-letters.m", false,
+     " Mazeworth Editor 1.0  maps/a-name-of-thi\u2026y-seven-letters.m  no start, no target"},
+    {"a/very/long/directory/name/that/does/not/fit/in/the/title/bar/at/all.mzw", true,
+     " Mazeworth Editor 1.0  a/very/long/direc\u2026le/bar/at/all.mzw*  no start, no target"},
+    // Cut by the columns it takes, never within a character.
+    {"\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3"
+     "\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4"
+     "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3"
+     "\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4",
+     false,
+     " Mazeworth Editor 1.0  "
+     "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3"
+     "\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\u2026\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4"
+     "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3"
+     "\xa4\xc3\xa4  no start, no target"},
     // Bytes that could move the terminal's cursor show as question marks.
-    {"a\x1b[2Jb",
-     " Mazeworth Editor 1.0  a?[2Jb       F2 save F3 save as F4 load F5 solve Esc quit"},
+    {"a\x1b[2Jb", false,
+     " Mazeworth Editor 1.0  a?[2Jb  no start, no target                      F1 help "},
 };
 
 void PrintTo(const TitleCase& c, std::ostream* out) {
@@ -35,6 +55,7 @@ class TitleTest : public EditorTest, public ::testing::WithParamInterface<TitleC
 TEST_P(TitleTest, FillsTheTopRowInBlackOnGrey) {
     ASSERT_TRUE(SetFileName(editor, GetParam().fileName));
     FillWalls(editor);
+    editor.dirty = GetParam().modified;
     RedrawEditor(editor);
     EXPECT_EQ(RowText(1), GetParam().shown);
     for (int column = 1; column <= SCREEN_COLUMNS; column++) {

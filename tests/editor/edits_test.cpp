@@ -1,4 +1,5 @@
 // The grid edits: what each leaves in the grid and which cells it draws.
+#include <cstring>
 #include <string>
 
 #include "editor_fixture.h"
@@ -99,7 +100,9 @@ TEST_P(ShiftTest, MovesCellsAndDrawsExactlyThose) {
     editor.cursorColumn = place.column;
     editor.cursorRow = place.row;
 
+    BeginStep(editor);
     shift.edit(editor);
+    EndStep(editor);
 
     for (int y = 0; y < ROWS; y++) {
         for (int x = 0; x < COLUMNS; x++) {
@@ -115,7 +118,8 @@ TEST_P(ShiftTest, MovesCellsAndDrawsExactlyThose) {
     }
     EXPECT_EQ(editor.cursorColumn, place.column);
     EXPECT_EQ(editor.cursorRow, place.row);
-    EXPECT_TRUE(editor.dirty);
+    // As one undo step, which a change of no cell is not.
+    EXPECT_EQ(bool(editor.dirty), memcmp(editor.grid, before, sizeof before) != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

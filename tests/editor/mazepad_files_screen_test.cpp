@@ -88,26 +88,33 @@ protected:
     }
 };
 
-// F3 or F4: the prompt at column 5 of row 25; Enter on an empty line goes on waiting.
+// F3 or F4: the prompt at column 5 of row 25, the cursor shown after it; Enter on a blank line
+// goes on waiting, and nothing scrolls.
 void OpenPrompt(PtyRun& run, const char* key, const std::string& prompt) {
+    std::vector<std::string> screen = screenchecks::Snapshot(run);
     SendKeys(run, key);
     ASSERT_TRUE(WaitForRowText(run, 25, prompt, TIMEOUT_MS)) << ScreenText(run);
     EXPECT_EQ(RowText(run, 25), Row25Saying(prompt));
     SendKeys(run, "\r");
     SendKeys(run, "  \r");
     ASSERT_TRUE(WaitForQuiet(run, 300, TIMEOUT_MS));
-    // Each Enter scrolled the prompt up a row, and nothing else happened.
-    EXPECT_EQ(RowText(run, 23), Row25Saying(prompt)) << ScreenText(run);
+    EXPECT_EQ(RowText(run, 25), Row25Saying(prompt + "  ")) << ScreenText(run);
+    for (int row = 1; row < 25; row++) {
+        EXPECT_EQ(RowText(run, row), screen[row - 1]) << "row " << row;
+    }
+    EXPECT_TRUE(CursorVisible(run));
+    EXPECT_EQ(CursorPos(run), (CursorPlace{5 + static_cast<int>(prompt.size()) + 2, 25}));
 }
 
-// The typing echoed after the prompt; the word then taken, and the screen whole again with the
-// name in the title.
-void TypeAnswer(PtyRun& run, const std::string& answer) {
+// The typing shown after the prompt; the word then taken, the screen whole again with the name
+// in the title, and row 25 saying what was done with it.
+void TypeAnswer(PtyRun& run, const std::string& answer, const std::string& done) {
     SendKeys(run, answer);
     ASSERT_TRUE(WaitForRowText(run, 25, answer, TIMEOUT_MS)) << ScreenText(run);
     SendKeys(run, "\r");
     ASSERT_TRUE(WaitForRowText(run, 1, answer, TIMEOUT_MS)) << ScreenText(run);
-    EXPECT_EQ(RowText(run, 25), BLANK_ROW);
+    ASSERT_TRUE(WaitForRowText(run, 25, done, TIMEOUT_MS)) << ScreenText(run);
+    EXPECT_EQ(RowText(run, 25), Row25Saying(done + " " + answer));
     EXPECT_FALSE(CursorVisible(run));
 }
 
@@ -117,7 +124,7 @@ TEST_F(FileKeys, SaveAsAsksOnRow25AndSavesUnderTheTypedWord) {
     ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
     OpenPrompt(*run, F3, "Save As > ");
     EXPECT_FALSE(fs::exists(dir / "saved.mzw"));
-    TypeAnswer(*run, "saved.mzw");
+    TypeAnswer(*run, "saved.mzw", "saved");
     EXPECT_TRUE(ShowsMaze(*run, VariedMaze()));
     EXPECT_EQ(Read("saved.mzw"), MapText(VariedMaze()));
 }
@@ -128,12 +135,39 @@ TEST_F(FileKeys, LoadAsksOnRow25AndLoadsTheTypedWord) {
     ASSERT_TRUE(run);
     ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
     OpenPrompt(*run, F4, "Load File > ");
-    TypeAnswer(*run, "other.mzw");
+    TypeAnswer(*run, "other.mzw", "loaded");
     EXPECT_TRUE(ShowsMaze(*run, Corridor()));
     EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
 }
 
-// The second word of one answer is the next prompt's answer, without any typing.
+// With unsaved edits F4 asks first: a key other than F4 or F2 is used up and changes nothing, F4
+// again goes on to the prompt.
+TEST_F(FileKeys, LoadWithUnsavedEditsAsksFirst) {
+    Write("other.mzw", MapText(Corridor()));
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Maze maze = VariedMaze();
+    ASSERT_TRUE(ShowsMaze(*run, maze));
+    ASSERT_TRUE(Type(*run, maze, "."));
+    const std::string question =
+        "unsaved edits: F4 again to load, F2 to save first, any other key to go on";
+    SendKeys(*run, F4);
+    ASSERT_TRUE(WaitForRowText(*run, 25, question, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying(question));
+    SendKeys(*run, "x");
+    ASSERT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_TRUE(ShowsMaze(*run, maze));
+    SendKeys(*run, F4);
+    ASSERT_TRUE(WaitForRowText(*run, 25, question, TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, F4);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Load File > ", TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, "other.mzw\r");
+    EXPECT_TRUE(ShowsMaze(*run, Corridor()));
+    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
+}
+
+// The second word of one answer is the next prompt's answer, without any typing: that prompt
+// shows the word it took, and row 25 then names the file loaded.
 TEST_F(FileKeys, TwoWordsAtOnePromptAnswerTwoPrompts) {
     Write("two.mzw", MapText(Corridor()));
     PtyHandle run = StartOnMap();
@@ -144,11 +178,25 @@ TEST_F(FileKeys, TwoWordsAtOnePromptAnswerTwoPrompts) {
     SendKeys(*run, "one.mzw two.mzw\r");
     ASSERT_TRUE(WaitForRowText(*run, 1, "one.mzw", TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(Read("one.mzw"), MapText(VariedMaze()));
+    ASSERT_TRUE(WaitForRowText(*run, 25, "saved one.mzw", TIMEOUT_MS)) << ScreenText(*run);
+    // A key takes the message away, so the prompt is drawn on a blank row and sent whole.
+    SendKeys(*run, RIGHT);
+    ASSERT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS)) << ScreenText(*run);
+    ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
 
+    size_t shown = Output(*run).size();
     SendKeys(*run, F4);
     EXPECT_TRUE(WaitForRowText(*run, 1, "two.mzw", TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_TRUE(ShowsMaze(*run, Corridor()));
-    EXPECT_EQ(RowText(*run, 25), BLANK_ROW);
+    Maze loaded = Corridor();
+    loaded.column = 1;
+    EXPECT_TRUE(ShowsMaze(*run, loaded));
+    EXPECT_TRUE(WaitForRowText(*run, 25, "loaded two.mzw", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying("loaded two.mzw"));
+    // The prompt with the word it took went to the terminal before the confirmation.
+    std::string output = Output(*run).substr(shown);
+    size_t prompt = output.find("Load File > two.mzw");
+    ASSERT_NE(prompt, std::string::npos) << output;
+    EXPECT_NE(output.find("loaded", prompt), std::string::npos) << output;
 }
 
 // A file of a few short lines sets the cells it reaches; every other cell keeps its content.
@@ -166,7 +214,7 @@ TEST_F(FileKeys, LoadOfShortLinesChangesOnlyTheCellsTheyReach) {
     picture.rows[3].replace(0, 4, "XX# ");
     picture.rows[4].replace(0, 1, "M");
     EXPECT_TRUE(ShowsMaze(*run, picture));
-    EXPECT_EQ(RowText(*run, 25), BLANK_ROW);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying("loaded short.mzw"));
 }
 
 TEST_F(FileKeys, LoadOfANameWithoutAFileKeepsTheGridAndTakesTheName) {
@@ -180,13 +228,13 @@ TEST_F(FileKeys, LoadOfANameWithoutAFileKeepsTheGridAndTakesTheName) {
     EXPECT_EQ(RowText(*run, 25), Row25Saying("new file: fresh.mzw"));
     EXPECT_TRUE(ShowsMaze(*run, VariedMaze()));
     SendKeys(*run, F2);
-    ASSERT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS));
-    ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
+    ASSERT_TRUE(WaitForRowText(*run, 25, "saved fresh.mzw", TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(Read("fresh.mzw"), MapText(VariedMaze()));
 }
 
-// The terminal's end-of-file key at a prompt: the name stays and the editor goes on.
-TEST_F(FileKeys, EndOfInputAtAPromptKeepsTheNameAndTheEditorGoesOn) {
+// The terminal's end-of-file key on an empty line cancels the prompt: the name stays and the
+// editor goes on.
+TEST_F(FileKeys, CtrlDOnAnEmptyPromptCancelsItAndTheEditorGoesOn) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
     Maze picture = VariedMaze();
@@ -194,7 +242,8 @@ TEST_F(FileKeys, EndOfInputAtAPromptKeepsTheNameAndTheEditorGoesOn) {
     SendKeys(*run, F3);
     ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS));
     SendKeys(*run, "\x04");
-    ASSERT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS)) << ScreenText(*run);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "cancelled", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying("cancelled"));
     SendKeys(*run, RIGHT);
     picture.column = 1;
     EXPECT_TRUE(ShowsMaze(*run, picture));
@@ -202,6 +251,109 @@ TEST_F(FileKeys, EndOfInputAtAPromptKeepsTheNameAndTheEditorGoesOn) {
     SendKeys(*run, "\x1b");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
     EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
+}
+
+// A name longer than the room after the prompt scrolls sideways within row 25: the end typed
+// shows with the cursor after it, and nothing above row 25 moves.
+TEST_F(FileKeys, ALongNameScrollsWithinRow25AndNeverTheScreen) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
+    std::vector<std::string> screen = screenchecks::Snapshot(*run);
+    std::string name;
+    for (int i = 0; i < 120; i++) {
+        name += static_cast<char>('a' + i % 26);
+    }
+    SendKeys(*run, F3);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS));
+    SendKeys(*run, name);
+    // 65 columns after the prompt, the last of them the cursor's.
+    const std::string shown = name.substr(name.size() - 64);
+    ASSERT_TRUE(WaitForRowText(*run, 25, shown, TIMEOUT_MS)) << ScreenText(*run);
+    ASSERT_TRUE(WaitForQuiet(*run, 100, TIMEOUT_MS));
+    EXPECT_EQ(RowText(*run, 25), "    Save As > " + shown + "  ");
+    EXPECT_EQ(CursorPos(*run), (CursorPlace{79, 25}));
+    EXPECT_TRUE(CursorVisible(*run));
+    for (int row = 1; row < 25; row++) {
+        EXPECT_EQ(RowText(*run, row), screen[row - 1]) << "row " << row;
+    }
+    // Home brings the start back into view.
+    SendKeys(*run, "\x1b[H");
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > abcdef", TIMEOUT_MS)) << ScreenText(*run);
+    ASSERT_TRUE(WaitForQuiet(*run, 100, TIMEOUT_MS));
+    EXPECT_EQ(RowText(*run, 25), "    Save As > " + name.substr(0, 65) + " ");
+    EXPECT_EQ(CursorPos(*run), (CursorPlace{15, 25}));
+    SendKeys(*run, "\r");
+    ASSERT_TRUE(WaitForRowText(*run, 25, "saved " + name.substr(0, 10), TIMEOUT_MS))
+        << ScreenText(*run);
+    EXPECT_EQ(Read(name), MapText(VariedMaze()));
+    EXPECT_FALSE(CursorVisible(*run));
+}
+
+// Esc cancels a prompt: nothing saved, the name kept, row 25 says so, the cursor hidden again.
+TEST_F(FileKeys, EscCancelsAPrompt) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
+    SendKeys(*run, F3);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS));
+    SendKeys(*run, "other.mzw");
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > other.mzw", TIMEOUT_MS));
+    SendKeys(*run, "\x1b");
+    ASSERT_TRUE(WaitForRowText(*run, 25, "cancelled", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying("cancelled"));
+    EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0  maze.mzw  "));
+    EXPECT_FALSE(CursorVisible(*run));
+    EXPECT_TRUE(ShowsMaze(*run, VariedMaze()));
+    EXPECT_FALSE(fs::exists(dir / "other.mzw"));
+}
+
+// A resize during a prompt, through a window too small and back: the screen comes back with the
+// prompt and what was typed, and the typing goes on.
+TEST_F(FileKeys, AResizeDuringAPromptBringsItBackAsTyped) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
+    SendKeys(*run, F3);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS));
+    SendKeys(*run, "half");
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > half", TIMEOUT_MS));
+    screenchecks::ExpectTooSmallThenBack(*run, "mazepad", 60, 20);
+    ASSERT_TRUE(WaitForQuiet(*run, 100, TIMEOUT_MS));
+    EXPECT_EQ(RowText(*run, 25), Row25Saying("Save As > half"));
+    EXPECT_TRUE(CursorVisible(*run));
+    EXPECT_EQ(CursorPos(*run), (CursorPlace{19, 25}));
+    SendKeys(*run, "way\r");
+    ASSERT_TRUE(WaitForRowText(*run, 25, "saved halfway", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(Read("halfway"), MapText(VariedMaze()));
+}
+
+// Ctrl+Z at a prompt and fg from the shell: the shell's screen meanwhile, then the editor's
+// screen with the prompt and what was typed; the typing goes on.
+TEST_F(FileKeys, CtrlZAndFgDuringAPromptBringItBackAsTyped) {
+    PtyHandle run = screenchecks::StartShell(dir.string(), TIMEOUT_MS);
+    ASSERT_TRUE(run);
+    SendKeys(*run, std::string(MAZEPAD_PATH) + " maze.mzw\r");
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
+    SendKeys(*run, F3);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS));
+    SendKeys(*run, "half");
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > half", TIMEOUT_MS));
+    std::vector<std::string> before = screenchecks::Snapshot(*run);
+    SendKeys(*run, "\x1a");
+    ASSERT_TRUE(WaitForText(*run, "Stopped", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_TRUE(screenchecks::ScreenGivenBack(*run));
+    SendKeys(*run, "fg\r");
+    screenchecks::WaitForScreen(*run, before, TIMEOUT_MS);
+    ASSERT_TRUE(WaitForQuiet(*run, 100, TIMEOUT_MS));
+    EXPECT_EQ(screenchecks::Snapshot(*run), before);
+    EXPECT_TRUE(CursorVisible(*run));
+    EXPECT_EQ(CursorPos(*run), (CursorPlace{19, 25}));
+    SendKeys(*run, "way\r");
+    ASSERT_TRUE(WaitForRowText(*run, 25, "saved halfway", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(Read("halfway"), MapText(VariedMaze()));
+    EndWithEsc(*run, false);
+    EXPECT_TRUE(WaitForText(*run, "$ ", TIMEOUT_MS)) << ScreenText(*run);
 }
 
 // The message names the file as the console shows it, control characters as "?", and goes at

@@ -23,7 +23,7 @@ TEST_F(MazepadScreen, StartsWithoutAFileOnAllWallsWithTheMarkerTopLeft) {
     ASSERT_TRUE(ShowsMaze(*run, Maze{}));
 
     EXPECT_EQ(RowText(*run, 1),
-              " Mazeworth Editor 1.0  new.mzw      F2 save F3 save as F4 load F5 solve Esc quit");
+              " Mazeworth Editor 1.0  new.mzw  no start, no target                     F1 help ");
     // A blank shows no foreground, so only the letters' and walls' is checked.
     for (int column = 1; column <= 80; column++) {
         screentest::ScreenCell title = CellAt(*run, column, 1);
@@ -112,6 +112,15 @@ const KeyCase KEYS[] = {
     {"AltY", {{KEY_EXTENDED, SCAN_ALT_Y}}, "\x1by", "\x1by", "\x1by", "\x1by"},
     {"AltX", {{KEY_EXTENDED, SCAN_ALT_X}}, "\x1bx", "\x1bx", "\x1bx", "\x1bx"},
     {"Insert", {{KEY_EXTENDED, SCAN_INSERT}}, "\x1b[2~", "\x1b[2~", "\x1b[2~", "\x1b[2~"},
+    // Undo puts back the cells and the marker; redo makes the edit again.
+    {"Undo", {{'.', 0}, RIGHT, {'u', 0}}, ".\x1b[Cu", ".\x1b[Cu", ".\x1b[Cu", ".\x1b[Cu"},
+    {"UndoShifted", {{CTRL_Y, 0}, {'U', 0}}, "\x19U", "\x19U", "\x19U", "\x19U"},
+    {"Redo",
+     {{CTRL_X, 0}, {'u', 0}, DOWN, {CTRL_R, 0}},
+     "\x18u\x1b[B\x12",
+     "\x18u\x1b[B\x12",
+     "\x18u\x1b[B\x12",
+     "\x18u\x1b[B\x12"},
     // Delete without Num Lock; plain codes that equal the second code of a table key, Ctrl+C,
     // and rxvt's Ctrl+Right, which means no key.
     {"DeleteDoesNothing",
@@ -195,8 +204,8 @@ TEST_P(MazepadKey, ActsOnTheMazeAndTheMarker) {
     SendKeys(*run, "\x1b[C");
     ApplyKey(maze, RIGHT.code, RIGHT.scan);
     EXPECT_TRUE(ShowsMaze(*run, maze));
-    // The editor still answers: Esc ends it normally.
-    SendKeys(*run, "\x1b");
+    // The editor still answers: Esc ends it normally, asking first after an edit.
+    EndWithEsc(*run, maze.done > 0);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
 }
 
@@ -245,6 +254,9 @@ TEST_F(MazepadScreen, EveryKeyTypedInTmux) {
         {"M-y", {KEY_EXTENDED, SCAN_ALT_Y}},
         {"C-y", {CTRL_Y, 0}},
         {"C-n", {CTRL_N, 0}},
+        {"u", {'u', 0}},
+        {"C-r", {CTRL_R, 0}},
+        {"U", {'U', 0}},
     };
     Maze maze = VariedMaze();
     for (const Typed& key : typed) {
@@ -301,12 +313,68 @@ TEST_F(MazepadScreen, EachKeyIsOneWrite) {
     }
 }
 
+// F1 as the common terminals send it, and "?": the help over the grid, the title as it was;
+// the next key, Space here, only brings the grid back.
+TEST_F(MazepadScreen, HelpCoversTheGridUntilTheNextKey) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Maze maze = VariedMaze();
+    ASSERT_TRUE(ShowsMaze(*run, maze));
+    std::string title = RowText(*run, 1);
+    for (const char* key : {"\x1bOP", "\x1b[11~", "\x1b[[A", "?"}) {
+        SendKeys(*run, key);
+        ASSERT_TRUE(WaitForRowText(*run, 25, "    any key returns", TIMEOUT_MS))
+            << ScreenText(*run);
+        std::string help = ScreenText(*run);
+        EXPECT_NE(help.find("undo"), std::string::npos) << help;
+        EXPECT_NE(help.find("Ctrl+R"), std::string::npos) << help;
+        EXPECT_EQ(RowText(*run, 1), title);
+        SendKeys(*run, " ");
+        EXPECT_TRUE(ShowsMaze(*run, maze)) << "after " << key + 1;
+        EXPECT_TRUE(WaitForRowText(*run, 25, std::string(80, ' '), TIMEOUT_MS));
+    }
+}
+
+// A Right arrow that a slow link splits into Esc and "[C" 100 ms later: with unsaved edits the Esc
+// only asks, "[" answers it and is used up, and "C" means nothing. The edits stay, and the editor
+// still takes keys.
+TEST_F(MazepadScreen, EscSplitFromTheRestOfAnArrowLosesNothing) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Maze maze = VariedMaze();
+    ASSERT_TRUE(Type(*run, maze, " "));
+    SendKeys(*run, "\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    SendKeys(*run, "[C");
+    ASSERT_TRUE(WaitForQuiet(*run, 300, TIMEOUT_MS));
+    EXPECT_TRUE(ShowsMaze(*run, maze));
+    EXPECT_EQ(RowText(*run, 25), std::string(80, ' '));
+    EXPECT_NE(Output(*run).find("unsaved edits: Esc again to quit"), std::string::npos);
+    EXPECT_TRUE(Type(*run, maze, "\x1b[C"));
+    EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0  maze.mzw*  "));
+    EndWithEsc(*run, true);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
+}
+
+// Without unsaved edits Esc ends the editor at once, undo back to the loaded maze included.
+TEST_F(MazepadScreen, EscWithoutUnsavedEditsEndsAtOnce) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Maze maze = VariedMaze();
+    ASSERT_TRUE(Type(*run, maze, " \x1b[C.u"));
+    ASSERT_TRUE(Type(*run, maze, "u"));
+    EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0  maze.mzw  "));
+    SendKeys(*run, "\x1b");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+}
+
 TEST_F(MazepadScreen, EscEndsWithStatusZeroAndTheShellScreenBack) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
     ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
     SendKeys(*run, "m \x0e");  // edits are not saved and not kept
-    SendKeys(*run, "\x1b");
+    EndWithEsc(*run, true);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
     EXPECT_TRUE(screenchecks::TerminalRestored(*run));
     EXPECT_EQ(ScreenText(*run).find_first_not_of(" \n"), std::string::npos) << ScreenText(*run);

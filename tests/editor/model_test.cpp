@@ -12,9 +12,9 @@ namespace {
 
 using namespace editormodel;
 
-// Every key of the table but Esc and the file keys, the moves twice as often as the rest, and
-// keys that must do nothing: plain codes with the numbers of extended keys, extended codes with
-// the numbers of plain keys, Delete without Num Lock, Ctrl+C and others.
+// Every key of the table but Esc and the file keys, undo and redo, help, the moves twice as
+// often as the rest, and keys that must do nothing: plain codes with the numbers of extended keys,
+// extended codes with the numbers of plain keys, Delete without Num Lock, Ctrl+C and others.
 constexpr KeyCodes KEYS[] = {
     {' ', 0},
     {'M', 0},
@@ -28,6 +28,11 @@ constexpr KeyCodes KEYS[] = {
     {KEY_EXTENDED, SCAN_ALT_Y},
     {KEY_EXTENDED, SCAN_ALT_X},
     {KEY_EXTENDED, SCAN_INSERT},
+    {'u', 0},
+    {'U', 0},
+    {CTRL_R, 0},
+    {'?', 0},
+    {KEY_EXTENDED, SCAN_F1},
     {KEY_EXTENDED, SCAN_HOME},
     {KEY_EXTENDED, SCAN_UP},
     {KEY_EXTENDED, SCAN_PAGE_UP},
@@ -60,11 +65,15 @@ constexpr KeyCodes KEYS[] = {
     {KEY_EXTENDED, 'm'},
     {KEY_EXTENDED, 'x'},
     {KEY_EXTENDED, SCAN_DELETE},
+    {KEY_EXTENDED, 'u'},
+    {KEY_EXTENDED, CTRL_R},
     {3, 0},
     {'a', 0},
     {'y', 0},
     {'\r', 0},
 };
+
+static_assert(HISTORY_DEPTH == UNDO_STEPS, "the model's history is as deep as the editor's");
 
 TEST_F(EditorTest, RandomKeysMatchTheModelAfterEveryKey) {
     FillPattern(2024);
@@ -79,13 +88,17 @@ TEST_F(EditorTest, RandomKeysMatchTheModelAfterEveryKey) {
             key = {KEY_EXTENDED, SCAN_RIGHT};  // a clear now and then, not every 48 keys
         }
         ASSERT_TRUE(HandleKey(editor, key.code, key.scan));
-        DrawMarker(editor);
         ApplyKey(model, key.code, key.scan);
 
         SCOPED_TRACE("step " + std::to_string(step) + ", key " + std::to_string(key.code) + "/" +
                      std::to_string(key.scan));
         ASSERT_TRUE(HoldsMaze(editor, model));
-        ASSERT_TRUE(ShowsMaze(model));
+        if (model.help) {
+            ASSERT_EQ(RowText(SCREEN_ROWS).find("any key returns"), 4u);
+        } else {
+            DrawMarker(editor);
+            ASSERT_TRUE(ShowsMaze(model));
+        }
     }
 }
 

@@ -1,0 +1,114 @@
+// The help screen of F1 and "?": every key and what it does, and what the title bar says, in two
+// columns over the grid; the next key takes it away.
+#include <iterator>
+#include <string>
+
+#include "console/console.h"
+#include "editor/editor.h"
+
+namespace {
+
+// One line of the help: a key and what it does; a heading when key is empty (a blank line when
+// both are); and with neither, the end of the left column.
+struct HelpLine {
+    const char* key;
+    const char* text;
+};
+
+constexpr HelpLine COLUMN_BREAK = {nullptr, nullptr};
+
+// Each column holds at most HELP_ROWS lines, of at most KEY_WIDTH + TEXT_WIDTH columns.
+constexpr HelpLine HELP_LINES[] = {
+    {"", "Moving the cursor"},
+    {"arrows", "one cell, wrapping round"},
+    {"Home End", "first or last column"},
+    {"PgUp PgDn", "first or last row"},
+    {"", ""},
+    {"", "Editing"},
+    {"Space", "wall or free"},
+    {"M m", "start"},
+    {"X x", "target"},
+    {".", "delete cell, row moves left"},
+    {"Insert", "wall in, row moves right"},
+    {"Ctrl+X", "delete column"},
+    {"Alt+X", "insert column of walls"},
+    {"Ctrl+Y", "delete row"},
+    {"Alt+Y", "insert row of walls"},
+    {"Ctrl+N", "every cell a wall"},
+    {"u U", "undo the last change"},
+    {"Ctrl+R", "redo what was undone"},
+    COLUMN_BREAK,
+    {"", "Files and the rest"},
+    {"F2", "save"},
+    {"F3", "save under a new name"},
+    {"F4", "load a file"},
+    {"F5", "save, then run the solver"},
+    {"F6", "save, watch the solver work"},
+    {"F1 ?", "this help"},
+    {"Esc", "quit; asks first if unsaved"},
+    {"Ctrl+Z", "suspend"},
+    {"Esc Ctrl+C", "at a prompt: cancel it"},
+    {"", ""},
+    {"", "The title bar"},
+    {"name*", "*: edits not saved"},
+    {"path 82", "steps of the shortest path"},
+    {"no path", "the target is out of reach"},
+    {"no start", "no M (no target: no X)"},
+    {"2 starts", "the solver takes the last"},
+};
+
+constexpr int FIRST_ROW = 2;
+constexpr int HELP_ROWS = SCREEN_ROWS - FIRST_ROW;  // above the row that says how to leave
+constexpr int COLUMN_WIDTH = SCREEN_COLUMNS / 2;
+constexpr int KEY_WIDTH = 11;
+constexpr int TEXT_WIDTH = COLUMN_WIDTH - KEY_WIDTH - 2;  // blank first and last columns
+
+constexpr bool FitsTwoColumns() {
+    int column = 0;
+    int lines = 0;
+    for (const HelpLine& line : HELP_LINES) {
+        if (!line.key) {
+            column++;
+            lines = 0;
+        } else if (++lines > HELP_ROWS || std::char_traits<char>::length(line.key) >= KEY_WIDTH ||
+                   std::char_traits<char>::length(line.text) > TEXT_WIDTH) {
+            return false;
+        }
+    }
+    return column <= 1;
+}
+static_assert(FitsTwoColumns(), "the help no longer fits its two columns");
+
+std::string LineText(const HelpLine& line) {
+    std::string key = line.key;
+    if (key.empty()) {
+        return std::string(" ") + line.text;
+    }
+    return " " + key + std::string(KEY_WIDTH - key.size(), ' ') + line.text;
+}
+
+}  // namespace
+
+void ShowHelp(Editor& editor) {
+    std::string rows[HELP_ROWS];
+    int column = 0;
+    int row = 0;
+    for (const HelpLine& line : HELP_LINES) {
+        if (!line.key) {
+            column++;
+            row = 0;
+            continue;
+        }
+        std::string& text = rows[row++];
+        text = FitToWidth(text, column * COLUMN_WIDTH) + LineText(line);
+    }
+    for (int at = 0; at < HELP_ROWS; at++) {
+        MoveCursor(1, FIRST_ROW + at);
+        WritePlain(FitToWidth(rows[at], SCREEN_COLUMNS));
+    }
+    MoveCursor(1, SCREEN_ROWS);
+    ClearToLineEnd();
+    MoveCursor(PROMPT_COLUMN, SCREEN_ROWS);
+    WritePlain("any key returns");
+    editor.helpShown = true;
+}

@@ -1,0 +1,78 @@
+// The help screen of F1 and "?": every key and the title's words on it, and the key after it
+// only bringing the grid back.
+#include <cstring>
+
+#include "console/keys.h"
+#include "editor_fixture.h"
+
+namespace {
+
+struct HelpKey {
+    const char* name;
+    int code;
+    int scan;
+};
+
+const HelpKey HELP_KEYS[] = {{"F1", KEY_EXTENDED, SCAN_F1}, {"QuestionMark", '?', 0}};
+
+void PrintTo(const HelpKey& key, std::ostream* out) {
+    *out << key.name;
+}
+
+class HelpTest : public EditorTest, public testing::WithParamInterface<HelpKey> {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        FillPattern(4);
+        editor.cursorColumn = 6;
+        editor.cursorRow = 9;
+        RedrawEditor(editor);
+        DrawMarker(editor);
+    }
+    // Rows 2 to 24 as one text.
+    static std::string HelpText() {
+        std::string text;
+        for (int row = 2; row < SCREEN_ROWS; row++) {
+            text += RowText(row) + "\n";
+        }
+        return text;
+    }
+};
+
+TEST_P(HelpTest, ShowsEveryKeyAndTheNextKeyOnlyBringsTheGridBack) {
+    std::string title = RowText(1);
+    ASSERT_TRUE(HandleKey(editor, GetParam().code, GetParam().scan));
+    std::string help = HelpText();
+    for (const char* shown :
+         {"arrows",  "Home End", "PgUp PgDn", "Space",   "M m",    "X x",    " . ",
+          "Insert",  "Ctrl+X",   "Alt+X",     "Ctrl+Y",  "Alt+Y",  "Ctrl+N", "u U",
+          "undo",    "Ctrl+R",   "redo",      "F1 ?",    "F2",     "F3",     "F4",
+          "F5",      "F6",       "Esc",       "Ctrl+Z",  "cancel", "name*",  "path 82",
+          "no path", "no start", "no target", "2 starts"}) {
+        EXPECT_NE(help.find(shown), std::string::npos) << shown << " missing from\n" << help;
+    }
+    EXPECT_EQ(RowText(SCREEN_ROWS), "    any key returns" + std::string(61, ' '));
+    EXPECT_EQ(RowText(1), title);
+
+    // Space would toggle a wall; here it only takes the help away.
+    ASSERT_TRUE(HandleKey(editor, ' ', 0));
+    DrawMarker(editor);
+    EXPECT_EQ(memcmp(editor.grid, before, sizeof before), 0);
+    EXPECT_FALSE(editor.dirty);
+    EXPECT_TRUE(ShowsMaze(MazeOf(editor)));
+    EXPECT_EQ(RowText(SCREEN_ROWS), std::string(SCREEN_COLUMNS, ' '));
+    EXPECT_EQ(RowText(1), title);
+}
+
+// Esc, which would end the editor, only takes the help away too.
+TEST_P(HelpTest, EscOnlyTakesTheHelpAway) {
+    ASSERT_TRUE(HandleKey(editor, GetParam().code, GetParam().scan));
+    EXPECT_TRUE(HandleKey(editor, KEY_ESC, 0));
+    DrawMarker(editor);
+    EXPECT_TRUE(ShowsMaze(MazeOf(editor)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HelpTest, testing::ValuesIn(HELP_KEYS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

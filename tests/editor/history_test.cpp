@@ -1,0 +1,248 @@
+// Undo and redo through the editor's key handling: every edit of the key table taken back and
+// made again, the cursor put back where each was made, the modified mark, the depth of the
+// history, and what undo draws.
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "console/keys.h"
+#include "editor_fixture.h"
+
+namespace {
+
+using editormodel::KeyCodes;
+
+constexpr KeyCodes UNDO = {'u', 0};
+constexpr KeyCodes UNDO_SHIFTED = {'U', 0};
+constexpr KeyCodes REDO = {18, 0};  // Ctrl+R
+
+struct EditKey {
+    const char* name;
+    KeyCodes key;
+};
+
+const EditKey EDIT_KEYS[] = {
+    {"Space", {' ', 0}},
+    {"M", {'M', 0}},
+    {"m", {'m', 0}},
+    {"X", {'X', 0}},
+    {"x", {'x', 0}},
+    {"CtrlN", {editormodel::CTRL_N, 0}},
+    {"CtrlX", {editormodel::CTRL_X, 0}},
+    {"CtrlY", {editormodel::CTRL_Y, 0}},
+    {"FullStop", {'.', 0}},
+    {"AltX", {KEY_EXTENDED, SCAN_ALT_X}},
+    {"AltY", {KEY_EXTENDED, SCAN_ALT_Y}},
+    {"Insert", {KEY_EXTENDED, SCAN_INSERT}},
+};
+
+void PrintTo(const EditKey& key, std::ostream* out) {
+    *out << key.name;
+}
+
+class HistoryTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        FillPattern(5);
+        RedrawEditor(editor);
+        DrawMarker(editor);
+    }
+    // The key as the key loop hands it over, and the marker it then draws.
+    void Press(KeyCodes key) {
+        ASSERT_TRUE(HandleKey(editor, key.code, key.scan));
+        DrawMarker(editor);
+    }
+    void PlaceCursor(int column, int row) {
+        MoveMarker(editor, column, row);
+        DrawMarker(editor);
+    }
+    bool GridIs(const Grid<int32_t>& grid) const {
+        return memcmp(editor.grid, grid, sizeof grid) == 0;
+    }
+    // The grid and its marker, as the screen should show them.
+    testing::AssertionResult ShowsGrid() const { return ShowsMaze(MazeOf(editor)); }
+};
+
+struct Snapshot {
+    Grid<int32_t> grid;
+    int column;
+    int row;
+};
+
+class UndoEveryEdit : public HistoryTest, public testing::WithParamInterface<EditKey> {};
+
+// Edits of one kind at random places, then as many undos and redos: each undo gives back the
+// grid before its edit with the cursor where the edit was made, each redo the grid after it.
+TEST_P(UndoEveryEdit, GivesBackEachGridWithTheCursorWhereTheEditWasMade) {
+    std::mt19937 random(std::hash<std::string>()(GetParam().name));
+    std::vector<Snapshot> befores;
+    std::vector<Snapshot> afters;
+    Snapshot start;
+    memcpy(start.grid, editor.grid, sizeof start.grid);
+    // A wall toggled before each edit keeps the grid varied, even after Ctrl+N.
+    for (int i = 0; i < 40; i++) {
+        for (KeyCodes key : {KeyCodes{' ', 0}, GetParam().key}) {
+            PlaceCursor(random() % COLUMNS, random() % ROWS);
+            Snapshot before = {{}, editor.cursorColumn, editor.cursorRow};
+            memcpy(before.grid, editor.grid, sizeof before.grid);
+            Press(key);
+            // A key that changes no cell (M on a start cell) makes no step.
+            if (!GridIs(before.grid)) {
+                befores.push_back(before);
+                afters.push_back(before);
+                memcpy(afters.back().grid, editor.grid, sizeof before.grid);
+            }
+        }
+    }
+    ASSERT_GT(befores.size(), 50u);
+    Snapshot end = afters.back();
+    PlaceCursor(0, 0);
+
+    for (size_t i = befores.size(); i-- > 0;) {
+        Press(i % 2 ? UNDO : UNDO_SHIFTED);
+        SCOPED_TRACE("undo of edit " + std::to_string(i));
+        ASSERT_TRUE(GridIs(befores[i].grid));
+        ASSERT_EQ(editor.cursorColumn, befores[i].column);
+        ASSERT_EQ(editor.cursorRow, befores[i].row);
+        ASSERT_TRUE(ShowsGrid());
+        ASSERT_TRUE(editor.dirty == (i != 0));
+    }
+    EXPECT_TRUE(GridIs(start.grid));
+    Press(UNDO);
+    EXPECT_TRUE(GridIs(start.grid));
+    EXPECT_EQ(RowText(SCREEN_ROWS), "    nothing to undo" + std::string(61, ' '));
+
+    for (size_t i = 0; i < afters.size(); i++) {
+        Press(REDO);
+        SCOPED_TRACE("redo of edit " + std::to_string(i));
+        ASSERT_TRUE(GridIs(afters[i].grid));
+        ASSERT_EQ(editor.cursorColumn, afters[i].column);
+        ASSERT_EQ(editor.cursorRow, afters[i].row);
+        ASSERT_TRUE(ShowsGrid());
+        ASSERT_TRUE(editor.dirty);
+    }
+    EXPECT_TRUE(GridIs(end.grid));
+    Press(REDO);
+    EXPECT_TRUE(GridIs(end.grid));
+    EXPECT_EQ(RowText(SCREEN_ROWS), "    nothing to redo" + std::string(61, ' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, UndoEveryEdit, testing::ValuesIn(EDIT_KEYS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A new edit after an undo drops what could have been redone.
+TEST_F(HistoryTest, AnEditAfterUndoDropsTheRedoSteps) {
+    PlaceCursor(2, 2);
+    Press({'M', 0});
+    Press({'.', 0});
+    Press(UNDO);
+    Grid<int32_t> afterUndo;
+    memcpy(afterUndo, editor.grid, sizeof afterUndo);
+    PlaceCursor(4, 4);
+    Press({' ', 0});
+    Press(REDO);
+    EXPECT_EQ(RowText(SCREEN_ROWS), "    nothing to redo" + std::string(61, ' '));
+    Press(UNDO);
+    EXPECT_TRUE(GridIs(afterUndo));
+}
+
+// The mark of unsaved edits follows the history: back at the point of the last save it clears,
+// past it either way it is set.
+TEST_F(HistoryTest, TheModifiedMarkFollowsTheSavedPoint) {
+    EXPECT_FALSE(editor.dirty);
+    Press({' ', 0});
+    EXPECT_TRUE(editor.dirty);
+    Press(UNDO);
+    EXPECT_FALSE(editor.dirty);
+    Press(REDO);
+    EXPECT_TRUE(editor.dirty);
+    Press({'x', 0});
+    NoteSaved(editor);
+    EXPECT_FALSE(editor.dirty);
+    Press(UNDO);
+    EXPECT_TRUE(editor.dirty);
+    Press(UNDO);
+    EXPECT_TRUE(editor.dirty);
+    Press(REDO);
+    Press(REDO);
+    EXPECT_FALSE(editor.dirty);
+    // Undone past the save and then edited: no undo or redo leads back to the saved grid.
+    Press(UNDO);
+    PlaceCursor(7, 7);
+    Press({'.', 0});
+    Press(UNDO);
+    EXPECT_TRUE(editor.dirty);
+}
+
+// A key that changes no cell is no step: undo takes back the edit before it.
+TEST_F(HistoryTest, AnEditThatChangesNothingIsNoStep) {
+    PlaceCursor(3, 3);
+    Press({'M', 0});
+    Grid<int32_t> withStart;
+    memcpy(withStart, editor.grid, sizeof withStart);
+    Press({'M', 0});
+    PlaceCursor(5, 5);
+    Press({'M', 0});
+    Press({'M', 0});
+    Press(UNDO);
+    EXPECT_TRUE(GridIs(withStart));
+    Press(UNDO);
+    EXPECT_TRUE(GridIs(before));
+    EXPECT_FALSE(editor.dirty);
+}
+
+// The oldest steps go once there are more than the history holds.
+TEST_F(HistoryTest, KeepsTheLastThousandSteps) {
+    static_assert(UNDO_STEPS >= 1000);
+    constexpr int EXTRA = 5;
+    Grid<int32_t> afterExtra;
+    for (size_t i = 0; i < UNDO_STEPS + EXTRA; i++) {
+        Press({' ', 0});
+        Press({KEY_EXTENDED, i % 7 ? SCAN_RIGHT : SCAN_DOWN});
+        if (i + 1 == EXTRA) {
+            memcpy(afterExtra, editor.grid, sizeof afterExtra);
+        }
+    }
+    for (size_t i = 0; i < UNDO_STEPS; i++) {
+        Press(UNDO);
+    }
+    EXPECT_TRUE(GridIs(afterExtra));
+    EXPECT_EQ(RowText(SCREEN_ROWS), std::string(SCREEN_COLUMNS, ' '));
+    Press(UNDO);
+    EXPECT_TRUE(GridIs(afterExtra));
+    EXPECT_EQ(RowText(SCREEN_ROWS), "    nothing to undo" + std::string(61, ' '));
+    // The grid as it started is out of reach, so it stays modified.
+    EXPECT_TRUE(editor.dirty);
+}
+
+constexpr char UNDRAWN[] = "???";
+
+// Undo draws the cells the step changed and takes the marker off where the cursor was; every
+// other cell is left as the screen shows it.
+TEST_F(HistoryTest, UndoDrawsOnlyTheCellsThatChange) {
+    PlaceCursor(3, 4);
+    Press({'.', 0});
+    PlaceCursor(10, 12);
+    Grid<int32_t> edited;
+    memcpy(edited, editor.grid, sizeof edited);
+    for (int row = 0; row < ROWS; row++) {
+        for (int column = 0; column < COLUMNS; column++) {
+            MoveCursor(ScreenColumn(column), ScreenRow(row));
+            WritePlain(UNDRAWN);
+        }
+    }
+    HandleKey(editor, 'u', 0);
+    int changed = 0;
+    for (int y = 0; y < ROWS; y++) {
+        for (int x = 0; x < COLUMNS; x++) {
+            bool drawn = edited[x][y] != editor.grid[x][y] || (x == 10 && y == 12);
+            changed += edited[x][y] != editor.grid[x][y];
+            ASSERT_EQ(CellText(x, y), drawn ? Look(editor.grid[x][y]) : UNDRAWN)
+                << "cell (" << x << ", " << y << ")";
+        }
+    }
+    EXPECT_GT(changed, 10);
+}
+
+}  // namespace

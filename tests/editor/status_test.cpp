@@ -1,0 +1,137 @@
+// The title's live path status: what the solver says of the shipped mazes and of markers
+// missing or repeated, and after every key of a long random run, what a search of the tests' own
+// finds in the grid.
+#include <fstream>
+#include <random>
+#include <set>
+
+#include "console/keys.h"
+#include "editor_fixture.h"
+
+namespace {
+
+using namespace editormodel;
+
+int32_t CodeOf(char c) {
+    return c == 'M' ? START_CODE : c == 'X' ? TARGET_CODE : c == ' ' ? EMPTY_CODE : WALL_CODE;
+}
+
+void SetGrid(Editor& editor, const Rows& rows) {
+    for (int y = 0; y < ROWS; y++) {
+        for (int x = 0; x < COLUMNS; x++) {
+            editor.grid[x][y] = CodeOf(rows[y][x]);
+        }
+    }
+}
+
+// A map file as the picture's rows; bytes past a short line or file are walls.
+Rows RowsOfFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    Rows rows(ROWS, std::string(COLUMNS, WALL));
+    std::string line;
+    for (int y = 0; y < ROWS && std::getline(file, line); y++) {
+        for (int x = 0; x < COLUMNS && x < static_cast<int>(line.size()); x++) {
+            char c = line[x];
+            rows[y][x] = c == ' ' || c == 'M' || c == 'X' ? c : WALL;
+        }
+    }
+    return rows;
+}
+
+struct StatusCase {
+    const char* name;
+    Rows rows;
+    const char* status;
+};
+
+// A corridor along row 5 with markers at the given columns.
+Rows Corridor(const std::string& row5) {
+    Rows rows(ROWS, std::string(COLUMNS, WALL));
+    rows[5] = row5 + std::string(COLUMNS - row5.size(), WALL);
+    return rows;
+}
+
+const StatusCase STATUSES[] = {
+    {"Stdmap", RowsOfFile(MAPS_DIR "/stdmap.txt"), "path 82"},
+    {"Spiral", RowsOfFile(MAPS_DIR "/spiral.txt"), "path 322"},
+    {"NoPath", RowsOfFile(MAPS_DIR "/nopath.txt"), "no path"},
+    {"Adjacent", Corridor("MX"), "path 1"},
+    {"NoStart", Corridor("   X"), "no start"},
+    {"NoTarget", Corridor("M   "), "no target"},
+    {"Neither", Corridor("    "), "no start, no target"},
+    // The last start read is used: the one nearer the target.
+    {"ThreeStarts", Corridor("M M  M   X"), "path 4, 3 starts"},
+    // The last target read is used, and the flood does not pass the first.
+    {"TwoTargets", Corridor("M  X  X"), "no path, 2 targets"},
+    {"SeveralOfBoth", Corridor("X M  M X"), "path 2, 2 starts, 2 targets"},
+};
+
+void PrintTo(const StatusCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PathStatusTest : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(PathStatusTest, SaysWhatTheSolverFinds) {
+    Editor editor;
+    SetGrid(editor, GetParam().rows);
+    EXPECT_EQ(PathStatus(editor.grid), GetParam().status);
+    // The tests' own search agrees.
+    EXPECT_EQ(PathStatusOf(GetParam().rows), GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mazes, PathStatusTest, testing::ValuesIn(STATUSES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Edits, moves, undo and redo at random over a maze of few walls and few markers; after each key
+// the title shows what the tests' own search finds.
+TEST_F(EditorTest, TitleAfterEveryKeyMatchesAnIndependentSearch) {
+    constexpr KeyCodes KEYS[] = {
+        {' ', 0},
+        {' ', 0},
+        {' ', 0},
+        {'M', 0},
+        {'X', 0},
+        {'.', 0},
+        {CTRL_X, 0},
+        {CTRL_Y, 0},
+        {KEY_EXTENDED, SCAN_ALT_X},
+        {KEY_EXTENDED, SCAN_ALT_Y},
+        {KEY_EXTENDED, SCAN_INSERT},
+        {'u', 0},
+        {CTRL_R, 0},
+    };
+    ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
+    std::mt19937 random(12);
+    Maze model;
+    for (std::string& row : model.rows) {
+        for (char& c : row) {
+            int n = random() % 100;
+            c = n < 25 ? WALL : n < 27 ? 'M' : n < 29 ? 'X' : ' ';
+        }
+    }
+    SetGrid(editor, model.rows);
+    RedrawEditor(editor);
+    std::set<std::string> seen;
+    for (int step = 0; step < 3000; step++) {
+        model.column = random() % COLUMNS;
+        model.row = random() % ROWS;
+        MoveMarker(editor, model.column, model.row);
+        KeyCodes key = KEYS[random() % std::size(KEYS)];
+        if (random() % 300 == 0) {
+            key = {CTRL_N, 0};  // now and then, so that markers go missing too
+        }
+        ASSERT_TRUE(HandleKey(editor, key.code, key.scan));
+        ApplyKey(model, key.code, key.scan);
+        DrawTitle(editor);
+        std::string status = PathStatusOf(model.rows);
+        seen.insert(status.substr(0, status.find_first_of(" ,", 3)));
+        std::string want = " Mazeworth Editor 1.0  maze.mzw" +
+                           std::string(editor.dirty ? "*" : "") + "  " + status + "  ";
+        ASSERT_EQ(RowText(1).substr(0, want.size()), want) << "step " << step;
+    }
+    // The run met every kind of status.
+    EXPECT_EQ(seen, (std::set<std::string>{"path", "no path", "no start", "no target"}));
+}
+
+}  // namespace
