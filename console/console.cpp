@@ -2,13 +2,53 @@
 // attribute. Nothing here writes to the terminal: each flush sends the difference (render.cpp).
 #include "console/console.h"
 
+#include <langinfo.h>
+#include <strings.h>
+
+#include <climits>
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 #include "console/internal.h"
 
 Console console;
 
 namespace {
+
+// The codeset part of a locale's name ("UTF-8" of "en_US.UTF-8@euro") says UTF-8.
+bool NamesUtf8(std::string_view locale) {
+    size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) {
+        return false;
+    }
+    std::string codeset(locale.substr(dot + 1, locale.find('@', dot) - dot - 1));
+    return strcasecmp(codeset.c_str(), "UTF-8") == 0 || strcasecmp(codeset.c_str(), "utf8") == 0;
+}
+
+// Whether the user's terminal takes UTF-8, as the locale the environment names says; LC_CTYPE is
+// set to it, so that wcwidth knows the characters' widths. A locale named but not installed
+// still tells the encoding by its name, read as the C library reads the variables: the first
+// of LC_ALL, LC_CTYPE and LANG that is set and not empty.
+bool ChooseEncoding() {
+    if (setlocale(LC_CTYPE, "")) {
+        return strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    }
+    const char* name = "";
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = getenv(variable);
+        if (value && value[0] != '\0') {
+            name = value;
+            break;
+        }
+    }
+    bool utf8 = NamesUtf8(name);
+    if (utf8) {
+        setlocale(LC_CTYPE, "C.UTF-8");  // the UTF-8 locale every system has
+    }
+    return utf8;
+}
 
 void SetCell(ScreenCell& cell, std::string_view glyph, uint16_t attribute) {
     size_t length = glyph.size() < sizeof cell.glyph ? glyph.size() : sizeof cell.glyph - 1;
@@ -50,10 +90,21 @@ void AdvanceColumn(uint16_t blank) {
     }
 }
 
-void PutGlyph(std::string_view glyph, uint16_t attribute) {
-    SetCell(console.cells[console.row - 1][console.column - 1], glyph, attribute);
-    MarkRow(console.row);
-    AdvanceColumn(attribute);
+// The right half of a wide character: the cell holds nothing of its own.
+bool IsRightHalf(const ScreenCell& cell) {
+    return cell.glyph[0] == '\0';
+}
+
+// Before the cell at (column, row) takes a character of its own: when it is half of a wide
+// character, the other half becomes a blank.
+void SplitWide(int column, int row) {
+    ScreenCell* cells = console.cells[row - 1];
+    int other = IsRightHalf(cells[column - 1])                          ? column - 1
+                : column < SCREEN_COLUMNS && IsRightHalf(cells[column]) ? column + 1
+                                                                        : 0;
+    if (other != 0) {
+        SetCell(cells[other - 1], " ", cells[other - 1].attribute);
+    }
 }
 
 // Length of the valid UTF-8 sequence at the start of text, or 0.
@@ -81,26 +132,66 @@ size_t Utf8Length(std::string_view text) {
     return 0;
 }
 
-// The glyph for the character at the start of text, and how many bytes it takes. Bytes that
-// are not text in the user's encoding are PC characters: 0xB0 is the wall shade, and anything
-// else that could move the terminal shows as "?".
-std::string_view NextGlyph(std::string_view text, size_t& length) {
-    unsigned char c = static_cast<unsigned char>(text[0]);
-    length = 1;
-    if (c < 0x80) {
-        return c >= 0x20 && c != 0x7F ? text.substr(0, 1) : "?";
+// The character a valid UTF-8 sequence encodes.
+wchar_t CodePoint(std::string_view sequence) {
+    constexpr unsigned char LEAD_BITS[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    wchar_t point = static_cast<unsigned char>(sequence[0]) & LEAD_BITS[sequence.size()];
+    for (char next : sequence.substr(1)) {
+        point = (point << 6) | (static_cast<unsigned char>(next) & 0x3F);
     }
-    if (console.utf8) {
-        length = Utf8Length(text);
+    return point;
+}
+
+// A character of text as the console shows it: the bytes it takes, what the terminal is sent
+// for it, and the cells it fills.
+struct Glyph {
+    std::string_view shown;
+    size_t length;
+    int width;
+};
+
+// The character at the start of text. Bytes that are not text in the user's encoding are PC
+// characters: 0xB0 is the wall shade, and anything else that could move the terminal shows as
+// "?". So does a character that takes no cell of its own (a control character, or one that
+// joins the character before it), since the cursor could no longer be followed.
+Glyph NextGlyph(std::string_view text) {
+    unsigned char c = static_cast<unsigned char>(text[0]);
+    if (c < 0x80) {
+        return {c >= 0x20 && c != 0x7F ? text.substr(0, 1) : "?", 1, 1};
+    }
+    if (Utf8()) {
+        size_t length = Utf8Length(text);
         if (length > 0) {
-            return text.substr(0, length);
+            std::string_view sequence = text.substr(0, length);
+            int width = wcwidth(CodePoint(sequence));
+            return width == 1 || width == 2 ? Glyph{sequence, length, width}
+                                            : Glyph{"?", length, 1};
         }
-        length = 1;
     }
     if (c == 0xB0) {
-        return SHADE_UTF8;
+        return {SHADE_UTF8, 1, 1};
     }
-    return console.utf8 || c < 0xA0 ? "?" : text.substr(0, 1);
+    return {Utf8() || c < 0xA0 ? "?" : text.substr(0, 1), 1, 1};
+}
+
+// The glyph into the cell at the cursor, which moves on past it.
+void PutGlyph(const Glyph& glyph, uint16_t attribute) {
+    bool wide = glyph.width == 2;
+    if (wide && console.column == SCREEN_COLUMNS) {
+        // A terminal puts a wide character that does not fit on the next row.
+        PutGlyph({" ", 1, 1}, attribute);
+    }
+    ScreenCell* cells = console.cells[console.row - 1];
+    SplitWide(console.column, console.row);
+    if (wide) {
+        SplitWide(console.column + 1, console.row);
+        SetCell(cells[console.column], "", attribute);
+    }
+    SetCell(cells[console.column - 1], glyph.shown, attribute);
+    MarkRow(console.row);
+    for (int step = 0; step < glyph.width; step++) {
+        AdvanceColumn(attribute);
+    }
 }
 
 void WriteText(std::string_view text, bool coloured) {
@@ -125,15 +216,24 @@ void WriteText(std::string_view text, bool coloured) {
             case '\a':
                 console.bells++;
                 break;
-            default:
-                PutGlyph(NextGlyph(text, length), attribute);
+            default: {
+                Glyph glyph = NextGlyph(text);
+                PutGlyph(glyph, attribute);
+                length = glyph.length;
                 break;
+            }
         }
         text.remove_prefix(length);
     }
 }
 
 }  // namespace
+
+// Decided once: the locale does not change while the program runs.
+bool Utf8() {
+    static const bool utf8 = ChooseEncoding();
+    return utf8;
+}
 
 void ResetWindow() {
     for (int row = 1; row <= SCREEN_ROWS; row++) {
@@ -152,9 +252,9 @@ void NoteEchoedLine(std::string_view line) {
             console.column = 1;
             LineDown(DEFAULT_ATTRIBUTE);
         } else if (static_cast<unsigned char>(line[0]) >= 0x20) {
-            SetCell(console.cells[console.row - 1][console.column - 1], NextGlyph(line, length),
-                    DEFAULT_ATTRIBUTE);
-            AdvanceColumn(DEFAULT_ATTRIBUTE);
+            Glyph glyph = NextGlyph(line);
+            PutGlyph(glyph, DEFAULT_ATTRIBUTE);
+            length = glyph.length;
         }
         line.remove_prefix(length);
     }
@@ -196,6 +296,7 @@ void WritePlain(std::string_view text) {
 }
 
 void ClearToLineEnd() {
+    SplitWide(console.column, console.row);
     for (int column = console.column; column <= SCREEN_COLUMNS; column++) {
         SetCell(console.cells[console.row - 1][column - 1], " ", console.attribute);
     }
@@ -217,13 +318,16 @@ void SetScreen80x25() {
 std::string FitToWidth(std::string_view text, int width, bool pad) {
     std::string fitted;
     int used = 0;
-    while (!text.empty() && used < width) {
-        size_t length = 1;
+    while (!text.empty()) {
+        Glyph glyph = NextGlyph(text);
+        // A wide character that would cross the edge is left out; the padding takes its place.
+        if (glyph.width > width - used) {
+            break;
+        }
         // A control byte would move the cursor instead of taking its column, so it is shown.
-        std::string_view glyph = NextGlyph(text, length);
-        fitted.append(glyph == "?" ? glyph : text.substr(0, length));
-        text.remove_prefix(length);
-        used++;
+        fitted.append(glyph.shown == "?" ? glyph.shown : text.substr(0, glyph.length));
+        used += glyph.width;
+        text.remove_prefix(glyph.length);
     }
     if (pad && used < width) {
         fitted.append(static_cast<size_t>(width - used), ' ');
@@ -234,12 +338,15 @@ std::string FitToWidth(std::string_view text, int width, bool pad) {
 int DisplayWidth(std::string_view text) {
     int width = 0;
     while (!text.empty()) {
-        size_t length = 1;
-        NextGlyph(text, length);
-        text.remove_prefix(length);
-        width++;
+        Glyph glyph = NextGlyph(text);
+        width += glyph.width;
+        text.remove_prefix(glyph.length);
     }
     return width;
+}
+
+std::string Printable(std::string_view text) {
+    return FitToWidth(text, INT_MAX, false);
 }
 
 const ScreenCell& CellAt(int column, int row) {

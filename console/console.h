@@ -58,7 +58,8 @@ struct InputEvent {
     MouseReport mouse = {};  // MOUSE: the report
 };
 
-// One cell of the window as the console holds it.
+// One cell of the window as the console holds it. A wide character fills two cells: its glyph is
+// in the first, and the second, its right half, holds "".
 struct ScreenCell {
     char glyph[5];  // UTF-8 of what the terminal shows, NUL-terminated
     uint16_t attribute;
@@ -94,7 +95,8 @@ void SetBackground(int colour);
 // new row blank in the current attribute). "\n" one row down in the same column, "\r" to column
 // 1, "\b" one column back (not past 1), "\a" the bell (rung at the next flush). Bytes that are not
 // text in the user's encoding are PC characters: 0xB0 the light shade; anything that could move the
-// terminal "?".
+// terminal "?", as is a character that takes no column of its own. A wide character takes two
+// columns; one that would begin in column 80 begins the next row, column 80 left blank.
 void WriteColoured(std::string_view text);
 // As WriteColoured, but always in DEFAULT_ATTRIBUTE, and "\n" goes to column 1 of the next row.
 void WritePlain(std::string_view text);
@@ -151,10 +153,14 @@ enum class LineOutcome { ACCEPTED, CANCELLED, INPUT_ENDED };
 LineOutcome ReadLine(std::string& line, size_t maxLength);
 
 // The text cut to at most width screen columns, as the console would show it, and with pad
-// filled up with spaces to exactly width.
+// filled up with spaces to exactly width. A wide character that would cross the edge is left out.
+// Control characters become "?".
 std::string FitToWidth(std::string_view text, int width, bool pad = true);
 // The screen columns the text takes as the console shows it.
 int DisplayWidth(std::string_view text);
+// The text with every byte that could move or recolour a terminal shown as "?", as the screen
+// shows it: for names printed on standard error.
+std::string Printable(std::string_view text);
 
 // Sends what the terminal lacks: it then shows the window copy, its cursor at the
 // cursor. Repaints first after a resize or a return from the background.

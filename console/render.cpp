@@ -50,6 +50,11 @@ bool IsBlank(const char* glyph) {
     return glyph[0] == ' ' && glyph[1] == '\0';
 }
 
+// The right half of a wide character, which the character in the cell before it fills.
+bool IsRightHalf(const char* glyph) {
+    return glyph[0] == '\0';
+}
+
 int LookOf(const char* glyph, int rendition) {
     if (IsBlank(glyph) && rendition != TERMINAL_RENDITION) {
         return rendition & BACKGROUND_BITS;
@@ -144,12 +149,13 @@ std::string Rewrite(const Shown& shown, int row, int first, int last) {
     for (int column = first; column < last; column++) {
         const ShownCell& cell = shown.cells[row - 1][column - 1];
         int look = IsBlank(cell.glyph) ? shown.rendition & BACKGROUND_BITS : shown.rendition;
-        if (cell.look != look) {
+        if (cell.look != look || IsRightHalf(cell.glyph)) {
             return "";
         }
         bytes += GlyphBytes(cell.glyph);
     }
-    return bytes;
+    // A wide character would step past the column to stop at.
+    return last <= SCREEN_COLUMNS && IsRightHalf(shown.cells[row - 1][last - 1].glyph) ? "" : bytes;
 }
 
 // From column from to column to on the row the cursor is on.
@@ -273,7 +279,20 @@ void SetBackground(Shown& shown, std::string& out, int look, int next = UNKNOWN_
     SetRendition(shown, out, nextFits ? next : WithBackground(shown.rendition, look));
 }
 
+// Before the terminal's cells first to last are written over: what a terminal shows of a wide
+// character cut in half differs from one terminal to another, so its other half is no longer
+// known and is sent again.
+void CutWide(Shown& shown, int row, int first, int last) {
+    if (first > 1 && IsRightHalf(Front(shown, first, row).glyph)) {
+        Front(shown, first - 1, row).look = UNKNOWN_RENDITION;
+    }
+    if (last < SCREEN_COLUMNS && IsRightHalf(Front(shown, last + 1, row).glyph)) {
+        Front(shown, last + 1, row).look = UNKNOWN_RENDITION;
+    }
+}
+
 void NoteBlank(Shown& shown, int row, int first, int last, int look) {
+    CutWide(shown, row, first, last);
     for (int column = first; column <= last; column++) {
         ShownCell& cell = Front(shown, column, row);
         strcpy(cell.glyph, " ");
@@ -385,19 +404,27 @@ void MoveAndSet(Shown& shown, std::string& out, int column, int row, int renditi
 
 void SendCells(Shown& shown, std::string& out, int row) {
     for (int column = NextChanged(shown, row, 1); column != 0;) {
+        // A right half is sent with the wide character it belongs to.
+        if (IsRightHalf(Back(column, row).glyph)) {
+            column--;
+        }
         const ScreenCell& cell = Back(column, row);
         if (IsBlank(cell.glyph)) {
             column = SendBlankRun(shown, out, column, row);
             continue;
         }
+        int width = column < SCREEN_COLUMNS && IsRightHalf(Back(column + 1, row).glyph) ? 2 : 1;
         MoveAndSet(shown, out, column, row, Rendition(cell.attribute));
         out += GlyphBytes(cell.glyph);
-        ShownCell& front = Front(shown, column, row);
-        strcpy(front.glyph, cell.glyph);
-        front.look = LookOf(cell);
+        CutWide(shown, row, column, column + width - 1);
+        for (int at = column; at < column + width; at++) {
+            ShownCell& front = Front(shown, at, row);
+            strcpy(front.glyph, Back(at, row).glyph);
+            front.look = LookOf(Back(at, row));
+        }
         // At the right edge a terminal either waits to wrap or, when wider, does not wrap at all.
-        shown.column = column < SCREEN_COLUMNS ? column + 1 : 0;
-        column = NextChanged(shown, row, column + 1);
+        shown.column = column + width <= SCREEN_COLUMNS ? column + width : 0;
+        column = NextChanged(shown, row, column + width);
     }
 }
 
@@ -453,9 +480,23 @@ int BestCellShift(const Shown& shown, int row, int first) {
     return best;
 }
 
+// Whether the row holds a wide character, on the terminal or in the window copy: moving cells
+// along the row could cut one in half.
+bool HoldsWide(const Shown& shown, int row) {
+    for (int column = 2; column <= SCREEN_COLUMNS; column++) {
+        if (IsRightHalf(Back(column, row).glyph) ||
+            IsRightHalf(shown.cells[row - 1][column - 1].glyph)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void SendRow(Shown& shown, std::string& out, int row) {
     int first = NextChanged(shown, row, 1);
-    int by = first != 0 && WindowFillsWidth() ? BestCellShift(shown, row, first) : 0;
+    int by = first != 0 && WindowFillsWidth() && !HoldsWide(shown, row)
+                 ? BestCellShift(shown, row, first)
+                 : 0;
     if (by == 0) {
         SendCells(shown, out, row);
         return;

@@ -1,16 +1,13 @@
 // The terminal itself: taking it over and giving it back, its modes while keys and words are
 // read, and the signals that end, stop, continue or resize the program.
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "console/internal.h"
 #include "console/write_all.h"
@@ -121,14 +118,6 @@ void BuildRestoreSequence() {
     restoreLength = static_cast<size_t>(length);
 }
 
-bool LocaleIsUtf8() {
-    std::string previous = setlocale(LC_CTYPE, nullptr);
-    setlocale(LC_CTYPE, "");
-    bool utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    setlocale(LC_CTYPE, previous.c_str());
-    return utf8;
-}
-
 // The terminal's size, or false when it does not tell.
 bool TerminalSize(int& columns, int& rows) {
     winsize size = {};
@@ -174,11 +163,16 @@ void DrainSignalPipe() {
     }
 }
 
-// Waits, saying why on the screen, until the terminal is at least as large as the window.
+// Waits, saying why on the screen, until the terminal is at least as large as the window. Keys
+// pressed meanwhile were pressed without seeing the screen they would act on, so none of them
+// is kept: neither those the terminal holds nor those already read.
 void WaitWhileTooSmall() {
     int columns = 0;
     int rows = 0;
-    while (TerminalTooSmall(columns, rows)) {
+    if (!TerminalTooSmall(columns, rows)) {
+        return;
+    }
+    do {
         // The mouse selects the message's text meanwhile; the repaint afterwards asks for
         // reports again.
         std::string message = std::string(RESET_ATTRIBUTES) + SCROLL_WHOLE_SCREEN + ERASE_SCREEN +
@@ -188,6 +182,10 @@ void WaitWhileTooSmall() {
         pollfd wait = {console.signalPipe[0], POLLIN, 0};
         poll(&wait, 1, -1);
         DrainSignalPipe();
+    } while (TerminalTooSmall(columns, rows));
+    if (console.ttyFd >= 0) {
+        tcflush(console.ttyFd, TCIFLUSH);
+        console.pendingKeys.clear();
     }
 }
 
@@ -219,7 +217,7 @@ bool OpenConsole(const ConsoleOptions& options) {
     console.mouseReports = options.mouseReports;
     console.mouseReporting = false;
     console.isTerminal = isatty(options.outputFd);
-    console.utf8 = LocaleIsUtf8();
+    console.utf8 = Utf8();
     const char* noColour = getenv("NO_COLOR");
     console.noColour = noColour != nullptr && noColour[0] != '\0';
     int columns = 0;

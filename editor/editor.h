@@ -44,6 +44,8 @@ struct RecoveryPlace {
     // A folder of the program's own in a place others may share: made with mode 0700 when
     // missing, and used only while it is a directory of the user's that no one else can write.
     bool ownFolder;
+    // path as standard error shows it, every byte that could act on the terminal as "?"
+    char shown[PATH_MAX];
 };
 
 // Beside the map, then in the user's state directory, then in the temporary directory.
@@ -116,7 +118,7 @@ struct Editor {
     std::string titleShown;  // the title bar as last drawn
     std::string fileName = DEFAULT_FILE_NAME;
     // Where the grid goes when the editor is ended with edits unsaved; set with fileName.
-    RecoveryPlace recoveryPlaces[RECOVERY_PLACES] = {{"new.mzw.save", 0, false}};
+    RecoveryPlace recoveryPlaces[RECOVERY_PLACES] = {{"new.mzw.save", 0, false, "new.mzw.save"}};
     int cursorColumn = 0;
     int cursorRow = 0;
     // Edits not yet in any file: the history away from its saved point. Read from the signal

@@ -185,6 +185,10 @@ void FindRecoveryPlaces(std::string_view fileName, RecoveryPlace (&places)[RECOV
              (temporary.empty() ? "/tmp" : temporary) + "/" + RECOVERY_FOLDER + "-" +
                  std::to_string(geteuid()),
              name);
+    for (RecoveryPlace& place : places) {
+        std::string printable = Printable(place.path);  // never longer than the path
+        memcpy(place.shown, printable.c_str(), printable.size() + 1);
+    }
 }
 
 bool WriteRecovery(const Editor& editor) {
@@ -198,11 +202,11 @@ bool WriteRecovery(const Editor& editor) {
     }
     for (const RecoveryPlace& place : editor.recoveryPlaces) {
         if (WriteAt(place, text, sizeof text)) {
-            SayAbout("unsaved maze written to ", place.path);
+            SayAbout("unsaved maze written to ", place.shown);
             return true;
         }
         if (place.path[0] != '\0') {
-            SayAbout("could not write unsaved maze to ", place.path);
+            SayAbout("could not write unsaved maze to ", place.shown);
         }
     }
     return false;

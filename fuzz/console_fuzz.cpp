@@ -1,13 +1,14 @@
 // The console against arbitrary writes, cursor moves, colours, clears and flushes, drawing on a
 // pseudo-terminal. Whatever the programs write, the cursor never leaves the 80x25 window and
-// every cell holds one printable character (control bytes show as "?"). And the terminal side:
-// after every flush, a terminal emulator (libvterm, as the tests use) fed everything the console
-// sent shows exactly the window copy, each cell's text and colours (a blank's background only),
-// with colours or with NO_COLOR, so that no choice of cheaper bytes ever draws something else.
+// every cell holds one printable character (control bytes show as "?") or the right half of a
+// wide one. And the terminal side: after every flush, a terminal emulator (libvterm, as the
+// tests use) fed everything the console sent shows exactly the window copy, each cell's text and
+// colours (a blank's background only, a right half's none of its own), with colours or with
+// NO_COLOR, so that no choice of cheaper bytes ever draws something else.
 //
 // The first byte picks the run's kind: bit 0 NO_COLOR; bit 1 text from an alphabet of
-// characters that take one column each, so the emulator's screen can be compared cell by cell
-// (otherwise the bytes are taken as they come, and only the window copy is checked); bit 2 a
+// characters the emulator measures as the console does, so its screen can be compared cell by
+// cell (otherwise the bytes are taken as they come, and only the window copy is checked); bit 2 a
 // terminal larger than the window, whose other cells must keep the terminal's own colours.
 #include <fcntl.h>
 #include <pty.h>
@@ -42,12 +43,14 @@ enum Operation : uint8_t {
     OPERATIONS
 };
 
-// What the programs write, one column a character: text, the control bytes the console acts
-// on or shows as "?", the PC wall byte, and characters of two and three bytes in UTF-8.
+// What the programs write: text, the control bytes the console acts on or shows as "?", the PC
+// wall byte, and, first in each row, characters of two and three bytes in UTF-8 and two characters
+// two columns wide.
 constexpr std::string_view ALPHABET[] = {
-    " ",  " ",    " ",    " ",    "a",    "b",    "o",        "X",
-    "M",  "1",    "9",    "[",    "]",    "\n",   "\r",       "\b",
-    "\a", "\xB0", "\xB0", "\xB0", "\x1b", "\x7f", "\xC3\xA9", "\xE2\x82\xAC"};
+    "\xC3\xA9",     " ",   " ",  " ",  " ",    "a",    "b",    "o",
+    "\xE2\x82\xAC", "X",   "M",  "1",  "9",    "[",    "]",    "\n",
+    "\xE8\xBF\xB7", "\r",  "\b", "\a", "\xB0", "\xB0", "\xB0", "\x1b",
+    "\xE5\xAE\xAB", "\x7f"};
 
 // The fuzzer's input read as a list of operations and their arguments.
 struct Script {
@@ -101,15 +104,23 @@ void CheckCursor() {
     Check(CursorRow() >= 1 && CursorRow() <= SCREEN_ROWS);
 }
 
+// Every cell holds one printable character, or the right half of the wide one before it; a wide
+// character is never cut off at the right edge.
 void CheckCells() {
     for (int row = 1; row <= SCREEN_ROWS; row++) {
+        bool wideBefore = false;
         for (int column = 1; column <= SCREEN_COLUMNS; column++) {
-            Check(IsPrintable(CellAt(column, row).glyph));
+            const char* glyph = CellAt(column, row).glyph;
+            bool rightHalf = glyph[0] == '\0';
+            Check(rightHalf == wideBefore);
+            Check(rightHalf || IsPrintable(glyph));
+            wideBefore = !rightHalf && DisplayWidth(glyph) == 2;
         }
+        Check(!wideBefore);
     }
 }
 
-// Counts the characters of a fitted text as the console does: one a screen column.
+// Fits a text as the console counts its columns: it fills exactly the width asked for.
 void CheckFit(std::string_view text, int width) {
     std::string fitted = FitToWidth(text, width);
     MoveCursor(1, 1);
@@ -198,6 +209,10 @@ std::string Utf8(const VTermScreenCell& cell) {
     if (cell.chars[0] == 0) {
         return " ";
     }
+    // The right half of a wide character, as the window copy holds it too.
+    if (cell.chars[0] == static_cast<uint32_t>(-1)) {
+        return "";
+    }
     std::string text;
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; i++) {
         uint32_t code = cell.chars[i];
@@ -244,6 +259,9 @@ void CheckShown(Terminal& terminal, bool noColour) {
             VTermScreenCell shown;
             vterm_screen_get_cell(terminal.screen, VTermPos{row - 1, column - 1}, &shown);
             CheckCell(Utf8(shown) == copy.glyph, "character", column, row);
+            if (copy.glyph[0] == '\0') {
+                continue;  // a right half shows in the colours of the wide character it is part of
+            }
             bool blank = strcmp(copy.glyph, " ") == 0;
             int foreground = copy.attribute & 0x0F;
             int background = (copy.attribute >> 4) & 0x07;

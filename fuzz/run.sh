@@ -22,12 +22,15 @@ mkdir -p "$build/crashes"
 for target in "${targets[@]}"; do
     mkdir -p "$build/corpus/$target"
     cp "$root/fuzz/corpus/$target/"* "$build/corpus/$target/"
-    # The console target must never touch the terminal the script runs in.
-    ("$build/bin/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    # The console target must never touch the terminal the script runs in. Under set -e a target
+    # that fails would end the subshell before its status is written, so it is caught here.
+    rm -f "$build/$target.status"
+    (status=0
+     "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
         -dict="$root/fuzz/${dictionary[$target]}" -max_len="${longest[$target]}" \
         -artifact_prefix="$build/crashes/$target-" "$build/corpus/$target" \
-        </dev/null >"$build/$target.log" 2>&1
-     echo $? >"$build/$target.status") &
+        </dev/null >"$build/$target.log" 2>&1 || status=$?
+     echo $status >"$build/$target.status") &
 done
 wait
 

@@ -22,35 +22,7 @@ void Ignore(Solver& solver, const char* argument) {
     solver.ignored += (solver.ignored.empty() ? "" : " ") + Printable(argument);
 }
 
-// The length of the UTF-8 sequence at the start of text when it is one and not a C1 control
-// character (U+0080 to U+009F); else 0.
-size_t ShowableSequence(std::string_view text) {
-    auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(0);
-    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (lead < 0xC2 || lead > 0xF4 || text.size() < length) {
-        return 0;
-    }
-    for (size_t i = 1; i < length; i++) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return lead == 0xC2 && byte(1) < 0xA0 ? 0 : length;
-}
-
 }  // namespace
-
-std::string Printable(std::string_view text) {
-    std::string shown;
-    while (!text.empty()) {
-        unsigned char first = static_cast<unsigned char>(text[0]);
-        size_t length = first >= 0x80 ? ShowableSequence(text) : first >= 0x20 && first != 0x7F;
-        shown += length > 0 ? text.substr(0, length) : "?";
-        text.remove_prefix(length > 0 ? length : 1);
-    }
-    return shown;
-}
 
 void ReadOptions(Solver& solver, int argc, const char* const* argv) {
     if (argc == 2 && argv[1][0] != '-') {

@@ -31,7 +31,7 @@ void DrawCell(int32_t cell) {
 // The name row, centred. A name too long for the row is cut at its end rather than let run
 // past the bottom right corner, which would scroll the whole maze up.
 void DrawMapName(const std::string& name) {
-    int column = (84 - static_cast<int>(name.size())) / 2;
+    int column = (84 - DisplayWidth(name)) / 2;
     MoveCursor(column, SCREEN_ROWS);
     WritePlain(FitToWidth(name, SCREEN_COLUMNS - CursorColumn(), false));
 }

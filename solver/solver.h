@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "solver/search.h"
 
@@ -30,9 +29,6 @@ struct Solver {
 // Takes the arguments after the program name in pairs: "-m" name, "-d" milliseconds. A lone
 // argument that is not an option names the map. Anything else is noted in ignored.
 void ReadOptions(Solver& solver, int argc, const char* const* argv);
-// The text with every control character, and every byte outside a UTF-8 sequence, as "?", so
-// that printing it on a terminal can neither move the cursor nor start an escape sequence.
-std::string Printable(std::string_view text);
 // With no map named on the command line and no map file at the relative default, the installed
 // copy of the shipped maze, when there is one, is the map.
 void PickInstalledMap(Solver& solver, const char* installedMap);

@@ -208,6 +208,24 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"NotUtf8", "caf\xe9\xff.map", "caf??.map"}),
     [](const testing::TestParamInfo<NameCase>& info) { return info.param.label; });
 
+using SolverNames = SolverRun;
+
+// Each character of this name takes two columns, the name 80 in all: the title holds what fits of
+// it between the program's name and the delay, the name row all but the last, and nothing wraps
+// onto the next row or scrolls the maze. A long pause per cell keeps the title on the name.
+TEST_F(SolverNames, WideNameStaysOnTheTitleAndTheNameRow) {
+    std::string name = Repeated(WIDE, 40);
+    WriteCorridor(name);
+    PtyHandle run = Start({"-d", "100000", "-m", name});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForRowText(*run, 25, WIDE, TIMEOUT_MS)) << ScreenText(*run);
+    WaitForQuiet(*run, 300, TIMEOUT_MS);
+    EXPECT_EQ(RowText(*run, 1),
+              " Mazeworth Scanner v2  " + Repeated(WIDE, 19) + "   delay 100000 ms ");
+    EXPECT_EQ(RowText(*run, 2), " " + Shades(78) + " ");
+    EXPECT_EQ(RowText(*run, 25), " " + Repeated(WIDE, 39) + " ");
+}
+
 struct LongName {
     const char* label;
     std::string name;

@@ -113,11 +113,121 @@ TEST_F(ConsoleModel, FittedTextWithControlBytesTakesExactlyItsWidth) {
     }
 }
 
-TEST(FitToWidth, CountsScreenColumnsNotBytes) {
-    EXPECT_EQ(FitToWidth("abc", 5), "abc  ");
-    EXPECT_EQ(FitToWidth("abcdef", 4), "abcd");
-    EXPECT_EQ(FitToWidth("\xC3\xA9t\xC3\xA9", 3), "\xC3\xA9t\xC3\xA9");
-    EXPECT_EQ(FitToWidth("abc", 5, false), "abc");
+// A wide character fills two cells, the second its right half; the cursor goes past both.
+TEST_F(ConsoleModel, WideCharacterTakesTwoCells) {
+    MoveCursor(3, 4);
+    WritePlain(std::string(WIDE) + "a");
+    EXPECT_STREQ(CellAt(3, 4).glyph, WIDE);
+    EXPECT_STREQ(CellAt(4, 4).glyph, "");
+    EXPECT_STREQ(CellAt(5, 4).glyph, "a");
+    EXPECT_EQ(CursorColumn(), 6);
+    EXPECT_EQ(CursorRow(), 4);
 }
+
+// As a terminal does: a wide character that would begin in the last column begins the next row.
+TEST_F(ConsoleModel, WideCharacterInTheLastColumnGoesToTheNextRow) {
+    MoveCursor(SCREEN_COLUMNS, 4);
+    WritePlain(WIDE);
+    EXPECT_STREQ(CellAt(SCREEN_COLUMNS, 4).glyph, " ");
+    EXPECT_STREQ(CellAt(1, 5).glyph, WIDE);
+    EXPECT_STREQ(CellAt(2, 5).glyph, "");
+    EXPECT_EQ(CursorColumn(), 3);
+    EXPECT_EQ(CursorRow(), 5);
+}
+
+struct SplitCase {
+    const char* name;
+    int column;           // where "x" is written over the wide character in columns 5 and 6
+    std::string row;      // columns 4 to 7 afterwards
+    bool clearToLineEnd;  // ClearToLineEnd there instead of the write
+};
+
+class WideCharacterCut : public ConsoleToNull, public testing::WithParamInterface<SplitCase> {};
+
+// What is left of a wide character cut in half is a blank, never half a character.
+TEST_P(WideCharacterCut, LeavesABlankInTheOtherHalf) {
+    const SplitCase& c = GetParam();
+    MoveCursor(4, 2);
+    WritePlain("<" + std::string(WIDE) + ">");
+    MoveCursor(c.column, 2);
+    if (c.clearToLineEnd) {
+        ClearToLineEnd();
+    } else {
+        WritePlain("x");
+    }
+    EXPECT_EQ(RowText(2).substr(3, c.row.size()), c.row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, WideCharacterCut,
+                         testing::Values(SplitCase{"LeftHalfWritten", 5, "<x >", false},
+                                         SplitCase{"RightHalfWritten", 6, "< x>", false},
+                                         SplitCase{"ClearedFromTheRightHalf", 6, "<   ", true}),
+                         [](const testing::TestParamInfo<SplitCase>& info) {
+                             return info.param.name;
+                         });
+
+struct FitCase {
+    const char* name;
+    std::string text;
+    int width;
+    bool pad;
+    std::string fitted;
+};
+
+class FitToWidthCases : public testing::TestWithParam<FitCase> {};
+
+TEST_P(FitToWidthCases, CountsScreenColumnsNotBytes) {
+    const FitCase& c = GetParam();
+    EXPECT_EQ(FitToWidth(c.text, c.width, c.pad), c.fitted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FitToWidthCases,
+    testing::Values(FitCase{"Padded", "abc", 5, true, "abc  "},
+                    FitCase{"Cut", "abcdef", 4, true, "abcd"},
+                    FitCase{"Unpadded", "abc", 5, false, "abc"},
+                    FitCase{"Accented", "\xC3\xA9t\xC3\xA9", 3, true, "\xC3\xA9t\xC3\xA9"},
+                    FitCase{"WideFits", Repeated(WIDE, 2), 4, true, Repeated(WIDE, 2)},
+                    // A wide character that would cross the edge is left out, the rest padded.
+                    FitCase{"WideAcrossTheEdge", Repeated(WIDE, 2), 3, true,
+                            WIDE + std::string(" ")},
+                    FitCase{"WideAcrossTheEdgeUnpadded", "a" + std::string(WIDE), 2, false, "a"},
+                    FitCase{"Joining", "e\u0301", 3, true, "e? "}),
+    [](const testing::TestParamInfo<FitCase>& info) { return info.param.name; });
+
+TEST(DisplayWidth, CountsTheColumnsTheConsoleFills) {
+    EXPECT_EQ(DisplayWidth("abc"), 3);
+    EXPECT_EQ(DisplayWidth(Repeated(WIDE, 2) + "a"), 5);
+    EXPECT_EQ(DisplayWidth("a\x1b[0m"), 5);  // the escape as "?"
+    EXPECT_EQ(DisplayWidth("caf\xe9"), 4);
+}
+
+struct PrintableCase {
+    const char* name;
+    std::string text;
+    std::string shown;
+};
+
+class PrintableText : public testing::TestWithParam<PrintableCase> {};
+
+TEST_P(PrintableText, ShowsControlCharactersAndStrayBytesAsQuestionMarks) {
+    EXPECT_EQ(Printable(GetParam().text), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintableText,
+    testing::Values(PrintableCase{"Plain", "maps/a b.txt", "maps/a b.txt"},
+                    PrintableCase{"Utf8", "\u00e9\u20ac\U0001F600", "\u00e9\u20ac\U0001F600"},
+                    PrintableCase{"Wide", WIDE + std::string(".map"), WIDE + std::string(".map")},
+                    PrintableCase{"C0AndDelete", std::string("a\x00\x1b\t\n\x7f", 6) + "z",
+                                  "a?????z"},
+                    PrintableCase{"C1InUtf8",
+                                  "\xc2\x9b"
+                                  "31m",
+                                  "?31m"},
+                    PrintableCase{"LatinOne", "\xe9t\xe9", "?t?"},
+                    PrintableCase{"CutShortSequence", "\xe2\x82", "??"},
+                    PrintableCase{"NoSuchLeadByte", "\xc0\xaf\xff", "???"}),
+    [](const testing::TestParamInfo<PrintableCase>& info) { return info.param.name; });
 
 }  // namespace

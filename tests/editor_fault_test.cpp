@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "glyphs.h"
 #include "mazepad_run.h"
 #include "screen_checks.h"
 
@@ -159,6 +160,75 @@ INSTANTIATE_TEST_SUITE_P(Resizes, EditorTooSmall,
                          [](const testing::TestParamInfo<WindowSize>& info) {
                              return info.param.name;
                          });
+
+// Keys pressed while the message hides the grid were pressed blind: none of them acts, then or
+// once the grid is back (here a wall toggled, a Save As to a new name and a save); keys pressed
+// after that act again.
+TEST_F(EditorFaults, KeysTypedWhileTooSmallAreDropped) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Maze maze = TypeEdits(*run);
+    ASSERT_FALSE(HasFailure());
+    ExpectTooSmallThenBack(*run, "mazepad", 60, 20, " \x1bORtyped.mzw\r\x1bOQ");
+
+    SendKeys(*run, "\x1b[D.");
+    ApplyKeys(maze, "\x1b[D.");
+    EXPECT_TRUE(ShowsMaze(*run, maze));
+    EXPECT_FALSE(fs::exists(dir / "typed.mzw"));
+    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
+    EndWithEsc(*run, true);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+}
+
+using EditorNames = MazepadRun;
+
+// Each character of this name takes two columns, the name 84 in all: the title holds its start
+// and its end, cut between whole characters, and row 25 what fits of the message that begins with
+// it, the character that would cross its edge left out. Nothing wraps onto the next row or scrolls
+// the grid, and nothing of it stays once another name is loaded.
+TEST_F(EditorNames, WideNameStaysOnTheTitleAndRow25) {
+    std::string name = Repeated(WIDE, 40) + ".mzw";
+    Write(name, MapText(VariedMaze()));
+    PtyHandle run = Start({name});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
+    const std::string WIDE_TITLE = " Mazeworth Editor 1.0  " + Repeated(WIDE, 6) + "…" +
+                                   Repeated(WIDE, 4) + ".mzw  no path, 45 starts, 46 targets";
+    EXPECT_EQ(RowText(*run, 1), WIDE_TITLE);
+
+    Write(name, MapText(VariedMaze()) + "\n");  // changed on disk, so F2 warns, naming the file
+    SendKeys(*run, "\x1bOQ");
+    ASSERT_TRUE(WaitForRowText(*run, 25, WIDE, TIMEOUT_MS)) << ScreenText(*run);
+    WaitForQuiet(*run, 100, TIMEOUT_MS);
+    EXPECT_EQ(RowText(*run, 25), "    " + Repeated(WIDE, 37) + "  ");
+    EXPECT_TRUE(ShowsMaze(*run, VariedMaze()));
+    EXPECT_EQ(RowText(*run, 1), WIDE_TITLE);
+
+    // Drawn over by a short name, the wide characters leave nothing behind.
+    SendKeys(*run, "\x1bOSmaze.mzw\r");  // F4
+    ASSERT_TRUE(WaitForRowText(*run, 1, "maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
+    WaitForQuiet(*run, 100, TIMEOUT_MS);
+    EXPECT_EQ(RowText(*run, 1),
+              " Mazeworth Editor 1.0  maze.mzw  no path, 45 starts, 46 targets         F1 help ");
+    EXPECT_EQ(RowText(*run, 25), "    loaded maze.mzw" + std::string(61, ' '));
+    EXPECT_TRUE(ShowsMaze(*run, VariedMaze()));
+}
+
+// A name can hold what a terminal takes for a command; on standard error it shows as "?" too.
+TEST_F(EditorNames, NameOnStandardErrorShowsEscapeAsQuestionMark) {
+    std::string name = "odd\x1b[7m.mzw";
+    Write(name, MapText(VariedMaze()));
+    PtyHandle run = Start({name});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
+    SendKeys(*run, " ");
+    WaitForQuiet(*run, 100, TIMEOUT_MS);
+    kill(ChildPid(*run), SIGTERM);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, SIGTERM}));
+    EXPECT_NE(ScreenText(*run).find("mazepad: unsaved maze written to odd?[7m.mzw.save"),
+              std::string::npos)
+        << ScreenText(*run);
+}
 
 // With keys from a pipe there are no terminal modes to restore, but the edits are still worth
 // keeping when a signal ends the editor.

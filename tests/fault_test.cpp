@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,20 @@ TEST_F(SolverFaults, TooSmallAWindowShowsTheMessageThenTheScreenAsItWas) {
     ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
     ExpectTooSmallThenBack(*run, "mazerun", 60, 20);
 
+    SendKeys(*run, " ");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    EXPECT_TRUE(TerminalRestored(*run));
+}
+
+// A key pressed while the message hides the maze was pressed blind: it does not end the solver
+// once the maze is back, but a key pressed then does.
+TEST_F(SolverFaults, KeysTypedWhileTooSmallAreDropped) {
+    PtyHandle run = Start({"-d", "0", "-m", "maze.txt"});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
+    ExpectTooSmallThenBack(*run, "mazerun", 60, 20, " q\r");
+
+    EXPECT_EQ(WaitForExit(*run, 500), std::nullopt) << ScreenText(*run);
     SendKeys(*run, " ");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
     EXPECT_TRUE(TerminalRestored(*run));

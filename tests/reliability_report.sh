@@ -62,13 +62,13 @@ FaultRow() {
     FaultRow "Signals/FatalSignal" \
         "mazerun: fatal signals at the key wait and mid-flood: cursor shown, colours reset, terminal modes as found"
     FaultRow "SolverFaults" \
-        "mazerun: Ctrl+Z then fg under a shell; a resize to 60x20 and back: the screen as it was"
+        "mazerun: Ctrl+Z then fg under a shell; a resize to 60x20 and back: the screen as it was, and a key typed meanwhile dropped"
     FaultRow "Keys/TypedAhead" \
         "mazerun: keys typed while it draws: kept as typed, no line editing or flow control"
     FaultRow "Signals/EditorSignal" \
         "mazepad: fatal signals in the key loop and at a prompt: terminal as found, unsaved grid in its \".save\" file, none without edits"
     FaultRow "EditorFaults" \
-        "mazepad: Ctrl+Z then fg under a shell, the marker included; a signal with keys from a pipe keeps the edits"
+        "mazepad: Ctrl+Z then fg under a shell, the marker included; a signal with keys from a pipe keeps the edits; keys typed while the window is too small (Space, F3 with a name, F2) dropped, nothing saved"
     FaultRow "Resizes/EditorTooSmall" "mazepad: a window below 80x25 and back: the message, then the screen as it was"
     FaultRow "Megabyte/RandomKeys" \
         "mazepad: a megabyte of random bytes from a file: exit at end of input, grid as a model of the key table makes it"
@@ -94,6 +94,12 @@ FaultRow() {
     FaultRow "Paths/NoMapFile" "Names of no readable map file: the prompt, then a good name works"
     FaultRow "Names/OddName" "Odd map names: shown with \"?\" for what cannot be shown"
     FaultRow "Names/TooLongName" "Map names over 255 characters: refused, the prompt asks again"
+    FaultRow "SolverNames" \
+        "mazerun: a map name of wide (CJK) characters: on the title and the name row, cut to the columns there are, nothing scrolled"
+    FaultRow "EditorNames" \
+        "mazepad: a file name of wide (CJK) characters on the title and row 25, cut to the columns there are, nothing scrolled; a name with an escape sequence shown with \"?\" on standard error"
+    FaultRow "Locales/MissingLocale" \
+        "Both programs under a locale the machine lacks: walls as its name says (UTF-8 shades or the line-drawing set), the first of LC_ALL, LC_CTYPE, LANG set deciding"
     echo "| Whole test suite under ASan and UBSan (g++) | every test | $suite |"
     echo
     echo "| Fuzz target (libFuzzer, ASan, UBSan) | Seconds | Executions | Corpus | Result |"

@@ -172,6 +172,19 @@ TEST_F(Render, CellsMovedAlongARowAreInsertedCharacters) {
     EXPECT_EQ(Sent(), "\x1b[11G\x1b[3@___\x1b[41G");
 }
 
+// The terminal's cursor is two columns on after a wide character, even when only the character
+// changed and its right half did not: the step to the next change counts from there.
+TEST_F(Render, AWideCharacterMovesTheCursorTwoColumns) {
+    MoveCursor(10, 7);
+    WritePlain("\u8ff7");
+    Sent();
+    MoveCursor(10, 7);
+    WritePlain("\u5bab");
+    MoveCursor(20, 7);
+    WritePlain("a");
+    EXPECT_EQ(Sent(), "\b\b\u5bab\x1b[8Ca");
+}
+
 TEST_F(Render, TheBellRingsAtTheFlush) {
     WritePlain("\a");
     EXPECT_EQ(Sent(), "\a");

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pty_screen.h"
@@ -148,9 +149,10 @@ inline void ExpectStopThenResume(screentest::PtyRun& run) {
 }
 
 // The window made smaller than 80x25 and then 80x25 again: the program's message alone on the
-// small screen, then the program's screen exactly as it was.
+// small screen, then the program's screen exactly as it was. typed is typed while the message
+// shows.
 inline void ExpectTooSmallThenBack(screentest::PtyRun& run, const std::string& program, int columns,
-                                   int rows) {
+                                   int rows, std::string_view typed = "") {
     using namespace screentest;
     std::vector<std::string> before = Snapshot(run);
     Resize(run, columns, rows);
@@ -164,6 +166,10 @@ inline void ExpectTooSmallThenBack(screentest::PtyRun& run, const std::string& p
     }
     // The message is for reading: the mouse selects its text.
     EXPECT_EQ(MouseMode(run), MouseTracking::NONE);
+    if (!typed.empty()) {
+        SendKeys(run, typed);
+        WaitForQuiet(run, 100, TIMEOUT_MS);
+    }
     Resize(run, 80, 25);
     WaitForScreen(run, before, TIMEOUT_MS);
     EXPECT_EQ(Snapshot(run), before);

@@ -58,33 +58,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "-?[2J ?1m"}),
     [](const testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
 
-struct PrintableCase {
-    const char* name;
-    std::string text;
-    std::string shown;
-};
-
-class PrintableText : public testing::TestWithParam<PrintableCase> {};
-
-TEST_P(PrintableText, ShowsControlCharactersAndStrayBytesAsQuestionMarks) {
-    EXPECT_EQ(Printable(GetParam().text), GetParam().shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PrintableText,
-    testing::Values(PrintableCase{"Plain", "maps/a b.txt", "maps/a b.txt"},
-                    PrintableCase{"Utf8", "\u00e9\u20ac\U0001F600", "\u00e9\u20ac\U0001F600"},
-                    PrintableCase{"C0AndDelete", std::string("a\x00\x1b\t\n\x7f", 6) + "z",
-                                  "a?????z"},
-                    PrintableCase{"C1InUtf8",
-                                  "\xc2\x9b"
-                                  "31m",
-                                  "??31m"},
-                    PrintableCase{"LatinOne", "\xe9t\xe9", "?t?"},
-                    PrintableCase{"CutShortSequence", "\xe2\x82", "??"},
-                    PrintableCase{"NoSuchLeadByte", "\xc0\xaf\xff", "???"}),
-    [](const testing::TestParamInfo<PrintableCase>& info) { return info.param.name; });
-
 struct DelayCase {
     const char* text;
     int delay;
