@@ -30,14 +30,32 @@ constexpr uint16_t DEFAULT_ATTRIBUTE = COLOUR_BLACK << 4 | COLOUR_LIGHT_GREY;
 constexpr int KEY_EXTENDED = 0;
 constexpr int KEY_FAILED = -1;
 
-// One piece of input as ReadEvent hands it out: a key, or the end of input; or, from a wait with
-// a deadline, that the deadline came first. Other input (a mouse report) can come as a further
-// kind, with fields of its own beside these.
-enum class InputKind { KEY, END, TIMEOUT };
+// A mouse report: which button, what it did, where (1-based screen column and row, 0 where the
+// terminal's encoding could not tell), and the modifier keys held, MOUSE_SHIFT and the others
+// added up. A terminal tells which button was let go only in the SGR encoding; the older one says
+// NONE. NONE with DRAG is a move with no button held.
+enum class MouseButton { LEFT, MIDDLE, RIGHT, WHEEL_UP, WHEEL_DOWN, OTHER, NONE };
+enum class MouseAction { PRESS, DRAG, RELEASE };
+constexpr int MOUSE_SHIFT = 1;
+constexpr int MOUSE_ALT = 2;
+constexpr int MOUSE_CTRL = 4;
+struct MouseReport {
+    MouseButton button = MouseButton::NONE;
+    MouseAction action = MouseAction::PRESS;
+    int column = 0;
+    int row = 0;
+    int modifiers = 0;
+    bool operator==(const MouseReport&) const = default;
+};
+
+// One piece of input as ReadEvent hands it out: a key, a mouse report, or the end of input; or,
+// from a wait with a deadline, that the deadline came first.
+enum class InputKind { KEY, MOUSE, END, TIMEOUT };
 struct InputEvent {
     InputKind kind = InputKind::END;
-    int code = 0;  // KEY: the character, or KEY_EXTENDED for a two-code key
-    int scan = 0;  // KEY: the second code of a two-code key, else 0
+    int code = 0;            // KEY: the character, or KEY_EXTENDED for a two-code key
+    int scan = 0;            // KEY: the second code of a two-code key, else 0
+    MouseReport mouse = {};  // MOUSE: the report
 };
 
 // One cell of the window as the console holds it. A wide character fills two cells: its glyph is
@@ -51,6 +69,9 @@ struct ConsoleOptions {
     const char* programName = "";  // prefix of error messages
     bool alternateScreen = false;  // keep the user's shell screen aside while running
     int outputFd = 1;              // where the screen goes; a non-terminal gets no size check
+    // Mouse presses, drags and releases as events of their own: the terminal is asked for them
+    // while keys are read from it. Without it, mouse reports are dropped as no key.
+    bool mouseReports = false;
 };
 
 // Takes over the terminal on standard output. When standard output is a terminal smaller than
@@ -97,11 +118,11 @@ void SetScreen80x25();
 using ConsoleClock = std::chrono::steady_clock;
 constexpr ConsoleClock::time_point NO_DEADLINE = ConsoleClock::time_point::max();
 
-// Waits for one key without echo and returns it whole, or END once input has ended or cannot be
-// read. No cell changes.
+// Waits for one key (or, with mouseReports, one mouse report) without echo and returns it whole,
+// or END once input has ended or cannot be read. No cell changes.
 InputEvent ReadEvent();
 // ReadEvent in two calls: the key's code, then for a two-code key its second code at the next
-// call, without reading; KEY_FAILED at the end of input.
+// call, without reading; KEY_FAILED at the end of input. Mouse reports are passed over.
 int ReadKey();
 // Waits for one key until deadline, in a single sleep that input or a signal can end: a resize or
 // a return from the background repaints and the wait goes on to the same deadline. Returns the

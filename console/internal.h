@@ -73,6 +73,9 @@ struct Console {
     std::string pendingLine;
 
     int signalPipe[2] = {-1, -1};  // written by the resize and continue handlers
+
+    bool mouseReports = false;    // the program takes mouse reports as events
+    bool mouseReporting = false;  // the terminal has been asked to send them
 };
 
 extern Console console;
@@ -87,6 +90,10 @@ constexpr char ALTERNATE_SCREEN_OFF[] = "\x1b[?1049l";
 constexpr char SCROLL_WINDOW_ROWS[] = "\x1b[1;25r";
 constexpr char SCROLL_WHOLE_SCREEN[] = "\x1b[r";
 constexpr char ERASE_SCREEN[] = "\x1b[2J";
+// Presses and releases (1000), moves with a button held (1002), reported in the SGR encoding
+// (1006), which has no limit on the position and tells which button was let go.
+constexpr char MOUSE_REPORTS_ON[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr char MOUSE_REPORTS_OFF[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 static_assert(SCREEN_ROWS == 25, "SCROLL_WINDOW_ROWS names the window's last row");
 
 constexpr char SHADE_UTF8[] = "\xE2\x96\x91";
@@ -130,3 +137,6 @@ bool HandleScreenEvents();
 void ApplyQuietMode();
 void EnterRawMode();
 void EnterLineMode();
+// Asks the terminal to send mouse reports, or to stop; only for a program that takes them, with
+// the keys and the screen on the terminal.
+void ReportMouse(bool on);

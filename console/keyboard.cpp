@@ -126,6 +126,9 @@ InputEvent DecodeNextKey(Deadline deadline, bool raw) {
         if (key.status == KeyStatus::COMPLETE) {
             return {InputKind::KEY, key.code, key.scan};
         }
+        if (key.status == KeyStatus::MOUSE && console.mouseReports) {
+            return {InputKind::MOUSE, 0, 0, key.mouse};
+        }
     }
 }
 
@@ -162,6 +165,7 @@ int ReadWordByte() {
 }  // namespace
 
 InputEvent ReadEvent() {
+    ReportMouse(console.mouseReports);
     FlushConsole();
     InputEvent event;
     if (TakeUnread(event)) {
@@ -197,7 +201,10 @@ int ReadKey() {
         console.pendingScan = -1;
         return scan;
     }
-    InputEvent event = ReadEvent();
+    InputEvent event;
+    do {
+        event = ReadEvent();
+    } while (event.kind == InputKind::MOUSE);
     if (event.kind == InputKind::END) {
         return KEY_FAILED;
     }
@@ -208,7 +215,9 @@ int ReadKey() {
 }
 
 bool ReadWord(std::string& word, size_t maxLength, bool& tooLong) {
-    // Echo is on before the prompt shows, so that whatever the user types is seen.
+    // Echo is on before the prompt shows, so that whatever the user types is seen; a mouse
+    // report would be echoed into the word.
+    ReportMouse(false);
     EnterLineMode();
     PrepareEcho();
     FlushConsole();

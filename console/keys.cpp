@@ -1,6 +1,8 @@
 #include "console/keys.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -45,6 +47,24 @@ struct LetterRow {
     int firstScan;
 };
 constexpr LetterRow ALT_LETTER_ROWS[] = {{"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}};
+
+// A mouse report's button number: the low two bits pick the button within a group of four, the
+// group is the first, the wheel (64 up) or the extra buttons (128 up); 4, 8 and 16 are Shift, Alt
+// and Ctrl, 32 a move with the button held.
+constexpr MouseButton MOUSE_BUTTONS[][4] = {
+    {MouseButton::LEFT, MouseButton::MIDDLE, MouseButton::RIGHT, MouseButton::NONE},
+    {MouseButton::WHEEL_UP, MouseButton::WHEEL_DOWN, MouseButton::OTHER, MouseButton::OTHER},
+    {MouseButton::OTHER, MouseButton::OTHER, MouseButton::OTHER, MouseButton::OTHER},
+};
+constexpr int MOUSE_MOTION = 32;
+constexpr int MOUSE_WHEEL = 64;
+constexpr int MOUSE_BUTTON_BITS = 3;
+constexpr int LAST_MOUSE_GROUP = static_cast<int>(std::size(MOUSE_BUTTONS)) - 1;
+// The older encoding sends each number as one byte, 32 above it.
+constexpr int LEGACY_MOUSE_OFFSET = 32;
+constexpr size_t LEGACY_MOUSE_LENGTH = 6;  // ESC [ M and three bytes
+// Larger SGR numbers mean nothing on an 80x25 window; they stop at this.
+constexpr int LARGEST_MOUSE_NUMBER = 9999;
 
 DecodedKey Key(int code, int scan, size_t length) {
     return {KeyStatus::COMPLETE, code, scan, length};
@@ -100,8 +120,72 @@ DecodedKey ExtendedOrSkipped(int scan, size_t length) {
     return scan ? Key(0, scan, length) : Skipped(length);
 }
 
+DecodedKey Mouse(int number, bool released, int column, int row, size_t length) {
+    MouseReport report;
+    int group = std::min(number / MOUSE_WHEEL, LAST_MOUSE_GROUP);
+    report.button = MOUSE_BUTTONS[group][number & MOUSE_BUTTON_BITS];
+    report.action = released                ? MouseAction::RELEASE
+                    : number & MOUSE_MOTION ? MouseAction::DRAG
+                                            : MouseAction::PRESS;
+    report.column = column;
+    report.row = row;
+    report.modifiers = (number >> 2) & (MOUSE_SHIFT | MOUSE_ALT | MOUSE_CTRL);
+    return {KeyStatus::MOUSE, 0, 0, length, report};
+}
+
+// ESC [ M and three bytes: the button number and the 1-based column and row, each sent 32 above
+// itself. A release says no button; a position the byte cannot hold comes as 0.
+DecodedKey DecodeLegacyMouse(std::string_view bytes, bool atEnd) {
+    if (bytes.size() < LEGACY_MOUSE_LENGTH) {
+        return Unfinished(bytes, atEnd);
+    }
+    auto number = [&](size_t at) {
+        int value = static_cast<unsigned char>(bytes[at]) - LEGACY_MOUSE_OFFSET;
+        return value > 0 ? value : 0;
+    };
+    int button = number(3);
+    bool released =
+        (button & (MOUSE_MOTION | MOUSE_WHEEL | MOUSE_BUTTON_BITS)) == MOUSE_BUTTON_BITS;
+    return Mouse(button, released, number(4), number(5), LEGACY_MOUSE_LENGTH);
+}
+
+// ESC [ < button ; column ; row, then M for a press or a move, m for a release.
+DecodedKey DecodeSgrMouse(std::string_view bytes, bool atEnd) {
+    int numbers[3] = {0, 0, 0};
+    size_t count = 0;  // separators seen
+    bool wellFormed = true;
+    for (size_t i = 3; i < bytes.size(); i++) {
+        unsigned char c = bytes[i];
+        if (c >= '0' && c <= '9') {
+            if (count < std::size(numbers)) {
+                numbers[count] = std::min(numbers[count] * 10 + (c - '0'), LARGEST_MOUSE_NUMBER);
+            }
+        } else if (c == ';') {
+            count++;
+        } else if (c >= 0x20 && c <= 0x3F) {
+            wellFormed = false;
+        } else if (c == 'M' || c == 'm') {
+            if (!wellFormed || count != 2) {
+                return Skipped(i + 1);
+            }
+            return Mouse(numbers[0], c == 'm', numbers[1], numbers[2], i + 1);
+        } else if (c >= 0x40 && c <= 0x7E) {
+            return Skipped(i + 1);
+        } else {
+            return Skipped(i);  // as in any sequence: the byte is left for the next key
+        }
+    }
+    return Unfinished(bytes, atEnd);
+}
+
 // ESC [ parameters intermediates final.
 DecodedKey DecodeCsi(std::string_view bytes, bool atEnd) {
+    if (bytes.size() > 2 && bytes[2] == 'M') {
+        return DecodeLegacyMouse(bytes, atEnd);
+    }
+    if (bytes.size() > 2 && bytes[2] == '<') {
+        return DecodeSgrMouse(bytes, atEnd);
+    }
     if (bytes.size() > 2 && bytes[2] == '[') {
         if (bytes.size() == 3) {
             return Unfinished(bytes, atEnd);

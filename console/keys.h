@@ -1,11 +1,15 @@
-// Turning the bytes a terminal sends for one key press into the console's key codes.
+// Turning the bytes a terminal sends for one key press into the console's key codes, and its
+// mouse reports into the console's mouse reports.
 #pragma once
 
 #include <string_view>
 
+#include "console/console.h"
+
 // PC scan codes: the second code of an extended key.
 enum ScanCode : int {
     SCAN_ALT_Y = 21,
+    SCAN_ALT_G = 34,
     SCAN_ALT_X = 45,
     SCAN_F1 = 59,
     SCAN_F2 = 60,
@@ -33,6 +37,7 @@ enum ScanCode : int {
 
 enum class KeyStatus {
     COMPLETE,    // a key: code (and scan when code is 0), taking length bytes
+    MOUSE,       // a mouse report, in mouse, taking length bytes
     INCOMPLETE,  // the bytes so far begin a longer sequence; more may follow
     SKIPPED,     // a whole sequence of length bytes that means no key of ours
 };
@@ -42,6 +47,7 @@ struct DecodedKey {
     int code;  // plain character, or 0 for an extended key
     int scan;  // second code of an extended key
     size_t length;
+    MouseReport mouse = {};
 };
 
 // Decodes the key at the start of bytes. With atEnd set no more bytes will follow (input was

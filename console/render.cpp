@@ -685,6 +685,11 @@ void SendModes(std::string& out) {
     }
     // Setting the scrolling region also homes the cursor.
     out += SCROLL_WINDOW_ROWS;
+    // The terminal was handed back while the program was stopped, or while the window was too
+    // small, and reports no more.
+    if (console.mouseReporting) {
+        out += MOUSE_REPORTS_ON;
+    }
     console.shown.rendition = ResetRendition();
     console.shown.column = 1;
     console.shown.row = 1;

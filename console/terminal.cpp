@@ -15,7 +15,7 @@
 namespace {
 
 // Written from signal handlers, so built ahead of time.
-char restoreSequence[64];
+char restoreSequence[128];
 size_t restoreLength = 0;
 void (*emergencyHook)(int) = nullptr;
 volatile sig_atomic_t resized = 0;
@@ -93,10 +93,15 @@ void RemoveSignalHandlers() {
     ::signal(SIGWINCH, SIG_DFL);
 }
 
+bool MouseCanReport() {
+    return console.mouseReports && console.isTerminal && console.ttyFd >= 0;
+}
+
 // What every program expects to find when it is given the terminal: its own colours, a visible
-// cursor, the whole screen to scroll.
+// cursor, the whole screen to scroll, and a mouse that selects text rather than sends reports.
 std::string HandBackModes() {
-    return std::string(RESET_ATTRIBUTES) + CURSOR_VISIBLE + SCROLL_WHOLE_SCREEN;
+    std::string modes = std::string(RESET_ATTRIBUTES) + CURSOR_VISIBLE + SCROLL_WHOLE_SCREEN;
+    return MouseCanReport() ? modes + MOUSE_REPORTS_OFF : modes;
 }
 
 void BuildRestoreSequence() {
@@ -168,8 +173,11 @@ void WaitWhileTooSmall() {
         return;
     }
     do {
+        // The mouse selects the message's text meanwhile; the repaint afterwards asks for
+        // reports again.
         std::string message = std::string(RESET_ATTRIBUTES) + SCROLL_WHOLE_SCREEN + ERASE_SCREEN +
-                              "\x1b[H" + SizeMessage(columns, rows);
+                              "\x1b[H" + SizeMessage(columns, rows) +
+                              (console.mouseReporting ? MOUSE_REPORTS_OFF : "");
         WriteAll(console.outputFd, message);
         pollfd wait = {console.signalPipe[0], POLLIN, 0};
         poll(&wait, 1, -1);
@@ -206,6 +214,8 @@ bool OpenConsole(const ConsoleOptions& options) {
     console.programName = options.programName;
     console.outputFd = options.outputFd;
     console.alternateScreen = options.alternateScreen;
+    console.mouseReports = options.mouseReports;
+    console.mouseReporting = false;
     console.isTerminal = isatty(options.outputFd);
     console.utf8 = Utf8();
     const char* noColour = getenv("NO_COLOR");
@@ -270,6 +280,7 @@ void CloseConsole() {
 void SuspendConsole() {
     FlushConsole();
     WriteAll(console.outputFd, HandBackModes());
+    console.mouseReporting = false;  // until the next key is awaited
     if (console.ttyFd >= 0) {
         tcsetattr(console.ttyFd, TCSANOW, &console.original);
     }
@@ -313,6 +324,13 @@ void EnterRawMode() {
     raw.c_cc[VINTR] = _POSIX_VDISABLE;
     raw.c_cc[VQUIT] = _POSIX_VDISABLE;
     tcsetattr(console.ttyFd, TCSANOW, &raw);
+}
+
+void ReportMouse(bool on) {
+    if (MouseCanReport() && on != console.mouseReporting) {
+        Append(on ? MOUSE_REPORTS_ON : MOUSE_REPORTS_OFF);
+        console.mouseReporting = on;
+    }
 }
 
 void EnterLineMode() {

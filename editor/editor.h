@@ -12,13 +12,17 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
 #include "maze/grid.h"
+#include "maze/map_file.h"
 
 // A cell's code; its low byte is the byte the map file gets and the marker shows.
 constexpr int32_t WALL_CODE = -80;
 constexpr int32_t EMPTY_CODE = 32;
 constexpr int32_t START_CODE = 77;
 constexpr int32_t TARGET_CODE = 88;
+// The code a cell of a map file's kind gets.
+int32_t CodeOfKind(CellKind kind);
 
 constexpr char DEFAULT_FILE_NAME[] = "new.mzw";
 constexpr size_t FILE_NAME_MAX = 255;
@@ -97,6 +101,16 @@ struct StatusCache {
 // Esc and F4 would lose unsaved edits, so with some they ask first, and the next key answers.
 enum class Question { NONE, QUIT, LOAD };
 
+// A stroke of the mouse on the grid, from a press to its release.
+struct Stroke {
+    bool drawing = false;
+    MouseButton button = MouseButton::NONE;
+    int32_t paint = EMPTY_CODE;  // what the cells it enters become
+    bool onGrid = false;         // the pointer was last on the grid, at (column, row)
+    int column = 0;
+    int row = 0;
+};
+
 struct Editor {
     Grid<int32_t> grid;
     History history;
@@ -123,6 +137,7 @@ struct Editor {
     bool overwriteWarned = false;
     // The name the editor was started by (argv[0]), to find the solver beside it.
     std::string startedAs;
+    Stroke stroke;
 };
 
 // The file name, the recovery places for it, and the file as it is on disk now. A longer name than
@@ -171,6 +186,19 @@ void InsertColumn(Editor& editor);
 void DeleteColumn(Editor& editor);
 void InsertRow(Editor& editor);
 void DeleteRow(Editor& editor);
+// A new random maze in place of the grid: a perfect one (Ctrl+G), or one with loops (Alt+G).
+// Only the cells that change are drawn; the cursor stays.
+void NewMaze(Editor& editor);
+void NewMazeWithLoops(Editor& editor);
+
+// A press, drag or release of the mouse. A left press on a grid cell moves the marker there and
+// toggles the cell as Space does; dragging on, every cell the pointer crosses becomes what that
+// first cell became, wall or free. The right button frees the cells it presses and crosses.
+// Start and target cells are not painted over; presses off the grid and other buttons do
+// nothing. The marker follows the stroke, and a stroke from press to release is one undo step.
+void HandleMouse(Editor& editor, const MouseReport& mouse);
+// Ends a stroke still going: a key ends it before it acts.
+void EndStroke(Editor& editor);
 
 // Every change of the grid is made between BeginStep and EndStep, which make it one step of the
 // undo history: an edit of a key, a stroke of the mouse from press to release, a generated maze.

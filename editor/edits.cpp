@@ -1,8 +1,11 @@
 // The grid edits at the cursor. Each assigns cells and draws every cell it assigns right away,
 // in the order assigned; copies run away from the far end for deletions and towards it for
 // insertions, so each cell is read before it is overwritten.
+#include <random>
+
 #include "console/console.h"
 #include "editor/editor.h"
+#include "maze/generate.h"
 
 namespace {
 
@@ -98,4 +101,30 @@ void InsertRow(Editor& editor) {
     for (int column = 0; column < COLUMNS; column++) {
         Assign(editor, column, editor.cursorRow, WALL_CODE);
     }
+}
+
+namespace {
+
+void ReplaceWithGenerated(Editor& editor, MazeShape shape) {
+    Grid<CellKind> maze;
+    std::mt19937 random(std::random_device{}());
+    GenerateMaze(maze, random, shape);
+    for (int column = 0; column < COLUMNS; column++) {
+        for (int row = 0; row < ROWS; row++) {
+            int32_t code = CodeOfKind(maze[column][row]);
+            if (editor.grid[column][row] != code) {
+                Assign(editor, column, row, code);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void NewMaze(Editor& editor) {
+    ReplaceWithGenerated(editor, MazeShape::PERFECT);
+}
+
+void NewMazeWithLoops(Editor& editor) {
+    ReplaceWithGenerated(editor, MazeShape::WITH_LOOPS);
 }

@@ -9,10 +9,8 @@
 #include "editor/editor.h"
 #include "maze/map_file.h"
 
-namespace {
-
-int32_t CodeOfByte(unsigned char byte) {
-    switch (KindOfByte(byte)) {
+int32_t CodeOfKind(CellKind kind) {
+    switch (kind) {
         case CellKind::FREE:
             return EMPTY_CODE;
         case CellKind::START:
@@ -24,6 +22,8 @@ int32_t CodeOfByte(unsigned char byte) {
     }
     return WALL_CODE;
 }
+
+namespace {
 
 DiskStamp StampOf(const struct stat& status) {
     return {true, status.st_dev, status.st_ino, status.st_size, status.st_mtim};
@@ -98,7 +98,7 @@ LoadOutcome LoadMaze(Editor& editor, std::string& message) {
     Grid<int32_t> grid;
     memcpy(grid, editor.grid, sizeof grid);
     ReadMapFile(file, [&grid](int column, int row, unsigned char byte) {
-        grid[column][row] = CodeOfByte(byte);
+        grid[column][row] = CodeOfKind(KindOfByte(byte));
     });
     int failure = std::ferror(file) ? errno : 0;
     std::fclose(file);

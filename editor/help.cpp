@@ -17,7 +17,8 @@ struct HelpLine {
 
 constexpr HelpLine COLUMN_BREAK = {nullptr, nullptr};
 
-// Each column holds at most HELP_ROWS lines, of at most KEY_WIDTH + TEXT_WIDTH columns.
+// Each column holds at most HELP_ROWS lines, of at most KEY_WIDTH + TEXT_WIDTH columns; a heading
+// may take the key's columns too.
 constexpr HelpLine HELP_LINES[] = {
     {"", "Moving the cursor"},
     {"arrows", "one cell, wrapping round"},
@@ -37,6 +38,10 @@ constexpr HelpLine HELP_LINES[] = {
     {"Ctrl+N", "every cell a wall"},
     {"u U", "undo the last change"},
     {"Ctrl+R", "redo what was undone"},
+    {"", ""},
+    {"", "Mazes by randomised depth-first search"},
+    {"Ctrl+G", "new maze, one path each way"},
+    {"Alt+G", "new maze with loops"},
     COLUMN_BREAK,
     {"", "Files and the rest"},
     {"F2", "save"},
@@ -55,6 +60,12 @@ constexpr HelpLine HELP_LINES[] = {
     {"no path", "the target is out of reach"},
     {"no start", "no M (no target: no X)"},
     {"2 starts", "the solver takes the last"},
+    {"", ""},
+    {"", "The mouse"},
+    {"left click", "wall or free, as Space"},
+    {"left drag", "paint what the first became"},
+    {"right drag", "make cells free"},
+    {"Shift+drag", "select text, as usual"},
 };
 
 constexpr int FIRST_ROW = 2;
@@ -71,7 +82,8 @@ constexpr bool FitsTwoColumns() {
             column++;
             lines = 0;
         } else if (++lines > HELP_ROWS || std::char_traits<char>::length(line.key) >= KEY_WIDTH ||
-                   std::char_traits<char>::length(line.text) > TEXT_WIDTH) {
+                   std::char_traits<char>::length(line.text) >
+                       (*line.key ? TEXT_WIDTH : KEY_WIDTH + TEXT_WIDTH)) {
             return false;
         }
     }

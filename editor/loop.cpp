@@ -13,6 +13,7 @@ void MoveMarker(Editor& editor, int column, int row) {
 
 namespace {
 
+constexpr int CTRL_G = 7;
 constexpr int CTRL_R = 18;
 
 // What Esc and F4 ask when there are unsaved edits.
@@ -106,6 +107,8 @@ constexpr KeyAction KEY_ACTIONS[] = {
     {24, 0, DeleteColumn, EDIT},  // Ctrl+X
     {25, 0, DeleteRow, EDIT},     // Ctrl+Y
     {'.', 0, DeleteCell, EDIT},
+    {CTRL_G, 0, NewMaze, EDIT},
+    {KEY_EXTENDED, SCAN_ALT_G, NewMazeWithLoops, EDIT},
     {KEY_EXTENDED, SCAN_ALT_Y, InsertRow, EDIT},
     {KEY_EXTENDED, SCAN_ALT_X, InsertColumn, EDIT},
     {KEY_EXTENDED, SCAN_INSERT, InsertCell, EDIT},
@@ -132,6 +135,7 @@ constexpr KeyAction KEY_ACTIONS[] = {
 }  // namespace
 
 bool HandleKey(Editor& editor, int code, int scan) {
+    EndStroke(editor);
     if (editor.helpShown) {
         editor.helpShown = false;
         RedrawEditor(editor);
@@ -182,6 +186,10 @@ LoopEnd RunKeyLoop(Editor& editor) {
         InputEvent event = ReadEvent();
         if (event.kind == InputKind::END) {
             return LoopEnd::INPUT_FAILED;
+        }
+        if (event.kind == InputKind::MOUSE) {
+            HandleMouse(editor, event.mouse);
+            continue;
         }
         if (!HandleKey(editor, event.code, event.scan)) {
             return LoopEnd::ESCAPE;

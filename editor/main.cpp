@@ -10,22 +10,26 @@ namespace {
 
 constexpr char USAGE[] =
     "usage: mazepad [FILE]\n"
-    "Draws a maze of 26 by 23 cells with the keyboard and saves it as a map file that\n"
-    "mazerun reads. FILE is the map file to edit (default new.mzw; a file that does not\n"
-    "exist yet is written by the first save). Standard output must be a terminal; keys\n"
-    "may come from a pipe.\n"
+    "Draws a maze of 26 by 23 cells with the keyboard or the mouse and saves it as a\n"
+    "map file that mazerun reads. FILE is the map file to edit (default new.mzw; a\n"
+    "file that does not exist yet is written by the first save). Standard output must\n"
+    "be a terminal; keys may come from a pipe.\n"
     "\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "\n"
     "Keys: arrows, Home, End, PgUp, PgDn move; Space wall; M start; X target;\n"
     ". Insert delete or insert a cell, Ctrl+X Alt+X a column, Ctrl+Y Alt+Y a row;\n"
-    "Ctrl+N all walls; u or U undo; Ctrl+R redo; F1 or ? help; F2 save; F3 save as;\n"
-    "F4 load; F5 save and solve; F6 save and watch the solver; Esc quit. With unsaved\n"
-    "edits Esc and F4 ask first. At the Save As and Load prompts Esc or Ctrl+C\n"
-    "cancels. The title bar shows the file name (* when edits are unsaved) and\n"
-    "whether the maze can be solved: \"path 82\" (steps), \"no path\", \"no start\",\n"
-    "\"no target\", \"2 starts\". See mazepad(1).\n"
+    "Ctrl+N all walls; Ctrl+G a new perfect maze (randomised depth-first search),\n"
+    "Alt+G one with loops; u or U undo; Ctrl+R redo; F1 or ? help; F2 save; F3 save\n"
+    "as; F4 load; F5 save and solve; F6 save and watch the solver; Esc quit. With\n"
+    "unsaved edits Esc and F4 ask first. At the Save As and Load prompts Esc or\n"
+    "Ctrl+C cancels. The title bar shows the file name (* when edits are unsaved)\n"
+    "and whether the maze can be solved: \"path 82\" (steps), \"no path\",\n"
+    "\"no start\", \"no target\", \"2 starts\".\n"
+    "Mouse: left press toggles a cell, left drag paints what it became, right press\n"
+    "or drag frees; Shift+drag still selects text in common terminals.\n"
+    "See mazepad(1).\n"
     "\n"
     "Ended by a signal or the end of its input with edits unsaved, it keeps them in\n"
     "FILE.save, else in $XDG_STATE_HOME/mazeworth (~/.local/state/mazeworth), else in\n"
@@ -51,7 +55,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "mazepad: a file name may be at most %zu characters long\n", FILE_NAME_MAX);
         return 2;
     }
-    if (!OpenConsole({.programName = "mazepad", .alternateScreen = true})) {
+    if (!OpenConsole({.programName = "mazepad", .alternateScreen = true, .mouseReports = true})) {
         return 1;
     }
     SetScreen80x25();

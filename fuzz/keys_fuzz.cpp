@@ -1,7 +1,8 @@
 // The key decoder against arbitrary terminal input, fed as the console's reader feeds it: one
 // byte more while the bytes so far begin a longer sequence, settled when input goes quiet.
 // Every decision takes at least one byte and no more than it was given, a sequence is never
-// left open beyond a bounded length, and every key code is one the programs can receive.
+// left open beyond a bounded length, every key code is one the programs can receive, and every
+// mouse report names a button, an action and modifiers that exist and a position in range.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@ namespace {
 // No open sequence may hold more bytes than this, or the reader's buffer could grow unbounded.
 constexpr size_t LONGEST_OPEN_SEQUENCE = 32;
 constexpr int LAST_SCAN = 255;
+constexpr int LARGEST_MOUSE_POSITION = 9999;
 
 void Check(bool condition) {
     if (!condition) {
@@ -25,6 +27,16 @@ void CheckDecided(const DecodedKey& key, size_t given) {
     Check(key.status != KeyStatus::INCOMPLETE);
     Check(key.length >= 1 && key.length <= given);
     if (key.status == KeyStatus::SKIPPED) {
+        return;
+    }
+    if (key.status == KeyStatus::MOUSE) {
+        const MouseReport& mouse = key.mouse;
+        Check(key.code == 0 && key.scan == 0);
+        Check(mouse.button >= MouseButton::LEFT && mouse.button <= MouseButton::NONE);
+        Check(mouse.action >= MouseAction::PRESS && mouse.action <= MouseAction::RELEASE);
+        Check(mouse.column >= 0 && mouse.column <= LARGEST_MOUSE_POSITION);
+        Check(mouse.row >= 0 && mouse.row <= LARGEST_MOUSE_POSITION);
+        Check((mouse.modifiers & ~(MOUSE_SHIFT | MOUSE_ALT | MOUSE_CTRL)) == 0);
         return;
     }
     if (key.code == 0) {

@@ -18,24 +18,28 @@ static_assert(sizeof INSTALLED_MAP <= MAP_NAME_MAX + 1, "the installed map's nam
 constexpr char USAGE[] =
     "usage: mazerun [-m MAPFILE] [-d MILLISECONDS]\n"
     "       mazerun MAPFILE\n"
-    "Floods a maze breadth-first from its start, showing each cell's distance as it is\n"
-    "reached, then marks a shortest path back from the target and waits for a key.\n"
+    "Floods a maze breadth-first from its start, showing each cell's distance as\n"
+    "it is reached, then marks a shortest path back from the target and waits for\n"
+    "a key.\n"
     "\n"
     "  -m MAPFILE       the map file to solve (default maps/stdmap.txt below the\n"
-    "                   working directory, else " MAZE_MAPS_DIR
+    "                   working directory, else\n"
+    "                   " MAZE_MAPS_DIR
     "/stdmap.txt)\n"
     "  -d MILLISECONDS  pause after each cell (default 50; 0 for none)\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
-    "A lone MAPFILE not beginning with \"-\" names the map too. Arguments are read in\n"
-    "pairs; any other pair, or an argument left over, is ignored and named at the end.\n"
-    "With standard output not a terminal, prints the solved maze as text instead.\n"
+    "A lone MAPFILE not beginning with \"-\" names the map too. Arguments are read\n"
+    "in pairs; any other pair, or an argument left over, is ignored and named at\n"
+    "the end. With standard output not a terminal, prints the solved maze as text\n"
+    "instead.\n"
     "\n"
-    "Keys while the flood is drawn with a pause: Space pauses and resumes; while paused,\n"
-    "Right or . draws the next cell and Left takes the last one back; + halves the\n"
-    "pause and - doubles it (1 ms to 2 s); Esc or Enter finish at once. Any other key\n"
-    "ends the program as soon as the solved maze is shown. See mazerun(1).\n"
+    "Keys while the flood is drawn with a pause: Space pauses and resumes; while\n"
+    "paused, Right or . draws the next cell and Left takes the last one back;\n"
+    "+ halves the pause and - doubles it (1 ms to 2 s); Esc or Enter finish at\n"
+    "once. Any other key ends the program as soon as the solved maze is shown.\n"
+    "See mazerun(1).\n"
     "With NO_COLOR set (not empty), draws without colours.\n";
 
 // Output to a file or a pipe gets the solved maze as text: no escape sequences, no pauses and

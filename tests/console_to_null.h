@@ -16,7 +16,8 @@ protected:
     void SetUp() override {
         sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
         ASSERT_GE(sink, 0);
-        ASSERT_TRUE(OpenConsole({.programName = "test", .outputFd = sink}));
+        ASSERT_TRUE(
+            OpenConsole({.programName = "test", .outputFd = sink, .mouseReports = mouseReports}));
     }
     void TearDown() override {
         CloseConsole();
@@ -41,4 +42,5 @@ protected:
     }
 
     int sink = -1;
+    bool mouseReports = false;  // the console's option, for a test to set before SetUp
 };

@@ -48,6 +48,7 @@ protected:
             edited = TypeEdits(*run);
             EXPECT_FALSE(CursorVisible(*run));
             EXPECT_TRUE(AltScreen(*run));
+            EXPECT_EQ(MouseMode(*run), MouseTracking::DRAG);
         }
         return run;
     }
@@ -114,6 +115,7 @@ TEST_F(EditorFaults, CtrlZThenFgBringsTheScreenBackWithTheMarker) {
     Maze maze = TypeEdits(*run);
     ASSERT_FALSE(HasFailure());
     ExpectStopThenResume(*run);
+    EXPECT_EQ(MouseMode(*run), MouseTracking::DRAG);
 
     // Still reading keys, with the grid as it was: an edit shows, and Esc gives the shell back.
     SendKeys(*run, "\x1b[A ");
@@ -140,6 +142,7 @@ TEST_P(EditorTooSmall, ShowsTheMessageThenTheScreenAsItWas) {
     Maze maze = TypeEdits(*run);
     ASSERT_FALSE(HasFailure());
     ExpectTooSmallThenBack(*run, "mazepad", size.columns, size.rows);
+    EXPECT_EQ(MouseMode(*run), MouseTracking::DRAG);
 
     SendKeys(*run, "\x1b[D.");
     ApplyKeys(maze, "\x1b[D.");

@@ -1,11 +1,13 @@
 // A model of mazepad for the tests: the maze as a person reads it off the editor's screen or out
-// of its map file, what each key of the editor's table does to it (undo and redo and the help
-// screen included; not the file keys or Esc), and the keys the console makes of the bytes typed.
-// Written apart from the editor's own code, so that the two can be compared.
+// of its map file, what each key of the editor's table (undo and redo and the help screen
+// included; not the file keys or Esc) and each stroke of the mouse does to it, and the keys and
+// mouse reports the console makes of the bytes typed. Written apart from the editor's own code,
+// so that the two can be compared.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <queue>
 #include <string>
@@ -38,9 +40,22 @@ struct Change {
     int row;
 };
 
+// A stroke of the mouse as the model follows it: the button held, what the cells it enters
+// become, and the cell it was last on, if the pointer was on the grid. A stroke is one change.
+struct Pen {
+    bool down = false;
+    MouseButton button = MouseButton::NONE;
+    char paint = ' ';
+    bool onGrid = false;
+    int column = 0;
+    int row = 0;
+    Change change;  // the grid before the stroke, and the cell it began on
+};
+
 // The grid as a person reads it: '#' a wall, ' ', 'M' or 'X', row by row; and where the marker
 // is. Also what the keys so far leave behind: the changes undo can take back (the first done of
-// them made, the rest undone), and whether the help screen is up.
+// them made, the rest undone), whether the help screen is up, and the stroke of the mouse going
+// on.
 struct Maze {
     Rows rows = Rows(ROWS, std::string(COLUMNS, WALL));
     int column = 0;
@@ -48,6 +63,7 @@ struct Maze {
     std::deque<Change> changes;
     size_t done = 0;
     bool help = false;
+    Pen pen;
 };
 
 // Every column and row differs from its neighbours, so any shift shows.
@@ -98,13 +114,15 @@ struct KeyCodes {
     int scan;
 };
 
-// One key as the console gives it, and the input bytes it was made of.
+// One key or mouse report as the console gives it, and the input bytes it was made of.
 struct TypedKey {
     int code;
     int scan;
     size_t start;
     size_t length;
     size_t looked;  // bytes the decoder needed to see to settle it, from start
+    bool isMouse = false;
+    MouseReport mouse = {};
 };
 
 // The keys the console makes of input that is all there at once and then ends, as from a file
@@ -128,8 +146,9 @@ inline std::vector<TypedKey> KeysOf(std::string_view input) {
                 ADD_FAILURE() << "the decoder would never finish the key at byte " << at;
                 return keys;
             }
-            if (key.status == KeyStatus::COMPLETE) {
-                keys.push_back({key.code, key.scan, at, key.length, taken});
+            if (key.status == KeyStatus::COMPLETE || key.status == KeyStatus::MOUSE) {
+                keys.push_back({key.code, key.scan, at, key.length, taken,
+                                key.status == KeyStatus::MOUSE, key.mouse});
             }
             at += key.length;
             break;
@@ -231,11 +250,34 @@ inline void Restore(Maze& m, const Change& change, bool before) {
     m.row = change.row;
 }
 
-// What one key does: F1 and "?" bring up the help screen, and the key after that only takes it
-// away; "u" and "U" undo, Ctrl+R redoes; every other key as the table says. A key that
-// changes the grid is a change undo can take back, and drops the changes undone before it; only the
-// last HISTORY_DEPTH are kept.
+// A change made, unless it left the grid as it was: it drops the changes undone before it, and
+// only the last HISTORY_DEPTH are kept.
+inline void Record(Maze& m, Change change) {
+    if (m.rows == change.before) {
+        return;
+    }
+    change.after = m.rows;
+    m.changes.resize(m.done);
+    m.changes.push_back(std::move(change));
+    if (m.changes.size() > HISTORY_DEPTH) {
+        m.changes.pop_front();
+    }
+    m.done = m.changes.size();
+}
+
+// The stroke going on, if any, is over: a change undo can take back whole.
+inline void EndPen(Maze& m) {
+    if (m.pen.down) {
+        m.pen.down = false;
+        Record(m, m.pen.change);
+    }
+}
+
+// What one key does: it ends a stroke; F1 and "?" bring up the help screen, and the key after
+// that only takes it away; "u" and "U" undo, Ctrl+R redoes; every other key as the table says,
+// a change undo can take back when it changes the grid.
 inline void ApplyKey(Maze& m, int code, int scan) {
+    EndPen(m);
     if (m.help) {
         m.help = false;
     } else if ((code == KEY_EXTENDED && scan == SCAN_F1) || code == '?') {
@@ -251,22 +293,111 @@ inline void ApplyKey(Maze& m, int code, int scan) {
     } else {
         Change change = {m.rows, {}, m.column, m.row};
         ApplyTableKey(m, code, scan);
-        if (m.rows != change.before) {
-            change.after = m.rows;
-            m.changes.resize(m.done);
-            m.changes.push_back(std::move(change));
-            if (m.changes.size() > HISTORY_DEPTH) {
-                m.changes.pop_front();
-            }
-            m.done = m.changes.size();
+        Record(m, std::move(change));
+    }
+}
+
+// The grid cell under a screen position: three screen columns a cell from column 2, a row a
+// cell from row 2. False off the grid.
+inline bool GridCellAt(int screenColumn, int screenRow, int& x, int& y) {
+    if (screenColumn < 2 || screenColumn > 3 * COLUMNS + 1 || screenRow < 2 ||
+        screenRow > ROWS + 1) {
+        return false;
+    }
+    x = (screenColumn - 2) / 3;
+    y = screenRow - 2;
+    return true;
+}
+
+// A cell the stroke enters takes its paint, unless it holds a marker.
+inline void PenPaint(Maze& m, int x, int y) {
+    char& cell = m.rows[y][x];
+    if (cell != 'M' && cell != 'X') {
+        cell = m.pen.paint;
+    }
+}
+
+// The cells from the pen's last cell to (x, y), one side step at a time: of the step along the
+// row and the step along the column towards (x, y), the one nearer the straight line between
+// the two cells, the step along the row on a tie.
+inline void PenLine(Maze& m, int x, int y) {
+    int fromX = m.pen.column;
+    int fromY = m.pen.row;
+    auto offLine = [&](int px, int py) {
+        return std::abs((px - fromX) * (y - fromY) - (py - fromY) * (x - fromX));
+    };
+    for (int cx = fromX, cy = fromY; cx != x || cy != y;) {
+        int nextX = cx + (x > cx) - (x < cx);
+        int nextY = cy + (y > cy) - (y < cy);
+        if (nextX != cx && (nextY == cy || offLine(nextX, cy) <= offLine(cx, nextY))) {
+            cx = nextX;
+        } else {
+            cy = nextY;
         }
+        PenPaint(m, cx, cy);
+    }
+}
+
+// What a mouse report does. A press over the help screen only takes it away, as a key would. A
+// left press on the grid moves the marker there and toggles the cell as Space does, and the drag
+// that follows paints what it became; a right press and its drag paint free cells. The marker
+// follows the pointer over the grid; a release, or a press of any other kind, ends the stroke.
+inline void ApplyMouse(Maze& m, const MouseReport& report) {
+    int x = 0;
+    int y = 0;
+    bool onGrid = GridCellAt(report.column, report.row, x, y);
+    if (report.action == MouseAction::PRESS) {
+        EndPen(m);
+        bool drawing = report.button == MouseButton::LEFT || report.button == MouseButton::RIGHT;
+        if (m.help) {
+            m.help = false;
+            return;
+        }
+        if (!drawing || !onGrid) {
+            return;
+        }
+        m.column = x;
+        m.row = y;
+        Change before = {m.rows, {}, x, y};
+        char& cell = m.rows[y][x];
+        if (report.button == MouseButton::LEFT) {
+            cell = cell == WALL ? ' ' : WALL;
+        }
+        m.pen = {true, report.button,    report.button == MouseButton::LEFT ? cell : ' ', true, x,
+                 y,    std::move(before)};
+        PenPaint(m, x, y);
+    } else if (report.action == MouseAction::DRAG) {
+        if (!m.pen.down || report.button != m.pen.button) {
+            return;
+        }
+        if (onGrid) {
+            if (m.pen.onGrid) {
+                PenLine(m, x, y);
+            } else {
+                PenPaint(m, x, y);
+            }
+            m.column = m.pen.column = x;
+            m.row = m.pen.row = y;
+        }
+        m.pen.onGrid = onGrid;
+    } else {
+        EndPen(m);
+    }
+}
+
+// What one key or mouse report does.
+inline void ApplyTyped(Maze& maze, const TypedKey& key) {
+    if (key.isMouse) {
+        ApplyMouse(maze, key.mouse);
+    } else {
+        ApplyKey(maze, key.code, key.scan);
     }
 }
 
 // What the bytes typed do, taken as the console takes input that is all there at once.
 inline void ApplyKeys(Maze& maze, std::string_view typed) {
     for (const TypedKey& key : KeysOf(typed)) {
-        ApplyKey(maze, key.code, key.scan);
+        ApplyTyped(maze, key);
     }
 }
 

@@ -5,16 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "mouse_print.h"
+
 namespace {
 
-struct Codes {
-    int code;
-    int scan;
-};
-
-// Decodes a whole burst of bytes as a reader would, settling any tail as if input went quiet.
-std::vector<Codes> DecodeAll(std::string_view bytes) {
-    std::vector<Codes> keys;
+// Decodes a whole burst of bytes as a reader would, settling any tail as if input went quiet:
+// the keys and mouse reports, in order.
+std::vector<DecodedKey> DecodeAll(std::string_view bytes) {
+    std::vector<DecodedKey> keys;
     while (!bytes.empty()) {
         DecodedKey key = DecodeKey(bytes, false);
         if (key.status == KeyStatus::INCOMPLETE) {
@@ -24,8 +22,8 @@ std::vector<Codes> DecodeAll(std::string_view bytes) {
         if (key.length == 0) {
             break;
         }
-        if (key.status == KeyStatus::COMPLETE) {
-            keys.push_back({key.code, key.scan});
+        if (key.status == KeyStatus::COMPLETE || key.status == KeyStatus::MOUSE) {
+            keys.push_back(key);
         }
         bytes.remove_prefix(key.length);
     }
@@ -91,7 +89,7 @@ TEST(EscapeKey, IsEscOnlyOnceInputGoesQuiet) {
 }
 
 TEST(EscapeKey, TwoEscapesAreTwoKeys) {
-    std::vector<Codes> keys = DecodeAll("\x1b\x1b");
+    std::vector<DecodedKey> keys = DecodeAll("\x1b\x1b");
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0].code, 27);
     EXPECT_EQ(keys[1].code, 27);
@@ -107,9 +105,9 @@ TEST(SplitSequences, WaitForTheirRestAtEveryByte) {
 }
 
 TEST(SeveralKeys, InOneReadAreDecodedInOrder) {
-    std::vector<Codes> keys = DecodeAll("a\x1b[A\x1bOQ \x1b[3~x");
+    std::vector<DecodedKey> keys = DecodeAll("a\x1b[A\x1bOQ \x1b[3~x");
     std::vector<std::pair<int, int>> got;
-    for (Codes key : keys) {
+    for (const DecodedKey& key : keys) {
         got.push_back({key.code, key.scan});
     }
     std::vector<std::pair<int, int>> want = {{'a', 0}, {0, SCAN_UP},     {0, SCAN_F2},
@@ -141,7 +139,109 @@ TEST(UnknownSequences, ThatNeverEndAreDroppedAtTheirLimit) {
 }
 
 TEST(UnknownSequences, BrokenByAControlByteLeaveThatByteForTheNextKey) {
-    std::vector<Codes> keys = DecodeAll("\x1b[1\x0e");
+    std::vector<DecodedKey> keys = DecodeAll("\x1b[1\x0e");
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].code, 14);
+}
+
+// Mouse reports as a terminal sends them, in the SGR encoding the console asks for and in the
+// older one of terminals that know no other.
+struct MouseCase {
+    const char* name;
+    std::string bytes;
+    MouseReport report;
+};
+
+void PrintTo(const MouseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MouseReports : public testing::TestWithParam<MouseCase> {};
+
+TEST_P(MouseReports, DecodeToOneReport) {
+    const MouseCase& c = GetParam();
+    DecodedKey key = DecodeKey(c.bytes + "x", false);
+    ASSERT_EQ(key.status, KeyStatus::MOUSE);
+    EXPECT_EQ(key.mouse, c.report);
+    EXPECT_EQ(key.length, c.bytes.size());
+}
+
+TEST_P(MouseReports, WaitForTheirRestAtEveryByte) {
+    const std::string& bytes = GetParam().bytes;
+    for (size_t cut = 1; cut < bytes.size(); cut++) {
+        EXPECT_EQ(DecodeKey(bytes.substr(0, cut), false).status, KeyStatus::INCOMPLETE)
+            << "cut at " << cut;
+    }
+}
+
+using B = MouseButton;
+using A = MouseAction;
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, MouseReports,
+    testing::Values(
+        MouseCase{"SgrLeftPress", "\x1b[<0;10;5M", {B::LEFT, A::PRESS, 10, 5, 0}},
+        MouseCase{"SgrLeftDrag", "\x1b[<32;11;5M", {B::LEFT, A::DRAG, 11, 5, 0}},
+        MouseCase{"SgrLeftRelease", "\x1b[<0;11;6m", {B::LEFT, A::RELEASE, 11, 6, 0}},
+        MouseCase{"SgrMiddlePress", "\x1b[<1;2;3M", {B::MIDDLE, A::PRESS, 2, 3, 0}},
+        MouseCase{"SgrRightPress", "\x1b[<2;80;25M", {B::RIGHT, A::PRESS, 80, 25, 0}},
+        MouseCase{"SgrRightDrag", "\x1b[<34;1;2M", {B::RIGHT, A::DRAG, 1, 2, 0}},
+        MouseCase{"SgrRightRelease", "\x1b[<2;1;2m", {B::RIGHT, A::RELEASE, 1, 2, 0}},
+        MouseCase{"SgrMoveWithoutButton", "\x1b[<35;4;4M", {B::NONE, A::DRAG, 4, 4, 0}},
+        MouseCase{"SgrShiftPress", "\x1b[<4;7;8M", {B::LEFT, A::PRESS, 7, 8, MOUSE_SHIFT}},
+        MouseCase{
+            "SgrAltCtrlDrag", "\x1b[<56;7;8M", {B::LEFT, A::DRAG, 7, 8, MOUSE_ALT | MOUSE_CTRL}},
+        MouseCase{"SgrWheelUp", "\x1b[<64;9;9M", {B::WHEEL_UP, A::PRESS, 9, 9, 0}},
+        MouseCase{"SgrWheelDown", "\x1b[<65;9;9M", {B::WHEEL_DOWN, A::PRESS, 9, 9, 0}},
+        MouseCase{"SgrWheelSideways", "\x1b[<66;9;9M", {B::OTHER, A::PRESS, 9, 9, 0}},
+        MouseCase{"SgrEighthButton", "\x1b[<128;9;9M", {B::OTHER, A::PRESS, 9, 9, 0}},
+        MouseCase{"SgrFarOnAWideWindow", "\x1b[<0;300;120M", {B::LEFT, A::PRESS, 300, 120, 0}},
+        MouseCase{"SgrHugeNumbersStop",
+                  "\x1b[<0;123456789;9999999999M",
+                  {B::LEFT, A::PRESS, 9999, 9999, 0}},
+        MouseCase{"LegacyLeftPress", "\x1b[M !!", {B::LEFT, A::PRESS, 1, 1, 0}},
+        MouseCase{"LegacyLeftDrag", "\x1b[M@*%", {B::LEFT, A::DRAG, 10, 5, 0}},
+        MouseCase{"LegacyRelease", "\x1b[M#*%", {B::NONE, A::RELEASE, 10, 5, 0}},
+        MouseCase{"LegacyRightPress", "\x1b[M\"p9", {B::RIGHT, A::PRESS, 80, 25, 0}},
+        MouseCase{"LegacyCtrlPress", "\x1b[M0#$", {B::LEFT, A::PRESS, 3, 4, MOUSE_CTRL}},
+        MouseCase{"LegacyWheelDown", "\x1b[Ma##", {B::WHEEL_DOWN, A::PRESS, 3, 3, 0}},
+        MouseCase{"LegacyFarColumn", "\x1b[M \xff!", {B::LEFT, A::PRESS, 223, 1, 0}},
+        // Bytes below the offset cannot be a position: 0, as for a place the encoding cannot hold.
+        MouseCase{"LegacyControlBytes", "\x1b[M \x1b\x7f", {B::LEFT, A::PRESS, 0, 95, 0}}),
+    [](const testing::TestParamInfo<MouseCase>& info) { return info.param.name; });
+
+TEST(MouseReports, AmongKeysAreDecodedInOrderWithNoStrayKeys) {
+    std::vector<DecodedKey> events = DecodeAll("a\x1b[<0;3;4M\x1b[A\x1b[M !!\x1b[<0;3;4m ");
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0].code, 'a');
+    EXPECT_EQ(events[1].status, KeyStatus::MOUSE);
+    EXPECT_EQ(events[1].mouse, (MouseReport{B::LEFT, A::PRESS, 3, 4, 0}));
+    EXPECT_EQ(events[2].scan, SCAN_UP);
+    EXPECT_EQ(events[3].mouse, (MouseReport{B::LEFT, A::PRESS, 1, 1, 0}));
+    EXPECT_EQ(events[4].mouse, (MouseReport{B::LEFT, A::RELEASE, 3, 4, 0}));
+    EXPECT_EQ(events[5].code, ' ');
+}
+
+// Reports that are cut short or malformed are dropped whole: none of their bytes becomes a key.
+TEST(MouseReports, BrokenOnesAreSwallowedWithoutStrayKeys) {
+    struct Case {
+        std::string bytes;
+        size_t length;
+    };
+    for (const Case& c : {Case{"\x1b[<0;10M", 8}, Case{"\x1b[<0;1;2;3M", 11},
+                          Case{"\x1b[<0;1;2X", 9}, Case{"\x1b[<0;1?;2M", 10}}) {
+        DecodedKey key = DecodeKey(c.bytes + " ", false);
+        EXPECT_EQ(key.status, KeyStatus::SKIPPED) << c.bytes.substr(1);
+        EXPECT_EQ(key.length, c.length) << c.bytes.substr(1);
+    }
+    // Input that goes quiet in the middle of a report ends it: what came is dropped.
+    for (std::string cut : {"\x1b[M !", "\x1b[<0;10;5"}) {
+        DecodedKey key = DecodeKey(cut, true);
+        EXPECT_EQ(key.status, KeyStatus::SKIPPED) << cut.substr(1);
+        EXPECT_EQ(key.length, cut.size()) << cut.substr(1);
+    }
+    // A control byte breaks a report as it breaks any sequence, and is a key of its own.
+    std::vector<DecodedKey> keys = DecodeAll("\x1b[<0;1\x0e");
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0].code, 14);
 }

@@ -1,7 +1,7 @@
 // A megabyte of random bytes typed into the real mazepad. It must not crash, must end cleanly
-// when the input ends, and must have changed the grid only as the keys of its table do: the
-// recovery file it writes at the end of input is compared with a reference model that is given
-// the same bytes through the console's own key decoder.
+// when the input ends, and must have changed the grid only as the keys of its table and the mouse
+// reports among the bytes do: the recovery file it writes at the end of input is compared with a
+// reference model that is given the same bytes through the console's own key decoder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -20,13 +20,19 @@ constexpr size_t MEGABYTE = 1 << 20;
 constexpr int RUN_TIMEOUT_MS = 120000;
 
 // Keys that end the editor (Esc) or leave the grid for a file, a prompt or the solver (F2 to F6)
-// would stop the typing long before the megabyte is used up, or wait for a file name, so they are
-// taken out of the input. Taking a key's bytes out can make a neighbouring sequence into such a
-// key, so this repeats until the decoder finds none.
+// would stop the typing long before the megabyte is used up, or wait for a file name, and the
+// mazes of Ctrl+G and Alt+G are random, so these keys are taken out of the input. Taking a key's
+// bytes out can make a neighbouring sequence into such a key, so this repeats until the decoder
+// finds none.
 std::string WithoutKeysThatLeave(std::string input) {
+    constexpr int CTRL_G = 7;
     auto leaves = [](const TypedKey& key) {
-        return key.code == ESC ||
-               (key.code == KEY_EXTENDED && key.scan >= SCAN_F2 && key.scan <= SCAN_F6);
+        if (key.isMouse) {
+            return false;
+        }
+        return key.code == ESC || key.code == CTRL_G ||
+               (key.code == KEY_EXTENDED && key.scan >= SCAN_F2 && key.scan <= SCAN_F6) ||
+               (key.code == KEY_EXTENDED && key.scan == SCAN_ALT_G);
     };
     for (;;) {
         std::string kept;
@@ -102,7 +108,7 @@ TEST_P(RandomKeys, ChangeTheGridOnlyAsTheKeyTableSays) {
     Maze maze = VariedMaze();
     std::vector<TypedKey> keys = KeysOf(typed);
     for (const TypedKey& key : keys) {
-        ApplyKey(maze, key.code, key.scan);
+        ApplyTyped(maze, key);
     }
     RecordProperty("keys", static_cast<int>(keys.size()));
 
@@ -143,7 +149,7 @@ TEST_F(RandomKeys, TypedOnTheTerminalShowTheGridOfTheKeyTableAfterEveryPiece) {
     int pieces = 0;
     for (size_t k = 0; k < keys.size(); k++) {
         const TypedKey& key = keys[k];
-        ApplyKey(maze, key.code, key.scan);
+        ApplyTyped(maze, key);
         size_t end = key.start + key.length;
         bool last = k + 1 == keys.size();
         if (!last && (end - sent < PIECE * 3 / 4 || key.looked != key.length || maze.help)) {

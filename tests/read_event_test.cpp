@@ -5,11 +5,13 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
 #include "console/keys.h"
 #include "console_to_null.h"
+#include "mouse_print.h"
 
 namespace {
 
@@ -26,6 +28,9 @@ protected:
         ConsoleToNull::SetUp();
     }
     void TearDown() override {
+        if (late.joinable()) {
+            late.join();
+        }
         ConsoleToNull::TearDown();
         if (typing >= 0) {
             close(typing);
@@ -39,13 +44,36 @@ protected:
         close(typing);
         typing = -1;
     }
+    // The first bytes now and the rest a little later, as a slow link delivers them in two
+    // reads, then the end of input; the rest comes while the reader waits.
+    void TypeInTwo(std::string_view first, std::string rest) {
+        ASSERT_EQ(write(typing, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+        late = std::thread([this, rest] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            Type(rest);
+        });
+    }
 
     int typing = -1;
     int savedInput = -1;
+    std::thread late;
 };
+
+// Each event read is the one expected: its kind, a key's codes, a mouse report's fields.
+void ExpectEvents(const std::vector<InputEvent>& expected) {
+    for (const InputEvent& want : expected) {
+        InputEvent event = ReadEvent();
+        EXPECT_EQ(event.kind, want.kind);
+        EXPECT_EQ(event.code, want.code);
+        EXPECT_EQ(event.scan, want.scan);
+        EXPECT_EQ(event.mouse, want.mouse);
+    }
+    EXPECT_EQ(ReadEvent().kind, InputKind::END);
+}
 
 struct EventsCase {
     const char* name;
+    bool mouseReports;  // the console's option
     std::string bytes;
     std::vector<InputEvent> events;  // before the end of input
 };
@@ -54,32 +82,97 @@ void PrintTo(const EventsCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ReadEventCase : public TypedInput, public testing::WithParamInterface<EventsCase> {};
-
-TEST_P(ReadEventCase, GivesEachKeyWholeThenTheEnd) {
-    const EventsCase& c = GetParam();
-    Type(c.bytes);
-    for (const InputEvent& expected : c.events) {
-        InputEvent event = ReadEvent();
-        EXPECT_EQ(event.kind, InputKind::KEY);
-        EXPECT_EQ(event.code, expected.code);
-        EXPECT_EQ(event.scan, expected.scan);
+class ReadEventCase : public TypedInput, public testing::WithParamInterface<EventsCase> {
+protected:
+    void SetUp() override {
+        mouseReports = GetParam().mouseReports;
+        TypedInput::SetUp();
     }
-    EXPECT_EQ(ReadEvent().kind, InputKind::END);
+};
+
+TEST_P(ReadEventCase, GivesEachEventWholeThenTheEnd) {
+    Type(GetParam().bytes);
+    ExpectEvents(GetParam().events);
 }
 
 constexpr InputKind KEY = InputKind::KEY;
+constexpr InputKind MOUSE = InputKind::MOUSE;
+constexpr char PRESS_DRAG_RELEASE[] = "x\x1b[<0;10;5M\x1b[<32;13;5M\x1b[<0;13;5m\x1b[A";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadEventCase,
     testing::Values(
-        EventsCase{"PlainKeys", "m X", {{KEY, 'm', 0}, {KEY, ' ', 0}, {KEY, 'X', 0}}},
+        EventsCase{"PlainKeys", false, "m X", {{KEY, 'm', 0}, {KEY, ' ', 0}, {KEY, 'X', 0}}},
         EventsCase{"ExtendedKeysInOneBurst",
+                   false,
                    "\x1b[15~\x1b[A.",
                    {{KEY, KEY_EXTENDED, SCAN_F5}, {KEY, KEY_EXTENDED, SCAN_UP}, {KEY, '.', 0}}},
-        EventsCase{"AltLetterAndEsc", "\x1by\x1b", {{KEY, KEY_EXTENDED, SCAN_ALT_Y}, {KEY, 27, 0}}},
-        EventsCase{"NothingTyped", "", {}}),
+        EventsCase{
+            "AltLetterAndEsc", false, "\x1by\x1b", {{KEY, KEY_EXTENDED, SCAN_ALT_Y}, {KEY, 27, 0}}},
+        EventsCase{"NothingTyped", false, "", {}},
+        EventsCase{"MouseReportsAmongKeys",
+                   true,
+                   PRESS_DRAG_RELEASE,
+                   {{KEY, 'x', 0},
+                    {MOUSE, 0, 0, {MouseButton::LEFT, MouseAction::PRESS, 10, 5, 0}},
+                    {MOUSE, 0, 0, {MouseButton::LEFT, MouseAction::DRAG, 13, 5, 0}},
+                    {MOUSE, 0, 0, {MouseButton::LEFT, MouseAction::RELEASE, 13, 5, 0}},
+                    {KEY, KEY_EXTENDED, SCAN_UP}}},
+        EventsCase{
+            "LegacyMouseReport",
+            true,
+            "\x1b[M\"p9m",
+            {{MOUSE, 0, 0, {MouseButton::RIGHT, MouseAction::PRESS, 80, 25, 0}}, {KEY, 'm', 0}}},
+        // A program that did not ask for reports gets none, and no stray keys of them either.
+        EventsCase{"MouseReportsUnasked",
+                   false,
+                   PRESS_DRAG_RELEASE,
+                   {{KEY, 'x', 0}, {KEY, KEY_EXTENDED, SCAN_UP}}},
+        EventsCase{"LegacyMouseReportUnasked", false, "\x1b[M !!m", {{KEY, 'm', 0}}}),
     [](const testing::TestParamInfo<EventsCase>& info) { return info.param.name; });
+
+struct SplitCase {
+    const char* name;
+    std::string first;
+    std::string rest;
+    MouseReport report;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MouseInput : public TypedInput {
+protected:
+    void SetUp() override {
+        mouseReports = true;
+        TypedInput::SetUp();
+    }
+};
+
+class SplitMouseReport : public MouseInput, public testing::WithParamInterface<SplitCase> {};
+
+// A report that a slow link cuts in two is still one event, and the key after it is a key.
+TEST_P(SplitMouseReport, IsOneEvent) {
+    TypeInTwo(GetParam().first, GetParam().rest + "x");
+    ExpectEvents({{MOUSE, 0, 0, GetParam().report}, {KEY, 'x', 0}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, SplitMouseReport,
+    testing::Values(SplitCase{"SgrInItsNumbers",
+                              "\x1b[<32;1",
+                              "2;7M",
+                              {MouseButton::LEFT, MouseAction::DRAG, 12, 7, 0}},
+                    SplitCase{"SgrAfterItsIntroducer",
+                              "\x1b[",
+                              "<2;3;4m",
+                              {MouseButton::RIGHT, MouseAction::RELEASE, 3, 4, 0}},
+                    SplitCase{"LegacyInItsBytes",
+                              "\x1b[M ",
+                              "!!",
+                              {MouseButton::LEFT, MouseAction::PRESS, 1, 1, 0}}),
+    [](const testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
 
 // The solver's last key and any caller that counts in codes: a two-code key's second code comes
 // at the next call without reading, so the key after it is not taken early.
@@ -134,6 +227,13 @@ TEST_F(TypedInput, WaitUntilLeavesWhatIsTypedForTheNextRead) {
     auto deadline = ConsoleClock::now() + std::chrono::milliseconds(30);
     WaitUntil(deadline);
     EXPECT_GE(ConsoleClock::now(), deadline);
+    EXPECT_EQ(ReadKey(), 'x');
+    EXPECT_EQ(ReadKey(), KEY_FAILED);
+}
+
+// A caller that counts in codes gets keys only, even from a console that takes mouse reports.
+TEST_F(MouseInput, ReadKeyPassesOverMouseReports) {
+    Type("\x1b[<0;1;1M\x1b[M !!\x1b[<0;1;1mx");
     EXPECT_EQ(ReadKey(), 'x');
     EXPECT_EQ(ReadKey(), KEY_FAILED);
 }

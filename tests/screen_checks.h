@@ -99,7 +99,8 @@ inline std::vector<std::string> ColourParameters(const std::string& output) {
 }
 
 // The screen as the program found it, once it has ended or stopped: the cursor shown, the
-// terminal's own colours, and the shell's screen rather than the alternate one.
+// terminal's own colours, the shell's screen rather than the alternate one, and a mouse that
+// selects text rather than sends reports.
 inline testing::AssertionResult ScreenGivenBack(const screentest::PtyRun& run) {
     if (!screentest::CursorVisible(run)) {
         return testing::AssertionFailure() << "the cursor is left hidden";
@@ -109,6 +110,9 @@ inline testing::AssertionResult ScreenGivenBack(const screentest::PtyRun& run) {
     }
     if (screentest::AltScreen(run)) {
         return testing::AssertionFailure() << "the alternate screen is left on";
+    }
+    if (screentest::MouseMode(run) != screentest::MouseTracking::NONE) {
+        return testing::AssertionFailure() << "mouse reporting is left on";
     }
     return testing::AssertionSuccess();
 }
@@ -160,6 +164,8 @@ inline void ExpectTooSmallThenBack(screentest::PtyRun& run, const std::string& p
     for (int row = 2; row <= rows; row++) {
         EXPECT_EQ(RowText(run, row), std::string(columns, ' ')) << "row " << row;
     }
+    // The message is for reading: the mouse selects its text.
+    EXPECT_EQ(MouseMode(run), MouseTracking::NONE);
     if (!typed.empty()) {
         SendKeys(run, typed);
         WaitForQuiet(run, 100, TIMEOUT_MS);

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Regenerates the README's pictures, docs/mazerun.svg, docs/mazepad.svg and
-# docs/mazepad-help.svg, from the real programs' screens. Uses the build directory given as $1 (default build), configured already.
+# Regenerates the README's pictures, docs/mazerun.svg, docs/mazepad.svg,
+# docs/mazepad-help.svg and docs/mazepad-generated.svg, from the real programs' screens. Uses the
+# build directory given as $1 (default build), configured already.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -21,4 +22,11 @@ down=$(printf '\033[B')
 # The editor's help screen, F1 as xterm sends it.
 "$bin/screenshot" -C "$root" -o "$root/docs/mazepad-help.svg" -w "Mazeworth Editor" \
     -k "$(printf '\033OP')" -w "any key returns" -- "$bin/mazepad" maps/stdmap.txt
-echo "wrote $root/docs/mazerun.svg, $root/docs/mazepad.svg and $root/docs/mazepad-help.svg"
+
+# A maze Alt+G made, in an empty directory so that no file is read or left behind. The maze is
+# a new one each time.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+"$bin/screenshot" -C "$scratch" -o "$root/docs/mazepad-generated.svg" -w "Mazeworth Editor" \
+    -k "$(printf '\033g')" -w " X " -- "$bin/mazepad" generated.mzw
+echo "wrote the pictures in $root/docs"

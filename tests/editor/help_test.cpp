@@ -44,11 +44,12 @@ TEST_P(HelpTest, ShowsEveryKeyAndTheNextKeyOnlyBringsTheGridBack) {
     ASSERT_TRUE(HandleKey(editor, GetParam().code, GetParam().scan));
     std::string help = HelpText();
     for (const char* shown :
-         {"arrows",  "Home End", "PgUp PgDn", "Space",   "M m",    "X x",    " . ",
-          "Insert",  "Ctrl+X",   "Alt+X",     "Ctrl+Y",  "Alt+Y",  "Ctrl+N", "u U",
-          "undo",    "Ctrl+R",   "redo",      "F1 ?",    "F2",     "F3",     "F4",
-          "F5",      "F6",       "Esc",       "Ctrl+Z",  "cancel", "name*",  "path 82",
-          "no path", "no start", "no target", "2 starts"}) {
+         {"arrows",     "Home End",  "PgUp PgDn",  "Space",     "M m",    "X x",    " . ",
+          "Insert",     "Ctrl+X",    "Alt+X",      "Ctrl+Y",    "Alt+Y",  "Ctrl+N", "u U",
+          "undo",       "Ctrl+R",    "redo",       "F1 ?",      "F2",     "F3",     "F4",
+          "F5",         "F6",        "Esc",        "Ctrl+Z",    "cancel", "name*",  "path 82",
+          "no path",    "no start",  "no target",  "2 starts",  "Ctrl+G", "Alt+G",  "depth-first",
+          "left click", "left drag", "right drag", "Shift+drag"}) {
         EXPECT_NE(help.find(shown), std::string::npos) << shown << " missing from\n" << help;
     }
     EXPECT_EQ(RowText(SCREEN_ROWS), "    any key returns" + std::string(61, ' '));

@@ -88,14 +88,15 @@ protected:
     }
 };
 
-// F3 or F4: the prompt at column 5 of row 25, the cursor shown after it; Enter on a blank line
-// goes on waiting, and nothing scrolls.
+// F3 or F4: the prompt at column 5 of row 25, the cursor shown after it; a click and Enter on a
+// blank line go on waiting, and nothing scrolls.
 void OpenPrompt(PtyRun& run, const char* key, const std::string& prompt) {
     std::vector<std::string> screen = screenchecks::Snapshot(run);
     SendKeys(run, key);
     ASSERT_TRUE(WaitForRowText(run, 25, prompt, TIMEOUT_MS)) << ScreenText(run);
     EXPECT_EQ(RowText(run, 25), Row25Saying(prompt));
-    SendKeys(run, "\r");
+    // A click on the grid neither types into the name nor changes a cell.
+    SendKeys(run, "\x1b[<0;10;5M\x1b[<0;10;5m\r");
     SendKeys(run, "  \r");
     ASSERT_TRUE(WaitForQuiet(run, 300, TIMEOUT_MS));
     EXPECT_EQ(RowText(run, 25), Row25Saying(prompt + "  ")) << ScreenText(run);
@@ -403,12 +404,15 @@ TEST_P(SolveKeyTest, SolverShowsTheSavedMazeAndAKeyReturnsToTheEditor) {
     Maze picture = Corridor();
     OpenCorridor(*run, picture);
 
+    EXPECT_EQ(MouseMode(*run), MouseTracking::DRAG);
     size_t before = Output(*run).size();
     SendKeys(*run, GetParam().key);
     EXPECT_TRUE(ShowsSolvedCorridor(*run, "maze.mzw"));
     EXPECT_EQ(Output(*run).find("delay 50 ms", before) != std::string::npos, GetParam().watched);
     EXPECT_EQ(Read("maze.mzw"), MapText(picture));
     EXPECT_TRUE(AltScreen(*run));
+    // The solver's screen is for reading: the mouse selects text there.
+    EXPECT_EQ(MouseMode(*run), MouseTracking::NONE);
     // Both screens of one look, on a terminal of any theme.
     EXPECT_TRUE(screenchecks::EveryCellColoured(*run));
 
@@ -418,6 +422,7 @@ TEST_P(SolveKeyTest, SolverShowsTheSavedMazeAndAKeyReturnsToTheEditor) {
     EXPECT_EQ(RowText(*run, 25), BLANK_ROW);
     EXPECT_TRUE(screenchecks::EveryCellColoured(*run));
     EXPECT_FALSE(CursorVisible(*run));
+    EXPECT_EQ(MouseMode(*run), MouseTracking::DRAG);
     SendKeys(*run, "\x1b");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
 }

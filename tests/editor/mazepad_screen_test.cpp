@@ -42,6 +42,9 @@ TEST_F(MazepadScreen, StartsWithoutAFileOnAllWallsWithTheMarkerTopLeft) {
     EXPECT_EQ(RowText(*run, 25), std::string(80, ' '));
     EXPECT_FALSE(CursorVisible(*run));
     EXPECT_TRUE(AltScreen(*run));
+    // Presses, releases and drags reported, in the encoding that tells every position.
+    EXPECT_EQ(MouseMode(*run), MouseTracking::DRAG);
+    EXPECT_NE(Output(*run).find("\x1b[?1006h"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "new.mzw"));
 }
 

@@ -2,6 +2,7 @@
 // the model of the editor's key table, in the grid and on the screen.
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "console/keys.h"
@@ -75,31 +76,80 @@ constexpr KeyCodes KEYS[] = {
 
 static_assert(HISTORY_DEPTH == UNDO_STEPS, "the model's history is as deep as the editor's");
 
-TEST_F(EditorTest, RandomKeysMatchTheModelAfterEveryKey) {
-    FillPattern(2024);
-    Maze model = MazeOf(editor);
-    RedrawEditor(editor);
-    DrawMarker(editor);
-    std::mt19937 random(17);
-    for (int step = 0; step < 20000; step++) {
+// The editor on a patterned grid and the model of it, given the same random input step by step
+// and compared after each, in the grid and on the screen.
+class AgainstModel : public EditorTest {
+protected:
+    // step gives one piece of input to both and says what it was.
+    template <typename Step>
+    void RunSteps(unsigned pattern, unsigned seed, Step step) {
+        FillPattern(pattern);
+        model = MazeOf(editor);
+        RedrawEditor(editor);
+        DrawMarker(editor);
+        std::mt19937 random(seed);
+        for (int i = 0; i < 20000; i++) {
+            std::string given = step(random);
+            SCOPED_TRACE("step " + std::to_string(i) + ", " + given);
+            ASSERT_TRUE(HoldsMaze(editor, model));
+            if (model.help) {
+                ASSERT_EQ(RowText(SCREEN_ROWS).find("any key returns"), 4u);
+            } else {
+                DrawMarker(editor);
+                ASSERT_TRUE(ShowsMaze(model));
+            }
+        }
+    }
+    std::string GiveKey(KeyCodes key) {
+        EXPECT_TRUE(HandleKey(editor, key.code, key.scan));
+        ApplyKey(model, key.code, key.scan);
+        return "key " + std::to_string(key.code) + "/" + std::to_string(key.scan);
+    }
+
+    Maze model;
+};
+
+TEST_F(AgainstModel, RandomKeysMatchTheModelAfterEveryKey) {
+    RunSteps(2024, 17, [this](std::mt19937& random) {
         // Moves come often enough that the cursor visits every part of the grid.
         KeyCodes key = KEYS[random() % std::size(KEYS)];
         if (key.code == CTRL_N && random() % 8 != 0) {
             key = {KEY_EXTENDED, SCAN_RIGHT};  // a clear now and then, not every 48 keys
         }
-        ASSERT_TRUE(HandleKey(editor, key.code, key.scan));
-        ApplyKey(model, key.code, key.scan);
+        return GiveKey(key);
+    });
+}
 
-        SCOPED_TRACE("step " + std::to_string(step) + ", key " + std::to_string(key.code) + "/" +
-                     std::to_string(key.scan));
-        ASSERT_TRUE(HoldsMaze(editor, model));
-        if (model.help) {
-            ASSERT_EQ(RowText(SCREEN_ROWS).find("any key returns"), 4u);
-        } else {
-            DrawMarker(editor);
-            ASSERT_TRUE(ShowsMaze(model));
+// A report anywhere on the screen and a little past it, mostly presses and drags of the left and
+// right buttons, so that strokes run long; now and then a release, another button, the wheel.
+MouseReport RandomReport(std::mt19937& random) {
+    constexpr MouseButton BUTTONS[] = {
+        MouseButton::LEFT,   MouseButton::LEFT,     MouseButton::RIGHT, MouseButton::RIGHT,
+        MouseButton::MIDDLE, MouseButton::WHEEL_UP, MouseButton::NONE,  MouseButton::OTHER};
+    constexpr MouseAction ACTIONS[] = {MouseAction::PRESS,  MouseAction::DRAG, MouseAction::DRAG,
+                                       MouseAction::DRAG,   MouseAction::DRAG, MouseAction::DRAG,
+                                       MouseAction::RELEASE};
+    MouseReport report;
+    report.button = BUTTONS[random() % std::size(BUTTONS)];
+    report.action = ACTIONS[random() % std::size(ACTIONS)];
+    report.column = static_cast<int>(random() % (SCREEN_COLUMNS + 3));
+    report.row = static_cast<int>(random() % (SCREEN_ROWS + 3));
+    return report;
+}
+
+// Mouse reports, and now and then a key in the middle of a stroke: undo and redo of strokes, the
+// help screen a press takes away, and every other key of the table.
+TEST_F(AgainstModel, RandomStrokesMatchTheModelAfterEveryReport) {
+    RunSteps(2025, 13, [this](std::mt19937& random) {
+        if (random() % 16 == 0) {
+            return GiveKey(KEYS[random() % std::size(KEYS)]);
         }
-    }
+        MouseReport report = RandomReport(random);
+        HandleMouse(editor, report);
+        ApplyMouse(model, report);
+        return "report " + std::to_string(static_cast<int>(report.action)) + " at " +
+               std::to_string(report.column) + "," + std::to_string(report.row);
+    });
 }
 
 TEST_F(EditorTest, OnlyPlainEscEndsTheEditor) {

@@ -34,6 +34,7 @@ struct PtyRun {
     bool cursorVisible = true;
     int cursorShape = VTERM_PROP_CURSORSHAPE_BLOCK;
     bool altScreen = false;
+    MouseTracking mouse = MouseTracking::NONE;
     std::string output;
     std::string heldBack;  // the start of a UTF-8 character whose rest has not arrived yet
     size_t readCount = 0;
@@ -88,6 +89,11 @@ int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
         run->cursorShape = value->number;
     } else if (prop == VTERM_PROP_ALTSCREEN) {
         run->altScreen = value->boolean;
+    } else if (prop == VTERM_PROP_MOUSE) {
+        constexpr MouseTracking TRACKING[] = {MouseTracking::NONE, MouseTracking::CLICK,
+                                              MouseTracking::DRAG, MouseTracking::MOVE};
+        static_assert(VTERM_PROP_MOUSE_MOVE == 3);
+        run->mouse = TRACKING[value->number & 3];
     }
     return 1;
 }
@@ -456,6 +462,10 @@ int CursorShape(const PtyRun& run) {
 
 bool AltScreen(const PtyRun& run) {
     return run.altScreen;
+}
+
+MouseTracking MouseMode(const PtyRun& run) {
+    return run.mouse;
 }
 
 const std::string& Output(const PtyRun& run) {

@@ -97,6 +97,10 @@ CursorPlace CursorPos(const PtyRun& run);
 bool CursorVisible(const PtyRun& run);
 int CursorShape(const PtyRun& run);  // 1 block, 2 underline, 3 bar
 bool AltScreen(const PtyRun& run);
+// Which mouse events the terminal reports to the program: none, presses and releases, those and
+// moves with a button held, or every move.
+enum class MouseTracking { NONE, CLICK, DRAG, MOVE };
+MouseTracking MouseMode(const PtyRun& run);
 
 // Everything the child has written so far, and how many reads it took to get it: a redraw that
 // should send only what changed can be measured by the growth of these.

@@ -1,0 +1,129 @@
+// The mouse on the grid: a stroke of the left button draws walls or clears cells, one of the
+// right button clears them, from a press to its release.
+#include <cstdlib>
+
+#include "console/console.h"
+#include "editor/editor.h"
+
+namespace {
+
+constexpr int CELL_WIDTH = 3;  // screen columns a cell takes
+
+// The grid cell under the pointer; false off the grid: the title bar, row 25, and the blank
+// first and last screen columns.
+bool CellUnder(const MouseReport& mouse, int& column, int& row) {
+    int x = mouse.column - ScreenColumn(0);
+    int y = mouse.row - ScreenRow(0);
+    if (x < 0 || y < 0 || x >= COLUMNS * CELL_WIDTH || y >= ROWS) {
+        return false;
+    }
+    column = x / CELL_WIDTH;
+    row = y;
+    return true;
+}
+
+// A cell the stroke enters becomes what the stroke paints, unless it is a start or a target.
+void Paint(Editor& editor, int column, int row) {
+    int32_t& cell = editor.grid[column][row];
+    if (cell == START_CODE || cell == TARGET_CODE || cell == editor.stroke.paint) {
+        return;
+    }
+    cell = editor.stroke.paint;
+    DrawCell(editor, column, row);
+}
+
+// Paints every cell on the way from the stroke's last cell to (column, row), each beside or
+// above or below the one before, keeping near the straight line: the terminal reports a fast
+// move in jumps, and the line painted stays one a path can follow.
+void PaintTo(Editor& editor, int column, int row) {
+    const Stroke& stroke = editor.stroke;
+    int dx = column - stroke.column;
+    int dy = row - stroke.row;
+    int stepX = dx < 0 ? -1 : 1;
+    int stepY = dy < 0 ? -1 : 1;
+    int x = stroke.column;
+    int y = stroke.row;
+    while (x != column || y != row) {
+        int offX = std::abs((x + stepX - stroke.column) * dy - (y - stroke.row) * dx);
+        int offY = std::abs((x - stroke.column) * dy - (y + stepY - stroke.row) * dx);
+        if (x != column && (y == row || offX <= offY)) {
+            x += stepX;
+        } else {
+            y += stepY;
+        }
+        Paint(editor, x, y);
+    }
+}
+
+// The left button toggles the cell as Space does and paints what it became; the right button
+// paints free cells. The stroke is one undo step, made where it began.
+void StartStroke(Editor& editor, MouseButton button, int column, int row) {
+    MoveMarker(editor, column, row);
+    BeginStep(editor);
+    editor.stroke = {true, button, EMPTY_CODE, true, column, row};
+    if (button == MouseButton::LEFT) {
+        ToggleWall(editor);
+        editor.stroke.paint = editor.grid[column][row] == WALL_CODE ? WALL_CODE : EMPTY_CODE;
+    } else {
+        Paint(editor, column, row);
+    }
+}
+
+// The stroke goes on to the cell under the pointer, with the marker; off the grid it paints
+// nothing, and back on the grid it goes on from where it came back.
+void DragTo(Editor& editor, const MouseReport& mouse) {
+    Stroke& stroke = editor.stroke;
+    int column = 0;
+    int row = 0;
+    bool onGrid = CellUnder(mouse, column, row);
+    if (onGrid && !stroke.onGrid) {
+        Paint(editor, column, row);
+    } else if (onGrid && (column != stroke.column || row != stroke.row)) {
+        PaintTo(editor, column, row);
+    }
+    if (onGrid) {
+        MoveMarker(editor, column, row);
+        stroke.column = column;
+        stroke.row = row;
+    }
+    stroke.onGrid = onGrid;
+}
+
+}  // namespace
+
+void HandleMouse(Editor& editor, const MouseReport& mouse) {
+    int column = 0;
+    int row = 0;
+    switch (mouse.action) {
+        case MouseAction::PRESS:
+            EndStroke(editor);
+            // Over the help screen or a question a press is as a key with no action of its own:
+            // the help goes, or the question is answered by going back to editing.
+            if (editor.helpShown || editor.asking != Question::NONE) {
+                HandleKey(editor, KEY_EXTENDED, 0);
+                break;
+            }
+            if ((mouse.button == MouseButton::LEFT || mouse.button == MouseButton::RIGHT) &&
+                CellUnder(mouse, column, row)) {
+                ClearMessage(editor);
+                editor.overwriteWarned = false;
+                StartStroke(editor, mouse.button, column, row);
+            }
+            break;
+        case MouseAction::DRAG:
+            if (editor.stroke.drawing && mouse.button == editor.stroke.button) {
+                DragTo(editor, mouse);
+            }
+            break;
+        case MouseAction::RELEASE:
+            EndStroke(editor);
+            break;
+    }
+}
+
+void EndStroke(Editor& editor) {
+    if (editor.stroke.drawing) {
+        editor.stroke.drawing = false;
+        EndStep(editor);
+    }
+}

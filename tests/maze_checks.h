@@ -1,0 +1,154 @@
+// What every generated maze must be, checked on the maze as a person reads it: rows of '#' for a
+// wall, ' ' for a free cell, 'M' and 'X' for the start and the target. The free cells (the
+// markers' too) are a graph whose edges join cells side by side or one above the other.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "maze/grid.h"
+
+namespace mazechecks {
+
+using Rows = std::vector<std::string>;
+
+inline bool IsFree(const Rows& rows, int column, int row) {
+    return column >= 0 && column < COLUMNS && row >= 0 && row < ROWS && rows[row][column] != '#';
+}
+
+// Which cells a path from (column, row) reaches over free cells, by column and row; none when
+// the cell is a wall.
+inline std::vector<std::vector<bool>> ReachedFrom(const Rows& rows, int column, int row) {
+    std::vector<std::vector<bool>> reached(COLUMNS, std::vector<bool>(ROWS, false));
+    std::vector<std::pair<int, int>> todo;
+    if (IsFree(rows, column, row)) {
+        reached[column][row] = true;
+        todo.push_back({column, row});
+    }
+    while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            if (IsFree(rows, x + dx, y + dy) && !reached[x + dx][y + dy]) {
+                reached[x + dx][y + dy] = true;
+                todo.push_back({x + dx, y + dy});
+            }
+        }
+    }
+    return reached;
+}
+
+struct Graph {
+    int cells = 0;    // free cells
+    int edges = 0;    // pairs of free cells side by side or one above the other
+    int reached = 0;  // free cells reached from the first one
+};
+
+inline Graph GraphOf(const Rows& rows) {
+    Graph graph;
+    std::vector<std::vector<bool>> reached;
+    for (int column = 0; column < COLUMNS; column++) {
+        for (int row = 0; row < ROWS; row++) {
+            if (!IsFree(rows, column, row)) {
+                continue;
+            }
+            if (graph.cells++ == 0) {
+                reached = ReachedFrom(rows, column, row);
+            }
+            graph.edges += IsFree(rows, column + 1, row) + IsFree(rows, column, row + 1);
+            graph.reached += reached[column][row];
+        }
+    }
+    return graph;
+}
+
+// Whether the cell, were it free, would make four free cells in a 2x2 block.
+inline bool CompletesOpenSquare(const Rows& rows, int column, int row) {
+    for (int left = column - 1; left <= column; left++) {
+        for (int top = row - 1; top <= row; top++) {
+            int free = 0;
+            for (int x = left; x <= left + 1; x++) {
+                for (int y = top; y <= top + 1; y++) {
+                    free += (x == column && y == row) || IsFree(rows, x, y);
+                }
+            }
+            if (free == 4) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+inline bool HasOpenSquare(const Rows& rows) {
+    for (int column = 0; column < COLUMNS; column++) {
+        for (int row = 0; row < ROWS; row++) {
+            if (IsFree(rows, column, row) && CompletesOpenSquare(rows, column, row)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Exactly one of the marker, and no free cell nearer the corner than it.
+inline testing::AssertionResult OneMarkerNearest(const Rows& rows, char marker, int cornerColumn,
+                                                 int cornerRow) {
+    auto distance = [&](int column, int row) {
+        int dx = column - cornerColumn;
+        int dy = row - cornerRow;
+        return dx * dx + dy * dy;
+    };
+    std::vector<std::pair<int, int>> places;
+    int nearest = COLUMNS * COLUMNS + ROWS * ROWS;
+    for (int column = 0; column < COLUMNS; column++) {
+        for (int row = 0; row < ROWS; row++) {
+            if (rows[row][column] == marker) {
+                places.push_back({column, row});
+            }
+            if (IsFree(rows, column, row)) {
+                nearest = std::min(nearest, distance(column, row));
+            }
+        }
+    }
+    if (places.size() != 1) {
+        return testing::AssertionFailure() << places.size() << " cells " << marker;
+    }
+    if (distance(places[0].first, places[0].second) != nearest) {
+        return testing::AssertionFailure()
+               << marker << " at " << places[0].first << "," << places[0].second
+               << " is not the free cell nearest the corner";
+    }
+    return testing::AssertionSuccess();
+}
+
+// A generated maze: its free cells connected, a tree (one path between any two) or, with loops,
+// more edges than a tree; no open 2x2 block; at least 40% of the cells free; one start nearest
+// the top left corner and one target nearest the bottom right one.
+inline testing::AssertionResult IsGeneratedMaze(const Rows& rows, bool loops) {
+    Graph graph = GraphOf(rows);
+    if (graph.reached != graph.cells) {
+        return testing::AssertionFailure() << "the free cells are not all connected";
+    }
+    if (!loops && graph.edges != graph.cells - 1) {
+        return testing::AssertionFailure()
+               << "not a tree: " << graph.cells << " free cells, " << graph.edges << " edges";
+    }
+    if (loops && graph.edges <= graph.cells - 1) {
+        return testing::AssertionFailure() << "no loop";
+    }
+    if (HasOpenSquare(rows)) {
+        return testing::AssertionFailure() << "an open 2x2 block";
+    }
+    if (graph.cells * 10 < COLUMNS * ROWS * 4) {
+        return testing::AssertionFailure() << "only " << graph.cells << " cells free";
+    }
+    testing::AssertionResult start = OneMarkerNearest(rows, 'M', 0, 0);
+    return start ? OneMarkerNearest(rows, 'X', LAST_COLUMN, LAST_ROW) : start;
+}
+
+}  // namespace mazechecks
