@@ -9,26 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "mazepad_run.h"
+#include "editor_file_run.h"
 
-using namespace mazepadrun;
+using namespace editorfilerun;
 
 namespace {
 
-// As xterm sends them.
-constexpr char F2[] = "\x1bOQ";
-constexpr char F3[] = "\x1bOR";
-constexpr char F4[] = "\x1bOS";
-constexpr char F5[] = "\x1b[15~";
-constexpr char F6[] = "\x1b[17~";
-constexpr char RIGHT[] = "\x1b[C";
-
 const std::string BLANK_ROW(80, ' ');
-
-// Row 25 as the editor leaves it with this text from column 5.
-std::string Row25Saying(const std::string& text) {
-    return "    " + text + std::string(76 - text.size(), ' ');
-}
 
 // A corridor along row 5 from a start at column 2 to a target at column 20, closed by a wall
 // at column 10 until the test opens it.
