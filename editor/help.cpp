@@ -74,20 +74,31 @@ constexpr int COLUMN_WIDTH = SCREEN_COLUMNS / 2;
 constexpr int KEY_WIDTH = 11;
 constexpr int TEXT_WIDTH = COLUMN_WIDTH - KEY_WIDTH - 2;  // blank first and last columns
 
-constexpr bool FitsTwoColumns() {
+// Calls place(line, column, row) for each line of the help but the column break: column 0 or 1,
+// rows counted from 0 in each column.
+template <typename Place>
+constexpr void LayOut(Place place) {
     int column = 0;
-    int lines = 0;
+    int row = 0;
     for (const HelpLine& line : HELP_LINES) {
         if (!line.key) {
             column++;
-            lines = 0;
-        } else if (++lines > HELP_ROWS || std::char_traits<char>::length(line.key) >= KEY_WIDTH ||
-                   std::char_traits<char>::length(line.text) >
-                       (*line.key ? TEXT_WIDTH : KEY_WIDTH + TEXT_WIDTH)) {
-            return false;
+            row = 0;
+        } else {
+            place(line, column, row++);
         }
     }
-    return column <= 1;
+}
+
+constexpr bool FitsTwoColumns() {
+    bool fits = true;
+    LayOut([&fits](const HelpLine& line, int column, int row) {
+        size_t room = *line.key ? TEXT_WIDTH : KEY_WIDTH + TEXT_WIDTH;
+        fits = fits && column <= 1 && row < HELP_ROWS &&
+               std::char_traits<char>::length(line.key) < KEY_WIDTH &&
+               std::char_traits<char>::length(line.text) <= room;
+    });
+    return fits;
 }
 static_assert(FitsTwoColumns(), "the help no longer fits its two columns");
 
@@ -103,17 +114,9 @@ std::string LineText(const HelpLine& line) {
 
 void ShowHelp(Editor& editor) {
     std::string rows[HELP_ROWS];
-    int column = 0;
-    int row = 0;
-    for (const HelpLine& line : HELP_LINES) {
-        if (!line.key) {
-            column++;
-            row = 0;
-            continue;
-        }
-        std::string& text = rows[row++];
-        text = FitToWidth(text, column * COLUMN_WIDTH) + LineText(line);
-    }
+    LayOut([&rows](const HelpLine& line, int column, int row) {
+        rows[row] = FitToWidth(rows[row], column * COLUMN_WIDTH) + LineText(line);
+    });
     for (int at = 0; at < HELP_ROWS; at++) {
         MoveCursor(1, FIRST_ROW + at);
         WritePlain(FitToWidth(rows[at], SCREEN_COLUMNS));
