@@ -21,12 +21,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "console/console.h"
 
@@ -142,12 +141,6 @@ struct Snapshot {
     int flush;  // which of the run's flushes left it, for the report
 };
 
-// What is done when the bytes up to a sync marker have been fed to the emulator: a blank screen
-// for the next run, or the window a flush left compared with the screen.
-struct Pending {
-    std::unique_ptr<Snapshot> window;  // none for a reset
-};
-
 // A pseudo-terminal whose other side feeds a terminal emulator. A thread takes what the console
 // writes as it comes, so that no write waits for ever on a full terminal. Each flush only marks
 // its place in the stream; the screens are compared when a run ends (or enough have waited), so
@@ -163,12 +156,19 @@ struct Terminal {
     std::condition_variable arrived;
     std::string received;
     bool ended = false;
-    std::deque<Pending> pending;  // one for each sync marker sent and not yet reached
-    int flushes = 0;              // in the run so far
+    // What is done once the bytes up to each sync marker sent have been fed to the emulator, in
+    // the order they were sent: a blank screen for the next run (RESET), or the window a flush
+    // left (its place in windows) compared with the screen. Both keep their room from run to run.
+    std::vector<int> marks;
+    std::vector<Snapshot> windows;
+    int flushes = 0;  // in the run so far
 };
 
 // Never sent by the console, which shows every control byte of the programs' text as "?".
 constexpr std::string_view SYNC = "\x1b]999;sync\x07";
+
+// The mark that gives the next run a blank screen.
+constexpr int RESET = -1;
 
 // Marks sent at most before the terminal is caught up with, which bounds the snapshots and the
 // bytes held meanwhile.
@@ -306,7 +306,7 @@ void CheckShown(Terminal& terminal, const Snapshot& window) {
 void Settle(Terminal& terminal) {
     std::unique_lock<std::mutex> guard(terminal.lock);
     size_t from = 0;
-    for (; !terminal.pending.empty(); terminal.pending.pop_front()) {
+    for (int mark : terminal.marks) {
         size_t at;
         terminal.arrived.wait(guard, [&] {
             at = terminal.received.find(SYNC, from);
@@ -315,37 +315,39 @@ void Settle(Terminal& terminal) {
         Check(at != std::string::npos);
         vterm_input_write(terminal.vterm, terminal.received.data() + from, at - from);
         from = at + SYNC.size();
-        if (const Snapshot* window = terminal.pending.front().window.get()) {
-            CheckShown(terminal, *window);
-        } else {
+        if (mark == RESET) {
             vterm_screen_reset(terminal.screen, 1);
+        } else {
+            CheckShown(terminal, terminal.windows[static_cast<size_t>(mark)]);
         }
     }
     terminal.received.erase(0, from);
+    terminal.marks.clear();
+    terminal.windows.clear();
 }
 
-// Marks the place in the stream where what is pending is to be done.
-void Mark(Terminal& terminal, Pending pending) {
+// Marks the place in the stream where the mark is to be acted on.
+void Mark(Terminal& terminal, int mark) {
     Check(write(terminal.slave, SYNC.data(), SYNC.size()) == static_cast<ssize_t>(SYNC.size()));
-    terminal.pending.push_back(std::move(pending));
-    if (terminal.pending.size() >= LONGEST_WAIT) {
+    terminal.marks.push_back(mark);
+    if (terminal.marks.size() >= LONGEST_WAIT) {
         Settle(terminal);
     }
 }
 
-// The window copy as it stands, to be compared once the terminal has caught up.
-Pending WindowNow(Terminal& terminal, bool noColour) {
-    auto window = std::make_unique<Snapshot>();
+// Keeps the window copy as it stands, to be compared once the terminal has caught up.
+void MarkWindow(Terminal& terminal, bool noColour) {
+    Snapshot& window = terminal.windows.emplace_back();
     for (int row = 1; row <= SCREEN_ROWS; row++) {
         for (int column = 1; column <= SCREEN_COLUMNS; column++) {
-            window->cells[row - 1][column - 1] = CellAt(column, row);
+            window.cells[row - 1][column - 1] = CellAt(column, row);
         }
     }
-    window->column = CursorColumn();
-    window->row = CursorRow();
-    window->noColour = noColour;
-    window->flush = ++terminal.flushes;
-    return {std::move(window)};
+    window.column = CursorColumn();
+    window.row = CursorRow();
+    window.noColour = noColour;
+    window.flush = ++terminal.flushes;
+    Mark(terminal, static_cast<int>(terminal.windows.size() - 1));
 }
 
 // The terminal of the window's size, or of a larger one, made once and used by every run: each
@@ -358,8 +360,9 @@ Terminal& SharedTerminal(bool larger) {
         terminal.columns = SCREEN_COLUMNS + (larger ? 10 : 0);
         terminal.rows = SCREEN_ROWS + (larger ? 5 : 0);
         OpenTerminal(terminal);
+        terminal.windows.reserve(LONGEST_WAIT);
     }
-    Mark(terminal, {});
+    Mark(terminal, RESET);
     terminal.flushes = 0;
     return terminal;
 }
@@ -398,7 +401,7 @@ void Run(Script& script, Terminal& terminal, bool compare, bool noColour) {
         case FLUSH:
             FlushConsole();
             if (compare) {
-                Mark(terminal, WindowNow(terminal, noColour));
+                MarkWindow(terminal, noColour);
             }
             break;
     }
@@ -435,7 +438,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every flush is checked before the run ends, so that a fault is laid at the input that
     // made it.
     if (script.mapped) {
-        Mark(terminal, WindowNow(terminal, noColour));
+        MarkWindow(terminal, noColour);
         Settle(terminal);
     }
     CloseConsole();
