@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "console/console.h"
 
@@ -130,8 +131,20 @@ void CheckFit(std::string_view text, int width) {
           (width > SCREEN_COLUMNS * (SCREEN_ROWS - 1) && CursorRow() == SCREEN_ROWS));
 }
 
+// The window as a flush left it, to be held against what the terminal shows once the bytes sent
+// up to then have reached the emulator.
+struct Snapshot {
+    ScreenCell cells[SCREEN_ROWS][SCREEN_COLUMNS];
+    int column;
+    int row;
+    bool noColour;
+    int flush;  // which of the run's flushes left it, for the report
+};
+
 // A pseudo-terminal whose other side feeds a terminal emulator. A thread takes what the console
-// writes as it comes, so that no write waits for ever on a full terminal.
+// writes as it comes, so that no write waits for ever on a full terminal. Each flush only marks
+// its place in the stream; the screens are compared when a run ends (or enough have waited), so
+// that a run waits once for the terminal rather than once per flush.
 struct Terminal {
     int columns = SCREEN_COLUMNS;
     int rows = SCREEN_ROWS;
@@ -143,10 +156,23 @@ struct Terminal {
     std::condition_variable arrived;
     std::string received;
     bool ended = false;
+    // What is done once the bytes up to each sync marker sent have been fed to the emulator, in
+    // the order they were sent: a blank screen for the next run (RESET), or the window a flush
+    // left (its place in windows) compared with the screen. Both keep their room from run to run.
+    std::vector<int> marks;
+    std::vector<Snapshot> windows;
+    int flushes = 0;  // in the run so far
 };
 
 // Never sent by the console, which shows every control byte of the programs' text as "?".
-constexpr char SYNC[] = "\x1b]999;sync\x07";
+constexpr std::string_view SYNC = "\x1b]999;sync\x07";
+
+// The mark that gives the next run a blank screen.
+constexpr int RESET = -1;
+
+// Marks sent at most before the terminal is caught up with, which bounds the snapshots and the
+// bytes held meanwhile.
+constexpr size_t LONGEST_WAIT = 64;
 
 void ReadAll(Terminal* terminal) {
     char buffer[65536];
@@ -175,59 +201,32 @@ void OpenTerminal(Terminal& terminal) {
     std::thread(ReadAll, &terminal).detach();
 }
 
-// Feeds the emulator everything the console has written so far.
-void Catch(Terminal& terminal) {
-    std::string_view sync(SYNC);
-    Check(write(terminal.slave, sync.data(), sync.size()) == static_cast<ssize_t>(sync.size()));
-    std::unique_lock<std::mutex> guard(terminal.lock);
-    size_t at;
-    terminal.arrived.wait(guard, [&] {
-        at = terminal.received.find(sync);
-        return at != std::string::npos || terminal.ended;
-    });
-    Check(at != std::string::npos);
-    vterm_input_write(terminal.vterm, terminal.received.data(), at);
-    terminal.received.erase(0, at + sync.size());
-}
-
-// The terminal of the window's size, or of a larger one, made once and used by every run: each
-// run starts on a blank screen, after what the last one sent is taken in.
-Terminal& SharedTerminal(bool larger) {
-    static Terminal terminals[2];
-    Terminal& terminal = terminals[larger];
-    if (terminal.vterm == nullptr) {
-        terminal.columns = SCREEN_COLUMNS + (larger ? 10 : 0);
-        terminal.rows = SCREEN_ROWS + (larger ? 5 : 0);
-        OpenTerminal(terminal);
-    }
-    Catch(terminal);
-    vterm_screen_reset(terminal.screen, 1);
-    return terminal;
-}
-
-std::string Utf8(const VTermScreenCell& cell) {
+// Whether the emulator's cell holds the glyph, as UTF-8 in the form the window copy keeps it: a
+// blank as a space, the right half of a wide character as nothing.
+bool ShowsGlyph(const VTermScreenCell& cell, const char* glyph) {
     if (cell.chars[0] == 0) {
-        return " ";
+        return strcmp(glyph, " ") == 0;
     }
-    // The right half of a wide character, as the window copy holds it too.
     if (cell.chars[0] == static_cast<uint32_t>(-1)) {
-        return "";
+        return glyph[0] == '\0';
     }
-    std::string text;
+    char text[VTERM_MAX_CHARS_PER_CELL * 3 + 1];
+    size_t length = 0;
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; i++) {
         uint32_t code = cell.chars[i];
         if (code < 0x80) {
-            text += static_cast<char>(code);
+            text[length++] = static_cast<char>(code);
         } else if (code < 0x800) {
-            text += static_cast<char>(0xC0 | (code >> 6));
-            text += static_cast<char>(0x80 | (code & 0x3F));
+            text[length++] = static_cast<char>(0xC0 | (code >> 6));
+            text[length++] = static_cast<char>(0x80 | (code & 0x3F));
         } else {
-            text += static_cast<char>(0xE0 | (code >> 12));
-            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (code & 0x3F));
+            text[length++] = static_cast<char>(0xE0 | (code >> 12));
+            text[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text[length++] = static_cast<char>(0x80 | (code & 0x3F));
         }
     }
-    return text;
+    text[length] = '\0';
+    return strcmp(text, glyph) == 0;
 }
 
 // PC palette index to the terminal's colour index: PC 1 is blue (ANSI 4), PC 4 red (ANSI 1).
@@ -242,44 +241,46 @@ bool IsColour(const VTermColor& colour, int index) {
 }
 
 // Says where the emulator's screen and the window copy differ, then stops.
-void CheckCell(bool same, const char* what, int column, int row) {
+void CheckCell(bool same, const char* what, int column, int row, const Snapshot& window) {
     if (!same) {
-        fprintf(stderr, "console_fuzz: the terminal shows another %s at column %d of row %d\n",
-                what, column, row);
+        fprintf(
+            stderr,
+            "console_fuzz: after flush %d the terminal shows another %s at column %d of row %d\n",
+            window.flush, what, column, row);
         abort();
     }
 }
 
-// The emulator's screen is the window copy, cell for cell, as a person sees it.
-void CheckShown(Terminal& terminal, bool noColour) {
-    Catch(terminal);
+// The emulator's screen is the window copy as the flush left it, cell for cell, as a person
+// sees it.
+void CheckShown(Terminal& terminal, const Snapshot& window) {
     for (int row = 1; row <= SCREEN_ROWS; row++) {
         for (int column = 1; column <= SCREEN_COLUMNS; column++) {
-            const ::ScreenCell& copy = CellAt(column, row);
+            const ScreenCell& copy = window.cells[row - 1][column - 1];
             VTermScreenCell shown;
             vterm_screen_get_cell(terminal.screen, VTermPos{row - 1, column - 1}, &shown);
-            CheckCell(Utf8(shown) == copy.glyph, "character", column, row);
+            CheckCell(ShowsGlyph(shown, copy.glyph), "character", column, row, window);
             if (copy.glyph[0] == '\0') {
                 continue;  // a right half shows in the colours of the wide character it is part of
             }
             bool blank = strcmp(copy.glyph, " ") == 0;
             int foreground = copy.attribute & 0x0F;
             int background = (copy.attribute >> 4) & 0x07;
-            if (noColour) {
+            if (window.noColour) {
                 CheckCell(
                     VTERM_COLOR_IS_DEFAULT_FG(&shown.fg) && VTERM_COLOR_IS_DEFAULT_BG(&shown.bg),
-                    "colour", column, row);
+                    "colour", column, row, window);
                 CheckCell(static_cast<bool>(shown.attrs.reverse) == (background != 0),
-                          "reverse video", column, row);
+                          "reverse video", column, row, window);
             } else {
                 CheckCell(IsColour(shown.bg, AnsiIndex(background)) && !shown.attrs.reverse,
-                          "background", column, row);
+                          "background", column, row, window);
                 CheckCell(blank || IsColour(shown.fg, AnsiIndex(foreground)), "foreground", column,
-                          row);
+                          row, window);
             }
             CheckCell(
                 blank || static_cast<bool>(shown.attrs.blink) == ((copy.attribute & 0x80) != 0),
-                "blinking", column, row);
+                "blinking", column, row, window);
         }
     }
     for (int row = 1; row <= terminal.rows; row++) {
@@ -291,13 +292,79 @@ void CheckShown(Terminal& terminal, bool noColour) {
             vterm_screen_get_cell(terminal.screen, VTermPos{row - 1, column - 1}, &shown);
             CheckCell(
                 shown.chars[0] == 0 && VTERM_COLOR_IS_DEFAULT_BG(&shown.bg) && !shown.attrs.reverse,
-                "cell outside the window", column, row);
+                "cell outside the window", column, row, window);
         }
     }
     VTermPos cursor;
     vterm_state_get_cursorpos(vterm_obtain_state(terminal.vterm), &cursor);
-    CheckCell(cursor.row == CursorRow() - 1 && cursor.col == CursorColumn() - 1, "cursor",
-              CursorColumn(), CursorRow());
+    CheckCell(cursor.row == window.row - 1 && cursor.col == window.column - 1, "cursor",
+              window.column, window.row, window);
+}
+
+// Feeds the emulator what the console has sent up to each marker in turn, and does what waited
+// for it there.
+void Settle(Terminal& terminal) {
+    std::unique_lock<std::mutex> guard(terminal.lock);
+    size_t from = 0;
+    for (int mark : terminal.marks) {
+        size_t at;
+        terminal.arrived.wait(guard, [&] {
+            at = terminal.received.find(SYNC, from);
+            return at != std::string::npos || terminal.ended;
+        });
+        Check(at != std::string::npos);
+        vterm_input_write(terminal.vterm, terminal.received.data() + from, at - from);
+        from = at + SYNC.size();
+        if (mark == RESET) {
+            vterm_screen_reset(terminal.screen, 1);
+        } else {
+            CheckShown(terminal, terminal.windows[static_cast<size_t>(mark)]);
+        }
+    }
+    terminal.received.erase(0, from);
+    terminal.marks.clear();
+    terminal.windows.clear();
+}
+
+// Marks the place in the stream where the mark is to be acted on.
+void Mark(Terminal& terminal, int mark) {
+    Check(write(terminal.slave, SYNC.data(), SYNC.size()) == static_cast<ssize_t>(SYNC.size()));
+    terminal.marks.push_back(mark);
+    if (terminal.marks.size() >= LONGEST_WAIT) {
+        Settle(terminal);
+    }
+}
+
+// Keeps the window copy as it stands, to be compared once the terminal has caught up.
+void MarkWindow(Terminal& terminal, bool noColour) {
+    Snapshot& window = terminal.windows.emplace_back();
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+            window.cells[row - 1][column - 1] = CellAt(column, row);
+        }
+    }
+    window.column = CursorColumn();
+    window.row = CursorRow();
+    window.noColour = noColour;
+    window.flush = ++terminal.flushes;
+    Mark(terminal, static_cast<int>(terminal.windows.size() - 1));
+}
+
+// The terminal of the window's size, or of a larger one, made once and used by every run: each
+// run starts on a blank screen, once what the last one sent is taken in.
+Terminal& SharedTerminal(bool larger) {
+    // Never freed: their reading threads use them for as long as the process lives.
+    static Terminal* terminals = new Terminal[2];
+    Terminal& terminal = terminals[larger];
+    if (terminal.vterm == nullptr) {
+        terminal.columns = SCREEN_COLUMNS + (larger ? 10 : 0);
+        terminal.rows = SCREEN_ROWS + (larger ? 5 : 0);
+        OpenTerminal(terminal);
+        terminal.windows.reserve(LONGEST_WAIT);
+    }
+    Mark(terminal, RESET);
+    terminal.flushes = 0;
+    return terminal;
 }
 
 void Run(Script& script, Terminal& terminal, bool compare, bool noColour) {
@@ -334,7 +401,7 @@ void Run(Script& script, Terminal& terminal, bool compare, bool noColour) {
         case FLUSH:
             FlushConsole();
             if (compare) {
-                CheckShown(terminal, noColour);
+                MarkWindow(terminal, noColour);
             }
             break;
     }
@@ -368,8 +435,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     CheckCells();
     FlushConsole();
+    // Every flush is checked before the run ends, so that a fault is laid at the input that
+    // made it.
     if (script.mapped) {
-        CheckShown(terminal, noColour);
+        MarkWindow(terminal, noColour);
+        Settle(terminal);
     }
     CloseConsole();
     return 0;
