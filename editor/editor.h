@@ -267,6 +267,10 @@ void FindRecoveryPlaces(std::string_view fileName, RecoveryPlace (&places)[RECOV
 // went and each place that failed; false when none did. WatchForSignals has it run when a fatal
 // signal ends the editor with edits unsaved. Both use only async-signal-safe calls.
 bool WriteRecovery(const Editor& editor);
+// Holds back the signals that end the editor (hang-up, termination, interrupt, quit) until
+// ReleaseEndingSignals; both are async-signal-safe.
+void HoldEndingSignals(sigset_t& previous);
+void ReleaseEndingSignals(const sigset_t& previous);
 void WatchForSignals(const Editor& editor);
 // At start-up: when a recovery file for fileName is newer than the map (or there is no map),
 // what row 25 says about it and how to take it back; else nothing.

@@ -50,17 +50,12 @@ bool SetFileName(Editor& editor, std::string_view name) {
     }
     RecoveryPlace places[RECOVERY_PLACES];
     FindRecoveryPlaces(name, places);
-    sigset_t fatal;
-    sigset_t previous;
-    sigemptyset(&fatal);
-    for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
-        sigaddset(&fatal, signal);
-    }
     editor.fileName = name;
     NoteDiskState(editor);
-    sigprocmask(SIG_BLOCK, &fatal, &previous);
+    sigset_t previous;
+    HoldEndingSignals(previous);
     memcpy(editor.recoveryPlaces, places, sizeof places);
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    ReleaseEndingSignals(previous);
     return true;
 }
 

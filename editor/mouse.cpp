@@ -22,6 +22,13 @@ bool CellUnder(const MouseReport& mouse, int& column, int& row) {
     return true;
 }
 
+// The stroke becomes an undo step only at its release, yet a cell it changed is an edit no file
+// holds from then on: the title's mark shows it, and a hang-up before the release keeps it. No
+// later report of the stroke can set the cell back, so the step will not come out empty.
+void NoteStrokeEdit(Editor& editor) {
+    editor.dirty = 1;
+}
+
 // A cell the stroke enters becomes what the stroke paints, unless it is a start or a target.
 void Paint(Editor& editor, int column, int row) {
     int32_t& cell = editor.grid[column][row];
@@ -30,6 +37,7 @@ void Paint(Editor& editor, int column, int row) {
     }
     cell = editor.stroke.paint;
     DrawCell(editor, column, row);
+    NoteStrokeEdit(editor);
 }
 
 // Paints every cell on the way from the stroke's last cell to (column, row), each beside or
@@ -63,6 +71,7 @@ void StartStroke(Editor& editor, MouseButton button, int column, int row) {
     editor.stroke = {true, button, EMPTY_CODE, true, column, row};
     if (button == MouseButton::LEFT) {
         ToggleWall(editor);
+        NoteStrokeEdit(editor);
         editor.stroke.paint = editor.grid[column][row] == WALL_CODE ? WALL_CODE : EMPTY_CODE;
     } else {
         Paint(editor, column, row);

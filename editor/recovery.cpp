@@ -161,6 +161,28 @@ bool WriteAt(const RecoveryPlace& place, const char* text, size_t size) {
     return written;
 }
 
+// The grid to the first place that takes it, saying where it went and where it could not.
+bool WriteRecoveryNow(const Editor& editor) {
+    char text[RECOVERY_SIZE];
+    size_t at = 0;
+    for (int row = 0; row < ROWS; row++) {
+        for (int column = 0; column < COLUMNS; column++) {
+            text[at++] = static_cast<char>(editor.grid[column][row] & 0xFF);
+        }
+        text[at++] = '\n';
+    }
+    for (const RecoveryPlace& place : editor.recoveryPlaces) {
+        if (WriteAt(place, text, sizeof text)) {
+            SayAbout("unsaved maze written to ", place.shown);
+            return true;
+        }
+        if (place.path[0] != '\0') {
+            SayAbout("could not write unsaved maze to ", place.shown);
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void FindRecoveryPlaces(std::string_view fileName, RecoveryPlace (&places)[RECOVERY_PLACES]) {
@@ -191,25 +213,28 @@ void FindRecoveryPlaces(std::string_view fileName, RecoveryPlace (&places)[RECOV
     }
 }
 
+void HoldEndingSignals(sigset_t& previous) {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
+        sigaddset(&ending, signal);
+    }
+    sigprocmask(SIG_BLOCK, &ending, &previous);
+}
+
+void ReleaseEndingSignals(const sigset_t& previous) {
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// A hang-up often comes just after the end of input that has this written, once the editor's own
+// handlers are gone: it waits until the file is whole and renamed, or the edits would be left in
+// the half-written file under a name nothing looks for.
 bool WriteRecovery(const Editor& editor) {
-    char text[RECOVERY_SIZE];
-    size_t at = 0;
-    for (int row = 0; row < ROWS; row++) {
-        for (int column = 0; column < COLUMNS; column++) {
-            text[at++] = static_cast<char>(editor.grid[column][row] & 0xFF);
-        }
-        text[at++] = '\n';
-    }
-    for (const RecoveryPlace& place : editor.recoveryPlaces) {
-        if (WriteAt(place, text, sizeof text)) {
-            SayAbout("unsaved maze written to ", place.shown);
-            return true;
-        }
-        if (place.path[0] != '\0') {
-            SayAbout("could not write unsaved maze to ", place.shown);
-        }
-    }
-    return false;
+    sigset_t previous;
+    HoldEndingSignals(previous);
+    bool written = WriteRecoveryNow(editor);
+    ReleaseEndingSignals(previous);
+    return written;
 }
 
 void WatchForSignals(const Editor& editor) {

@@ -175,6 +175,30 @@ TEST_F(HistoryTest, TheModifiedMarkFollowsTheSavedPoint) {
     EXPECT_TRUE(editor.dirty);
 }
 
+// A stroke is one step from its press to its release, but the cells it changed are unsaved
+// edits before the release comes: the title marks them, and a hang-up meanwhile keeps them.
+TEST_F(HistoryTest, AStrokeMarksTheGridModifiedBeforeItsRelease) {
+    for (MouseButton button : {MouseButton::LEFT, MouseButton::RIGHT}) {
+        SCOPED_TRACE(button == MouseButton::LEFT ? "left" : "right");
+        MoveMarker(editor, 0, 0);
+        editor.grid[4][6] = WALL_CODE;
+        NoteSaved(editor);
+        ASSERT_FALSE(editor.dirty);
+        MouseReport press;
+        press.button = button;
+        press.action = MouseAction::PRESS;
+        press.column = ScreenColumn(4) + 1;
+        press.row = ScreenRow(6);
+        HandleMouse(editor, press);
+        EXPECT_EQ(editor.grid[4][6], EMPTY_CODE);
+        EXPECT_TRUE(editor.dirty);
+        EXPECT_NE(TitleText(editor).find("*  "), std::string::npos) << TitleText(editor);
+        Press(UNDO);
+        EXPECT_EQ(editor.grid[4][6], WALL_CODE);
+        EXPECT_FALSE(editor.dirty);
+    }
+}
+
 // A key that changes no cell is no step: undo takes back the edit before it.
 TEST_F(HistoryTest, AnEditThatChangesNothingIsNoStep) {
     PlaceCursor(3, 3);

@@ -1,8 +1,10 @@
 // Where the recovery file goes when the editor ends with edits unsaved, what it refuses to write
 // through, and what row 25 says at start-up about one left behind.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -211,6 +213,43 @@ TEST_F(RecoveryTest, AWriteCutShortLeavesTheOlderFileWhole) {
     EXPECT_FALSE(UnderFileSizeLimit(100, [this] { return WriteRecovery(editor); }));
     EXPECT_EQ(Read("maze.mzw.save"), "older edits");
     EXPECT_EQ(Files(), std::set<std::string>{"maze.mzw.save"});
+}
+
+// A hang-up that comes while the recovery file is written, as one does right after the end of
+// input that had it written, once the editor's handlers are gone: it must wait until the file is
+// whole, not end the editor with the edits in a half-written file nothing looks for. Here the
+// file-size limit cuts the write short and its signal brings the hang-up at that very moment.
+volatile std::sig_atomic_t hangUpsSeen = 0;
+volatile std::sig_atomic_t hangUpMidWrite = 0;
+
+TEST_F(RecoveryTest, AHangUpWhileItIsWrittenWaitsUntilItIsDone) {
+    Places("home", "state", "tmp");
+    ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
+    FillPattern(6);
+    hangUpsSeen = 0;
+    hangUpMidWrite = 0;
+    struct sigaction hangUp = {};
+    hangUp.sa_handler = [](int) {
+        hangUpsSeen = hangUpsSeen + 1;
+        // The first place's half-written file, before the others are tried.
+        if (access("maze.mzw.save.new", F_OK) == 0) {
+            hangUpMidWrite = 1;
+        }
+    };
+    struct sigaction oldHangUp;
+    sigaction(SIGHUP, &hangUp, &oldHangUp);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    signal(SIGXFSZ, [](int) { raise(SIGHUP); });
+    WriteRecovery(editor);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
+    sigaction(SIGHUP, &oldHangUp, nullptr);
+    EXPECT_GE(hangUpsSeen, 1);
+    EXPECT_FALSE(hangUpMidWrite);
 }
 
 // The name in a shared place is the same for every name of one map, and differs between maps of
