@@ -23,7 +23,7 @@
 
 #include "maze/map_file.h"
 #include "pty_screen.h"
-#include "solver/search.h"
+#include "maze/search.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/internal.h"
-#include "console/write_all.h"
+#include "base/write_all.h"
 
 namespace {
 

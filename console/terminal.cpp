@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "console/internal.h"
-#include "console/write_all.h"
+#include "base/write_all.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "console/info.h"
+#include "base/info.h"
 #include "editor/editor.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "console/console.h"
-#include "console/write_all.h"
+#include "base/write_all.h"
 #include "editor/editor.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // What the solver would find in the grid as it stands, for the title bar: the grid read as the
-// solver reads the saved file, and searched by the solver's own search.
+// solver reads the saved file, searched by the same search, and told from the same verdict.
 #include <string>
 
 #include "editor/editor.h"
-#include "solver/search.h"
+#include "maze/search.h"
 
 // The cells go in the order the file holds them, row by row, so that the last start and the
 // last target read are the ones the solver uses.
@@ -15,22 +15,32 @@ std::string PathStatus(const Grid<int32_t>& grid) {
             PlaceMapByte(maze, column, row, static_cast<unsigned char>(grid[column][row] & 0xFF));
         }
     }
+    FloodFill(maze);
+    TracePath(maze);
+    Verdict verdict = VerdictOf(maze);
     std::string text;
-    if (maze.starts == 0 || maze.targets == 0) {
-        text = maze.targets > 0  ? "no start"
-               : maze.starts > 0 ? "no target"
-                                 : "no start, no target";
-    } else {
-        FloodFill(maze);
-        TracePath(maze);
-        int steps = PathSteps(maze);
-        text = steps > 0 ? "path " + std::to_string(steps) : "no path";
+    switch (verdict.finding) {
+        case Finding::PATH:
+            text = "path " + std::to_string(verdict.steps);
+            break;
+        case Finding::NO_PATH:
+            text = "no path";
+            break;
+        case Finding::NO_START:
+            text = "no start";
+            break;
+        case Finding::NO_TARGET:
+            text = "no target";
+            break;
+        case Finding::NO_START_NO_TARGET:
+            text = "no start, no target";
+            break;
     }
-    if (maze.starts > 1) {
-        text += ", " + std::to_string(maze.starts) + " starts";
+    if (verdict.starts > 1) {
+        text += ", " + std::to_string(verdict.starts) + " starts";
     }
-    if (maze.targets > 1) {
-        text += ", " + std::to_string(maze.targets) + " targets";
+    if (verdict.targets > 1) {
+        text += ", " + std::to_string(verdict.targets) + " targets";
     }
     return text;
 }

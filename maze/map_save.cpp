@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/write_all.h"
+#include "base/write_all.h"
 #include "maze/map_file.h"
 
 namespace {

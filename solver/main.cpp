@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/info.h"
+#include "base/info.h"
 #include "solver/solver.h"
 
 namespace {

@@ -107,27 +107,33 @@ std::string FormatSolvedRows(const Solver& solver) {
     return text;
 }
 
-// A map without a start floods from the cell (0, 0) and one without a target traces back from
-// it, so a path found then means nothing.
 std::string ResultText(const Solver& solver, size_t width) {
-    const Maze& maze = solver.maze;
-    int steps = PathSteps(maze);
+    Verdict verdict = VerdictOf(solver.maze);
     std::vector<std::string> clauses;
-    if (maze.starts == 0 || maze.targets == 0) {
-        clauses.push_back(maze.targets > 0  ? "no start (M) in the map"
-                          : maze.starts > 0 ? "no target (X) in the map"
-                                            : "no start (M) and no target (X) in the map");
-    } else {
-        clauses.push_back(steps == 0 ? "no path"
-                                     : "shortest path " + Counted(steps, " step", " steps"));
+    switch (verdict.finding) {
+        case Finding::PATH:
+            clauses.push_back("shortest path " + Counted(verdict.steps, " step", " steps"));
+            break;
+        case Finding::NO_PATH:
+            clauses.push_back("no path");
+            break;
+        case Finding::NO_START:
+            clauses.push_back("no start (M) in the map");
+            break;
+        case Finding::NO_TARGET:
+            clauses.push_back("no target (X) in the map");
+            break;
+        case Finding::NO_START_NO_TARGET:
+            clauses.push_back("no start (M) and no target (X) in the map");
+            break;
     }
-    if (maze.starts > 1) {
-        clauses.push_back("last of " + std::to_string(maze.starts) + " starts");
+    if (verdict.starts > 1) {
+        clauses.push_back("last of " + std::to_string(verdict.starts) + " starts");
     }
-    if (maze.targets > 1) {
-        clauses.push_back("last of " + std::to_string(maze.targets) + " targets");
+    if (verdict.targets > 1) {
+        clauses.push_back("last of " + std::to_string(verdict.targets) + " targets");
     }
-    clauses.push_back(Counted(maze.reached, " cell reached", " cells reached"));
+    clauses.push_back(Counted(verdict.reached, " cell reached", " cells reached"));
     std::string text = clauses.front();
     for (size_t i = 1; i < clauses.size() && text.size() + 2 + clauses[i].size() <= width; i++) {
         text += ", " + clauses[i];

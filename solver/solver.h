@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "solver/search.h"
+#include "maze/search.h"
 
 constexpr char DEFAULT_MAP_NAME[] = "maps/stdmap.txt";
 constexpr size_t MAP_NAME_MAX = 255;

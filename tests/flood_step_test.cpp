@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "maze/map_file.h"
-#include "solver/search.h"
+#include "maze/search.h"
 
 namespace {
 

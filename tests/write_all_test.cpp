@@ -1,5 +1,5 @@
 // Writing a whole buffer out, as the console, the map save and the recovery file do.
-#include "console/write_all.h"
+#include "base/write_all.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

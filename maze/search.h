@@ -1,6 +1,6 @@
-// The maze as the solver's search sees it, the map reading rule onto it, and the search itself:
-// the breadth-first flood from the start and the walk back from the target. Nothing here draws
-// or waits, so the solver can show the flood as it likes and other code can run the same search.
+// The maze as the search sees it, the map reading rule onto it, and the search itself: the
+// breadth-first flood from the start and the walk back from the target. Nothing here draws or
+// waits, so the solver can show the flood as it likes and the editor can run the same search.
 #pragma once
 
 #include <cstdint>
@@ -64,3 +64,16 @@ void TracePath(Maze& maze);
 // The steps of the marked path: one from each path cell to the next, and from the last to the
 // target. 0 when there is no path.
 int PathSteps(const Maze& maze);
+
+// What a search found, as both programs tell it in their own words.
+enum class Finding { PATH, NO_PATH, NO_START, NO_TARGET, NO_START_NO_TARGET };
+struct Verdict {
+    Finding finding = Finding::NO_PATH;
+    int steps = 0;   // of the marked path, when there is one
+    int starts = 0;  // markers the map holds; with several, the last read is the one used
+    int targets = 0;
+    int reached = 0;  // cells the flood numbered
+};
+// The verdict on a maze after FloodFill and TracePath. A map without a start floods from the
+// cell (0, 0) and one without a target traces back from it, so a path found then means nothing.
+Verdict VerdictOf(const Maze& maze);

@@ -1,6 +1,6 @@
 // A map file's bytes into the maze the search runs on.
 #include "maze/map_file.h"
-#include "solver/search.h"
+#include "maze/search.h"
 
 void FillWalls(Maze& maze) {
     for (auto& column : maze.grid) {

@@ -1,4 +1,4 @@
-#include "console/info.h"
+#include "base/info.h"
 
 #include <csignal>
 #include <cstdio>

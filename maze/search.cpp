@@ -1,5 +1,5 @@
 // The breadth-first flood from the start, a cell a step, and the walk back from the target.
-#include "solver/search.h"
+#include "maze/search.h"
 
 #include <algorithm>
 
@@ -90,4 +90,17 @@ int PathSteps(const Maze& maze) {
         steps += static_cast<int>(std::count(column, column + ROWS, CELL_PATH));
     }
     return steps;
+}
+
+Verdict VerdictOf(const Maze& maze) {
+    Verdict verdict = {.starts = maze.starts, .targets = maze.targets, .reached = maze.reached};
+    if (maze.starts == 0 || maze.targets == 0) {
+        verdict.finding = maze.targets > 0  ? Finding::NO_START
+                          : maze.starts > 0 ? Finding::NO_TARGET
+                                            : Finding::NO_START_NO_TARGET;
+        return verdict;
+    }
+    verdict.steps = PathSteps(maze);
+    verdict.finding = verdict.steps > 0 ? Finding::PATH : Finding::NO_PATH;
+    return verdict;
 }
