@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr unsigned char ESC = 0x1B;
 // A sequence still open after this many bytes is noise, not a key.
 constexpr size_t MAX_SEQUENCE = 32;
 
@@ -243,7 +242,7 @@ DecodedKey DecodeSs3(std::string_view bytes, bool atEnd) {
 
 DecodedKey DecodeEscape(std::string_view bytes, bool atEnd) {
     if (bytes.size() == 1) {
-        return atEnd ? Key(ESC, 0, 1) : Incomplete();
+        return atEnd ? Key(KEY_ESC, 0, 1) : Incomplete();
     }
     unsigned char next = bytes[1];
     if (next == '[') {
@@ -252,8 +251,8 @@ DecodedKey DecodeEscape(std::string_view bytes, bool atEnd) {
     if (next == 'O') {
         return DecodeSs3(bytes, atEnd);
     }
-    if (next == ESC) {
-        return Key(ESC, 0, 1);  // the second ESC begins the next key
+    if (next == KEY_ESC) {
+        return Key(KEY_ESC, 0, 1);  // the second ESC begins the next key
     }
     return ExtendedOrSkipped(AltLetterScan(next), 2);
 }
@@ -265,7 +264,7 @@ DecodedKey DecodeKey(std::string_view bytes, bool atEnd) {
         return Incomplete();
     }
     unsigned char first = bytes[0];
-    if (first == ESC) {
+    if (first == KEY_ESC) {
         return DecodeEscape(bytes, atEnd);
     }
     if (first == 0) {

@@ -6,6 +6,22 @@
 
 #include "console/console.h"
 
+// The codes of plain keys the programs act on: control characters as a terminal sends them.
+constexpr int KEY_CTRL_C = 3;
+constexpr int KEY_CTRL_D = 4;
+constexpr int KEY_CTRL_G = 7;
+constexpr int KEY_BACKSPACE = 8;
+constexpr int KEY_LINE_FEED = '\n';
+constexpr int KEY_ENTER = '\r';
+constexpr int KEY_CTRL_N = 14;
+constexpr int KEY_CTRL_R = 18;
+constexpr int KEY_CTRL_U = 21;
+constexpr int KEY_CTRL_W = 23;
+constexpr int KEY_CTRL_X = 24;
+constexpr int KEY_CTRL_Y = 25;
+constexpr int KEY_ESC = 27;
+constexpr int KEY_DEL = 127;
+
 // PC scan codes: the second code of an extended key.
 enum ScanCode : int {
     SCAN_ALT_Y = 21,

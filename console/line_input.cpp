@@ -9,16 +9,6 @@
 
 namespace {
 
-constexpr int ENTER = '\r';
-constexpr int LINE_FEED = '\n';
-constexpr int ESC = 27;
-constexpr int CTRL_C = 3;
-constexpr int CTRL_D = 4;
-constexpr int BACKSPACE = 8;
-constexpr int CTRL_U = 21;
-constexpr int CTRL_W = 23;
-constexpr int DEL = 127;
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -116,16 +106,16 @@ void EditExtended(LineField& field, int scan) {
 // One key's editing: erasing, or a byte typed.
 void Edit(LineField& field, int code, size_t maxLength) {
     switch (code) {
-        case BACKSPACE:
-        case DEL:
+        case KEY_BACKSPACE:
+        case KEY_DEL:
             if (field.cursor > 0) {
                 Erase(field, PreviousCharacter(field.text, field.cursor), field.cursor);
             }
             return;
-        case CTRL_U:
+        case KEY_CTRL_U:
             Erase(field, 0, field.text.size());
             return;
-        case CTRL_W:
+        case KEY_CTRL_W:
             EraseWord(field);
             return;
     }
@@ -153,13 +143,14 @@ LineOutcome ReadLine(std::string& line, size_t maxLength) {
         bool empty = field.text.find_first_not_of(" \t") == std::string::npos;
         if (code == KEY_EXTENDED) {
             EditExtended(field, event.scan);
-        } else if (code == ENTER || code == LINE_FEED) {
+        } else if (code == KEY_ENTER || code == KEY_LINE_FEED) {
             // An empty line is no answer yet: the line waits on, as a word read would.
             if (!empty) {
                 end = LineOutcome::ACCEPTED;
                 reading = false;
             }
-        } else if (code == ESC || code == CTRL_C || (code == CTRL_D && field.text.empty())) {
+        } else if (code == KEY_ESC || code == KEY_CTRL_C ||
+                   (code == KEY_CTRL_D && field.text.empty())) {
             end = LineOutcome::CANCELLED;
             reading = false;
         } else {

@@ -33,7 +33,6 @@ constexpr char EDITOR_TITLE[] = " Mazeworth Editor 1.0";
 // followed there by "-" and the user id.
 constexpr char RECOVERY_FOLDER[] = "mazeworth";
 
-constexpr int KEY_ESC = 27;
 // Where the prompts and the messages of row 25 begin.
 constexpr int PROMPT_COLUMN = 5;
 

@@ -13,9 +13,6 @@ void MoveMarker(Editor& editor, int column, int row) {
 
 namespace {
 
-constexpr int CTRL_G = 7;
-constexpr int CTRL_R = 18;
-
 // What Esc and F4 ask when there are unsaved edits.
 constexpr char QUIT_QUESTION[] =
     "unsaved edits: Esc again to quit, F2 to save and quit, any other key to go on";
@@ -103,18 +100,18 @@ constexpr KeyAction KEY_ACTIONS[] = {
     {'m', 0, PlaceStart, EDIT},
     {'X', 0, PlaceTarget, EDIT},
     {'x', 0, PlaceTarget, EDIT},
-    {14, 0, ClearMaze, EDIT},     // Ctrl+N
-    {24, 0, DeleteColumn, EDIT},  // Ctrl+X
-    {25, 0, DeleteRow, EDIT},     // Ctrl+Y
+    {KEY_CTRL_N, 0, ClearMaze, EDIT},
+    {KEY_CTRL_X, 0, DeleteColumn, EDIT},
+    {KEY_CTRL_Y, 0, DeleteRow, EDIT},
     {'.', 0, DeleteCell, EDIT},
-    {CTRL_G, 0, NewMaze, EDIT},
+    {KEY_CTRL_G, 0, NewMaze, EDIT},
     {KEY_EXTENDED, SCAN_ALT_G, NewMazeWithLoops, EDIT},
     {KEY_EXTENDED, SCAN_ALT_Y, InsertRow, EDIT},
     {KEY_EXTENDED, SCAN_ALT_X, InsertColumn, EDIT},
     {KEY_EXTENDED, SCAN_INSERT, InsertCell, EDIT},
     {'u', 0, Undo},
     {'U', 0, Undo},
-    {CTRL_R, 0, Redo},
+    {KEY_CTRL_R, 0, Redo},
     {'?', 0, ShowHelp},
     {KEY_EXTENDED, SCAN_F1, ShowHelp},
     {KEY_EXTENDED, SCAN_F2, SaveAndRedraw},

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int KEY_ESC = 27;
-
 struct Animation {
     Solver& solver;
     std::vector<FrontierItem> cells = {};  // every cell the flood numbers, in its order
@@ -109,11 +107,11 @@ struct FloodKey {
 
 // Enter comes as a carriage return from a terminal, as a line feed from a pipe.
 constexpr FloodKey FLOOD_KEYS[] = {
-    {' ', 0, TogglePause}, {KEY_EXTENDED, SCAN_RIGHT, StepForward},
-    {'.', 0, StepForward}, {KEY_EXTENDED, SCAN_LEFT, StepBack},
-    {'+', 0, Faster},      {'-', 0, Slower},
-    {KEY_ESC, 0, Finish},  {'\r', 0, Finish},
-    {'\n', 0, Finish},
+    {' ', 0, TogglePause},      {KEY_EXTENDED, SCAN_RIGHT, StepForward},
+    {'.', 0, StepForward},      {KEY_EXTENDED, SCAN_LEFT, StepBack},
+    {'+', 0, Faster},           {'-', 0, Slower},
+    {KEY_ESC, 0, Finish},       {KEY_ENTER, 0, Finish},
+    {KEY_LINE_FEED, 0, Finish},
 };
 
 // A key of ours acts; any other, or the end of input, waits for the key wait after the flood,

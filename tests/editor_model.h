@@ -22,11 +22,6 @@
 namespace editormodel {
 
 constexpr char WALL = '#';
-constexpr int ESC = 27;
-constexpr int CTRL_N = 14;
-constexpr int CTRL_X = 24;
-constexpr int CTRL_Y = 25;
-constexpr int CTRL_R = 18;
 // How many changes undo takes back.
 constexpr size_t HISTORY_DEPTH = 1000;
 
@@ -185,15 +180,15 @@ inline void ApplyTableKey(Maze& m, int code, int scan) {
             case 'x':
                 cell = 'X';
                 break;
-            case CTRL_N:
+            case KEY_CTRL_N:
                 m.rows.assign(ROWS, std::string(COLUMNS, WALL));
                 break;
-            case CTRL_X:
+            case KEY_CTRL_X:
                 for (std::string& row : m.rows) {
                     ShiftLeft(row, m.column);
                 }
                 break;
-            case CTRL_Y:
+            case KEY_CTRL_Y:
                 m.rows.erase(m.rows.begin() + m.row);
                 m.rows.push_back(std::string(COLUMNS, WALL));
                 break;
@@ -286,7 +281,7 @@ inline void ApplyKey(Maze& m, int code, int scan) {
         if (m.done > 0) {
             Restore(m, m.changes[--m.done], true);
         }
-    } else if (code == CTRL_R) {
+    } else if (code == KEY_CTRL_R) {
         if (m.done < m.changes.size()) {
             Restore(m, m.changes[m.done++], false);
         }

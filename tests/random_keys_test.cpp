@@ -25,12 +25,11 @@ constexpr int RUN_TIMEOUT_MS = 120000;
 // bytes out can make a neighbouring sequence into such a key, so this repeats until the decoder
 // finds none.
 std::string WithoutKeysThatLeave(std::string input) {
-    constexpr int CTRL_G = 7;
     auto leaves = [](const TypedKey& key) {
         if (key.isMouse) {
             return false;
         }
-        return key.code == ESC || key.code == CTRL_G ||
+        return key.code == KEY_ESC || key.code == KEY_CTRL_G ||
                (key.code == KEY_EXTENDED && key.scan >= SCAN_F2 && key.scan <= SCAN_F6) ||
                (key.code == KEY_EXTENDED && key.scan == SCAN_ALT_G);
     };

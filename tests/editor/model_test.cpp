@@ -22,16 +22,16 @@ constexpr KeyCodes KEYS[] = {
     {'m', 0},
     {'X', 0},
     {'x', 0},
-    {CTRL_N, 0},
-    {CTRL_X, 0},
-    {CTRL_Y, 0},
+    {KEY_CTRL_N, 0},
+    {KEY_CTRL_X, 0},
+    {KEY_CTRL_Y, 0},
     {'.', 0},
     {KEY_EXTENDED, SCAN_ALT_Y},
     {KEY_EXTENDED, SCAN_ALT_X},
     {KEY_EXTENDED, SCAN_INSERT},
     {'u', 0},
     {'U', 0},
-    {CTRL_R, 0},
+    {KEY_CTRL_R, 0},
     {'?', 0},
     {KEY_EXTENDED, SCAN_F1},
     {KEY_EXTENDED, SCAN_HOME},
@@ -56,10 +56,10 @@ constexpr KeyCodes KEYS[] = {
     {SCAN_DOWN, 0},
     {SCAN_PAGE_DOWN, 0},
     {SCAN_INSERT, 0},
-    {KEY_EXTENDED, CTRL_N},
-    {KEY_EXTENDED, CTRL_X},
-    {KEY_EXTENDED, CTRL_Y},
-    {KEY_EXTENDED, ESC},
+    {KEY_EXTENDED, KEY_CTRL_N},
+    {KEY_EXTENDED, KEY_CTRL_X},
+    {KEY_EXTENDED, KEY_CTRL_Y},
+    {KEY_EXTENDED, KEY_ESC},
     {KEY_EXTENDED, ' '},
     {KEY_EXTENDED, '.'},
     {KEY_EXTENDED, 'X'},
@@ -67,7 +67,7 @@ constexpr KeyCodes KEYS[] = {
     {KEY_EXTENDED, 'x'},
     {KEY_EXTENDED, SCAN_DELETE},
     {KEY_EXTENDED, 'u'},
-    {KEY_EXTENDED, CTRL_R},
+    {KEY_EXTENDED, KEY_CTRL_R},
     {3, 0},
     {'a', 0},
     {'y', 0},
@@ -113,7 +113,7 @@ TEST_F(AgainstModel, RandomKeysMatchTheModelAfterEveryKey) {
     RunSteps(2024, 17, [this](std::mt19937& random) {
         // Moves come often enough that the cursor visits every part of the grid.
         KeyCodes key = KEYS[random() % std::size(KEYS)];
-        if (key.code == CTRL_N && random() % 8 != 0) {
+        if (key.code == KEY_CTRL_N && random() % 8 != 0) {
             key = {KEY_EXTENDED, SCAN_RIGHT};  // a clear now and then, not every 48 keys
         }
         return GiveKey(key);

@@ -93,13 +93,13 @@ TEST_F(EditorTest, TitleAfterEveryKeyMatchesAnIndependentSearch) {
         {'M', 0},
         {'X', 0},
         {'.', 0},
-        {CTRL_X, 0},
-        {CTRL_Y, 0},
+        {KEY_CTRL_X, 0},
+        {KEY_CTRL_Y, 0},
         {KEY_EXTENDED, SCAN_ALT_X},
         {KEY_EXTENDED, SCAN_ALT_Y},
         {KEY_EXTENDED, SCAN_INSERT},
         {'u', 0},
-        {CTRL_R, 0},
+        {KEY_CTRL_R, 0},
     };
     ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
     std::mt19937 random(12);
@@ -119,7 +119,7 @@ TEST_F(EditorTest, TitleAfterEveryKeyMatchesAnIndependentSearch) {
         MoveMarker(editor, model.column, model.row);
         KeyCodes key = KEYS[random() % std::size(KEYS)];
         if (random() % 300 == 0) {
-            key = {CTRL_N, 0};  // now and then, so that markers go missing too
+            key = {KEY_CTRL_N, 0};  // now and then, so that markers go missing too
         }
         ASSERT_TRUE(HandleKey(editor, key.code, key.scan));
         ApplyKey(model, key.code, key.scan);
