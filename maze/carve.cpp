@@ -4,8 +4,8 @@
 
 #include "maze/lattice.h"
 
-std::vector<Room> NeighboursOf(Room room) {
-    std::vector<Room> neighbours;
+FewRooms NeighboursOf(Room room) {
+    FewRooms neighbours;
     if (room.column > 0) {
         neighbours.push_back({room.column - 1, room.row});
     }
@@ -36,8 +36,8 @@ Room RandomRoom(RandomSource& random) {
 }
 
 // The neighbours of room whose mark is as wanted.
-std::vector<Room> NeighboursMarked(Room room, RoomMarks& marks, bool wanted) {
-    std::vector<Room> found;
+FewRooms NeighboursMarked(Room room, RoomMarks& marks, bool wanted) {
+    FewRooms found;
     for (Room next : NeighboursOf(room)) {
         if (marks[next] == wanted) {
             found.push_back(next);
@@ -79,7 +79,7 @@ void CarveBacktracker(Lattice& lattice, RandomSource& random) {
     std::vector<Room> way = {RandomRoom(random)};
     reached[way.back()] = true;
     while (!way.empty()) {
-        std::vector<Room> onward = NeighboursMarked(way.back(), reached, false);
+        FewRooms onward = NeighboursMarked(way.back(), reached, false);
         if (onward.empty()) {
             way.pop_back();
             continue;
@@ -235,7 +235,7 @@ void CarveHuntAndKill(Lattice& lattice, RandomSource& random) {
     Room room = RandomRoom(random);
     reached[room] = true;
     for (;;) {
-        std::vector<Room> onward = NeighboursMarked(room, reached, false);
+        FewRooms onward = NeighboursMarked(room, reached, false);
         if (!onward.empty()) {
             Room next = Pick(onward, random);
             Join(lattice, room, next);
@@ -246,8 +246,11 @@ void CarveHuntAndKill(Lattice& lattice, RandomSource& random) {
         bool found = false;
         for (int index = 0; index < ROOMS && !found; index++) {
             Room candidate = RoomAt(index);
-            std::vector<Room> inside = NeighboursMarked(candidate, reached, true);
-            if (!reached[candidate] && !inside.empty()) {
+            if (reached[candidate]) {
+                continue;
+            }
+            FewRooms inside = NeighboursMarked(candidate, reached, true);
+            if (!inside.empty()) {
                 Join(lattice, candidate, Pick(inside, random));
                 reached[candidate] = true;
                 room = candidate;
@@ -270,7 +273,7 @@ void CarveGrowingTree(Lattice& lattice, RandomSource& random) {
     while (!growing.empty()) {
         size_t at =
             RandomBelow(random, 2) == 0 ? growing.size() - 1 : RandomBelow(random, growing.size());
-        std::vector<Room> onward = NeighboursMarked(growing[at], reached, false);
+        FewRooms onward = NeighboursMarked(growing[at], reached, false);
         if (onward.empty()) {
             growing.erase(growing.begin() + static_cast<std::ptrdiff_t>(at));
             continue;

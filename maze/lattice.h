@@ -34,8 +34,20 @@ inline Room RoomAt(int index) {
     return {index % ROOM_COLUMNS, index / ROOM_COLUMNS};
 }
 
+// Up to four rooms, kept without an allocation since the generators ask for them at every step.
+struct FewRooms {
+    Room rooms[4];
+    int count = 0;
+    void push_back(Room room) { rooms[count++] = room; }
+    size_t size() const { return static_cast<size_t>(count); }
+    bool empty() const { return count == 0; }
+    Room operator[](size_t at) const { return rooms[at]; }
+    const Room* begin() const { return rooms; }
+    const Room* end() const { return rooms + count; }
+};
+
 // The rooms beside room (left, right, up, down, those there are).
-std::vector<Room> NeighboursOf(Room room);
+FewRooms NeighboursOf(Room room);
 // Joins two rooms side by side or one above the other.
 void Join(Lattice& lattice, Room a, Room b);
 
