@@ -63,11 +63,11 @@ elsewhere=$(mktemp -d)
 (cd "$elsewhere" && "$root/$bare/prefix/bin/mazerun" </dev/null) >$bare/solved.txt
 [ "$(tail -n 1 $bare/solved.txt)" = "shortest path 82 steps, 316 cells reached" ] ||
     Fail "the installed mazerun did not solve the installed maze; see $bare/solved.txt"
-# A perfect maze from corner to corner has a path, whichever it is.
+# A perfect maze: a path from corner to corner, and every free cell but the target reached.
 (cd "$elsewhere" && "$root/$bare/prefix/bin/mazegen" -a wilson -s 1 -o generated.txt &&
     "$root/$bare/prefix/bin/mazerun" generated.txt </dev/null) >$bare/generated.txt
 rm -r "$elsewhere"
-grep -qx "shortest path [0-9]* steps, 323 cells reached" $bare/generated.txt ||
+grep -qx "shortest path [0-9]* steps, 322 cells reached" $bare/generated.txt ||
     Fail "the installed mazegen made no maze that mazerun solves; see $bare/generated.txt"
 echo "mazerun, mazepad and mazegen built and installed; mazerun solved the shipped maze and one"
 echo "that mazegen made, elsewhere"
