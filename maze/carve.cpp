@@ -289,18 +289,15 @@ void CarveGrowingTree(Lattice& lattice, RandomSource& random) {
 // where both are there. The top row and the right column are open corridors, and every way up
 // and to the right is a diagonal staircase.
 void CarveBinaryTree(Lattice& lattice, RandomSource& random) {
-    for (int row = 0; row < ROOM_ROWS; row++) {
+    for (int column = 0; column + 1 < ROOM_COLUMNS; column++) {
+        lattice.east[column][0] = true;  // nothing above the top row
+    }
+    for (int row = 1; row < ROOM_ROWS; row++) {
         for (int column = 0; column < ROOM_COLUMNS; column++) {
-            bool up = row > 0;
-            bool right = column + 1 < ROOM_COLUMNS;
-            if (up && right) {
-                up = RandomBelow(random, 2) == 0;
-                right = !up;
-            }
-            if (up) {
-                Join(lattice, {column, row}, {column, row - 1});
-            } else if (right) {
-                Join(lattice, {column, row}, {column + 1, row});
+            if (column + 1 < ROOM_COLUMNS && RandomBelow(random, 2) != 0) {
+                lattice.east[column][row] = true;
+            } else {
+                lattice.south[column][row - 1] = true;  // nothing right of the right column
             }
         }
     }
