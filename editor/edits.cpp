@@ -1,11 +1,10 @@
 // The grid edits at the cursor. Each assigns cells and draws every cell it assigns right away,
 // in the order assigned; copies run away from the far end for deletions and towards it for
 // insertions, so each cell is read before it is overwritten.
-#include <random>
-
 #include "console/console.h"
 #include "editor/editor.h"
 #include "maze/generate.h"
+#include "maze/random.h"
 
 namespace {
 
@@ -105,10 +104,13 @@ void InsertRow(Editor& editor) {
 
 namespace {
 
-void ReplaceWithGenerated(Editor& editor, MazeShape shape) {
+// Alt+G's share of the walls between two corridors opened.
+constexpr int LOOP_PERCENT = 10;
+
+// The default generator from a fresh seed, as `mazegen -s SEED -l PERCENT` makes it.
+void ReplaceWithGenerated(Editor& editor, int loopPercent) {
     Grid<CellKind> maze;
-    std::mt19937 random(std::random_device{}());
-    GenerateMaze(maze, random, shape);
+    GenerateMaze(maze, {.generator = 0, .seed = FreshSeed(), .loopPercent = loopPercent});
     for (int column = 0; column < COLUMNS; column++) {
         for (int row = 0; row < ROWS; row++) {
             int32_t code = CodeOfKind(maze[column][row]);
@@ -122,9 +124,9 @@ void ReplaceWithGenerated(Editor& editor, MazeShape shape) {
 }  // namespace
 
 void NewMaze(Editor& editor) {
-    ReplaceWithGenerated(editor, MazeShape::PERFECT);
+    ReplaceWithGenerated(editor, 0);
 }
 
 void NewMazeWithLoops(Editor& editor) {
-    ReplaceWithGenerated(editor, MazeShape::WITH_LOOPS);
+    ReplaceWithGenerated(editor, LOOP_PERCENT);
 }

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "console/console.h"
 #include "base/info.h"
+#include "console/console.h"
 #include "editor/editor.h"
 
 namespace {
@@ -20,9 +20,10 @@ constexpr char USAGE[] =
     "\n"
     "Keys: arrows, Home, End, PgUp, PgDn move; Space wall; M start; X target;\n"
     ". Insert delete or insert a cell, Ctrl+X Alt+X a column, Ctrl+Y Alt+Y a row;\n"
-    "Ctrl+N all walls; Ctrl+G a new perfect maze (randomised depth-first search),\n"
-    "Alt+G one with loops; u or U undo; Ctrl+R redo; F1 or ? help; F2 save; F3 save\n"
-    "as; F4 load; F5 save and solve; F6 save and watch the solver; Esc quit. With\n"
+    "Ctrl+N all walls; Ctrl+G a new perfect maze, as mazegen -s SEED makes it (the\n"
+    "backtracker, a fresh seed each time), Alt+G one with loops, as mazegen -s SEED\n"
+    "-l 10; u or U undo; Ctrl+R redo; F1 or ? help; F2 save; F3 save as; F4 load;\n"
+    "F5 save and solve; F6 save and watch the solver; Esc quit. With\n"
     "unsaved edits Esc and F4 ask first. At the Save As and Load prompts Esc or\n"
     "Ctrl+C cancels. The title bar shows the file name (* when edits are unsaved)\n"
     "and whether the maze can be solved: \"path 82\" (steps), \"no path\",\n"

@@ -10,6 +10,7 @@ mkdir maps
 touch maze.txt "a b.mzw" maps/open.txt maps/spiral.txt
 source "$completion/mazerun"
 source "$completion/mazepad"
+source "$completion/mazegen"
 passed=0
 failed=0
 
@@ -57,7 +58,44 @@ Check "mazepad maps/" "maps/open.txt
 maps/spiral.txt"
 Check "mazepad maze.txt " ""
 
-for program in mazerun mazepad; do
+Check "mazegen --a" "--algorithm"
+Check "mazegen -s 5 --" "--algorithm
+--help
+--loops
+--output
+--seed
+--version"
+Check "mazegen -a " "aldous-broder
+backtracker
+binary-tree
+division
+eller
+growing-tree
+hunt-and-kill
+kruskal
+prim
+sidewinder
+wilson"
+Check "mazegen -s 1 --algorithm h" "hunt-and-kill"
+Check "mazegen --algorithm = g" "growing-tree"
+Check "mazegen --algorithm =" "aldous-broder
+backtracker
+binary-tree
+division
+eller
+growing-tree
+hunt-and-kill
+kruskal
+prim
+sidewinder
+wilson"
+Check "mazegen -s " ""
+Check "mazegen --loops " ""
+Check "mazegen -o maps/s" "maps/spiral.txt"
+Check "mazegen --output = ma" "maps
+maze.txt"
+
+for program in mazerun mazepad mazegen; do
     if [ "$(complete -p $program)" = "complete -o filenames -F _$program $program" ]; then
         passed=$((passed + 1))
     else
