@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "base/command_line.h"
+#include "console/console.h"
 #include "maze/search.h"
 
 constexpr char DEFAULT_MAP_NAME[] = "maps/stdmap.txt";
@@ -20,15 +22,13 @@ struct Solver {
     int delay = DEFAULT_DELAY_MS;  // after each cell the flood reaches
     std::string mapName = DEFAULT_MAP_NAME;
     bool mapGiven = false;  // the command line named the map
-    // The arguments the command line had no use for, as Printable shows them, a space apart.
-    std::string ignored;
-    bool paused = false;  // the flood is held by a key
-    bool solved = false;  // the path is traced, so the title tells the result
+    bool paused = false;    // the flood is held by a key
+    bool solved = false;    // the path is traced, so the title tells the result
 };
 
-// Takes the arguments after the program name in pairs: "-m" name, "-d" milliseconds. A lone
-// argument that is not an option names the map. Anything else is noted in ignored.
-void ReadOptions(Solver& solver, int argc, const char* const* argv);
+// Takes the arguments after the program name, in any order: "-m" and a map name, or a map name
+// alone, once; "-d" and milliseconds; and what every program answers (base/command_line.h).
+CommandLine ReadOptions(Solver& solver, int argc, const char* const* argv);
 // With no map named on the command line and no map file at the relative default, the installed
 // copy of the shipped maze, when there is one, is the map.
 void PickInstalledMap(Solver& solver, const char* installedMap);
