@@ -63,7 +63,11 @@ std::string Counted(int count, const char* one, const char* many) {
 
 }  // namespace
 
+// The screen is cleared in its own colours, not in those the last drawing left, which may be
+// the title bar's.
 void DrawSolverScreen(const Solver& solver) {
+    SetBackground(COLOUR_BLACK);
+    SetForeground(COLOUR_WHITE);
     ClearScreen();
     HideCursor();
     DrawTitle(solver);

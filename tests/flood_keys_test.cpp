@@ -298,6 +298,48 @@ INSTANTIATE_TEST_SUITE_P(Keys, OtherKey,
                              return info.param.name;
                          });
 
+struct FinishedCase {
+    const char* name;
+    std::string keys;
+};
+
+void PrintTo(const FinishedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FinishedScreen : public FloodKeys, public testing::WithParamInterface<FinishedCase> {};
+
+// However the flood was steered on its way, the finished screen is the one a flood left alone
+// ends on, cell by cell and colour by colour: the title bar's colours, which a pause or a change
+// of speed puts in force, never spread to the rest.
+TEST_P(FinishedScreen, LooksAsAfterAFloodLeftAlone) {
+    std::vector<std::string> alone;
+    {
+        PtyHandle run = Start({"-d", "0", "-m", "maze.txt"});
+        ASSERT_TRUE(run);
+        ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
+        alone = Snapshot(*run);
+    }
+    PtyHandle run = StartFlood(2000);
+    ASSERT_TRUE(run);
+    SendKeys(*run, GetParam().keys);
+    ASSERT_TRUE(WaitForRowText(*run, 1, FINAL_TITLE, TIMEOUT_MS)) << ScreenText(*run);
+    WaitForScreen(*run, alone, TIMEOUT_MS);
+    EXPECT_EQ(Snapshot(*run), alone);
+    for (int column = 1; column <= 80; column++) {
+        ASSERT_EQ(CellAt(*run, column, 25).bg, BLACK) << "name row, column " << column;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FinishedScreen,
+    testing::Values(FinishedCase{"Esc", "\x1b"}, FinishedCase{"SpaceThenEsc", " \x1b"},
+                    FinishedCase{"SpaceThenEnter", " \r"},
+                    FinishedCase{"SpaceRightThenEsc", std::string(" ") + RIGHT + "\x1b"},
+                    FinishedCase{"SpaceRightLeftThenEnter", std::string(" ") + RIGHT + LEFT + "\r"},
+                    FinishedCase{"FasterThenEsc", "+\x1b"}),
+    [](const testing::TestParamInfo<FinishedCase>& info) { return info.param.name; });
+
 // What follows the key stays typed, in order, for whoever reads the terminal next.
 TEST_F(FloodKeys, KeysAfterAnotherKeyReachTheShellInOrder) {
     PtyHandle run = StartShell(dir.string(), TIMEOUT_MS);
