@@ -18,9 +18,9 @@ static_assert(sizeof INSTALLED_MAP <= MAP_NAME_MAX + 1, "the installed map's nam
 
 constexpr char USAGE[] =
     "usage: mazerun [-d MILLISECONDS] [[-m] MAPFILE]\n"
-    "Floods a maze breadth-first from its start, showing each cell's distance as\n"
-    "it is reached, then marks a shortest path back from the target and waits for\n"
-    "a key.\n"
+    "Floods a maze breadth-first from its start, writing on each cell it reaches\n"
+    "one more than the cell's distance from the start (the start shows 1), then\n"
+    "marks a shortest path back from the target and waits for a key.\n"
     "\n"
     "  [-m] MAPFILE     the map file to solve (default maps/stdmap.txt below the\n"
     "                   working directory, else\n"

@@ -170,6 +170,20 @@ TEST_F(SolverScreen, AMistakeInTheArgumentsDrawsNothing) {
     EXPECT_EQ(Output(*run).find('\x1b'), std::string::npos) << Output(*run);
 }
 
+// A name too long for the title keeps both its ends, which tell names apart, around a "…"; the
+// delay keeps its place at the right end.
+TEST_F(SolverScreen, CutsALongNameInTheTitleInTheMiddle) {
+    std::string head = "0123456789abcdefghij";
+    std::string tail = "ABCDEFGHIJ0123456789";
+    std::string name = head + std::string(30, '-') + tail;
+    WriteCorridor(name);
+    PtyHandle run = Start({"-d", "2000", name});
+    ASSERT_TRUE(run);
+    std::string title = " Mazeworth Scanner v2  " + head + "\u2026" + tail + "  delay 2000 ms ";
+    ASSERT_TRUE(WaitForRowText(*run, 1, title, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 1), title);
+}
+
 TEST_F(SolverScreen, RefusesATerminalSmallerThanTheWindow) {
     PtyHandle run = Start({"-d", "0"}, 80, 24);
     ASSERT_TRUE(run);
