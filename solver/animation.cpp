@@ -1,8 +1,9 @@
-// The flood shown as it spreads: each distance written at its cell the moment the cell is
+// The flood shown as it spreads: each cell's number written at it the moment the cell is
 // reached, then the delay. While the delay is waited, keys steer the flood: Space pauses and
 // resumes it; while it is paused, Right or "." draws the next cell and Left takes the last one
-// back; "+" halves the delay and "-" doubles it; Esc or Enter finish it at once. Any other key is
-// not acted on: it waits, with everything typed after it, for the key wait after the flood.
+// back; "+" halves the delay and "-" doubles it; Esc or Enter finish it at once. Any other key
+// would end the program at the key wait after the flood, so it finishes the flood at once too
+// and waits, with everything typed after it, for that key wait.
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -22,7 +23,7 @@ struct Animation {
     ConsoleClock::time_point paceStart = {};
     int paced = 0;
     bool finishing = false;  // the rest goes without waits
-    bool keyKept = false;    // a key waits for the key wait after the flood, so none is read
+    bool keyKept = false;    // input has ended, so no key is read any more
 };
 
 // Right-aligned in two columns; from 100 up the number also covers the cell's third column.
@@ -114,9 +115,10 @@ constexpr FloodKey FLOOD_KEYS[] = {
     {KEY_LINE_FEED, 0, Finish},
 };
 
-// A key of ours acts; any other, or the end of input, waits for the key wait after the flood,
-// which it then ends at once, as a key typed ahead does. A pause ends with it, or the flood would
-// never get there.
+// A key of ours acts. Any other key is given back for the key wait after the flood, which it
+// ends at once, as a key typed ahead does; so the flood finishes at once too. At the end of input
+// the flood goes on at its pace to the key wait, which then ends; a pause ends with it, or the
+// flood would never get there.
 void Steer(Animation& animation, const InputEvent& event) {
     if (event.kind == InputKind::KEY) {
         int scan = event.code == KEY_EXTENDED ? event.scan : 0;
@@ -128,6 +130,10 @@ void Steer(Animation& animation, const InputEvent& event) {
         }
     }
     UnreadEvent(event);
+    if (event.kind == InputKind::KEY) {
+        Finish(animation);
+        return;
+    }
     animation.keyKept = true;
     if (animation.solver.paused) {
         SetPaused(animation, false);

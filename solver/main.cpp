@@ -38,8 +38,8 @@ constexpr char USAGE[] =
     "Keys while the flood is drawn with a pause: Space pauses and resumes; while\n"
     "paused, Right or . draws the next cell and Left takes the last one back;\n"
     "+ halves the pause and - doubles it (1 ms to 2 s); Esc or Enter finish at\n"
-    "once. Any other key ends the program as soon as the solved maze is shown.\n"
-    "See mazerun(1).\n"
+    "once. Any other key finishes at once too and ends the program as soon as the\n"
+    "solved maze is shown. See mazerun(1).\n"
     "With NO_COLOR set (not empty), draws without colours.\n";
 
 // Output to a file or a pipe gets the solved maze as text: no escape sequences, no pauses and

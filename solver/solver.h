@@ -56,5 +56,6 @@ std::string ResultText(const Solver& solver, size_t width = std::string::npos);
 
 // The flood of FloodFill, each distance written at its cell as the cell is reached and the
 // delay waited after it. While it waits, keys pause it, step it forward and back, change the
-// delay or finish it at once; any other key is kept for the key wait that follows.
+// delay or finish it at once; any other key finishes it too, and is kept for the key wait that
+// follows, which it ends.
 void AnimateFlood(Solver& solver);

@@ -274,25 +274,29 @@ void PrintTo(const OtherKeyCase& c, std::ostream* out) {
 
 class OtherKey : public FloodKeys, public testing::WithParamInterface<OtherKeyCase> {};
 
-// The key is not acted on: the flood goes on to its final screen, and the key wait then takes
-// the key, so the program ends. The keys after it are not read at all: a Space after it pauses
-// nothing. A pause ends with it, as the flood could not reach the key wait otherwise.
-TEST_P(OtherKey, EndsTheProgramRightAfterTheFinalScreen) {
+// The key would end the program at the key wait after the flood, so the flood finishes at once
+// for it, even at a pace that would take hours, and the key wait then takes the key. The keys
+// after it are not read at all: a Space after it pauses nothing. The finished screen, its path
+// marked, stays one row up, as the shell's prompt comes below it (its title row scrolled away).
+TEST_P(OtherKey, FinishesTheFloodAndEndsTheProgramAtOnce) {
     const OtherKeyCase& c = GetParam();
-    PtyHandle run = c.paused ? StartPaused(300) : StartFlood(300);
+    constexpr int HOURS_TO_FINISH = 1000000;  // milliseconds a cell
+    PtyHandle run = c.paused ? StartPaused(HOURS_TO_FINISH) : StartFlood(HOURS_TO_FINISH);
     ASSERT_TRUE(run);
     size_t before = Output(*run).size();
     SendKeys(*run, c.keys);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0})) << ScreenText(*run);
-    std::string after = Output(*run).substr(before);
-    EXPECT_NE(after.find(FINAL_TITLE), std::string::npos);
-    EXPECT_EQ(after.find("paused"), std::string::npos);
+    EXPECT_EQ(Output(*run).substr(before).find("paused"), std::string::npos);
+    for (int column = 1; column <= CORRIDOR_CELLS; column++) {
+        EXPECT_EQ(CellText(*run, column, CORRIDOR_ROW - 1), " o ") << column << ScreenText(*run);
+    }
     EXPECT_TRUE(TerminalRestored(*run));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OtherKey,
                          testing::Values(OtherKeyCase{"Letter", false, "q"},
                                          OtherKeyCase{"LetterThenSpace", false, "q "},
+                                         OtherKeyCase{"FunctionKey", false, "\x1b[15~"},
                                          OtherKeyCase{"LetterWhilePaused", true, "q"}),
                          [](const testing::TestParamInfo<OtherKeyCase>& info) {
                              return info.param.name;
