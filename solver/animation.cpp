@@ -18,12 +18,9 @@ struct Animation {
     Solver& solver;
     std::vector<FrontierItem> cells = {};  // every cell the flood numbers, in its order
     size_t shown = 0;                      // how many of them are on the screen
-    // The wait after the nth cell drawn since paceStart ends at paceStart + n x delay, so that the
-    // waits do not drift however long drawing takes.
-    ConsoleClock::time_point paceStart = {};
-    int paced = 0;
-    bool finishing = false;  // the rest goes without waits
-    bool keyKept = false;    // input has ended, so no key is read any more
+    Pace pace = {};
+    bool finishing = false;   // the rest goes without waits
+    bool inputEnded = false;  // so no key is read any more, and the flood goes on at its pace
 };
 
 // Right-aligned in two columns; from 100 up the number also covers the cell's third column.
@@ -36,18 +33,11 @@ void DrawDistance(const FrontierItem& numbered) {
 
 void DrawNext(Animation& animation) {
     DrawDistance(animation.cells[animation.shown++]);
-    animation.paced++;
+    animation.pace.paced++;
 }
 
-ConsoleClock::time_point Deadline(const Animation& animation) {
-    return animation.paceStart +
-           animation.paced * std::chrono::milliseconds(animation.solver.delay);
-}
-
-// The wait under way ends one delay from now.
 void RestartPace(Animation& animation) {
-    animation.paceStart = ConsoleClock::now();
-    animation.paced = 1;
+    RestartPace(animation.pace, ConsoleClock::now(), TimesContinued());
 }
 
 void SetPaused(Animation& animation, bool paused) {
@@ -134,38 +124,53 @@ void Steer(Animation& animation, const InputEvent& event) {
         Finish(animation);
         return;
     }
-    animation.keyKept = true;
+    animation.inputEnded = true;
     if (animation.solver.paused) {
         SetPaused(animation, false);
     }
 }
 
 // Shows what has been drawn, then waits to the next cell's deadline, acting on the keys that come
-// meanwhile; a pause lasts until a key ends it. A wait that ends more than a whole delay late,
-// as after the program was stopped, does not make the flood rush to catch up: the pace starts
-// afresh.
-void DelayMs(Animation& animation) {
+// meanwhile; a pause lasts until a key ends it.
+void SteerUntilNextCell(Animation& animation) {
     while (!animation.finishing) {
+        ConsoleClock::time_point deadline = PaceDeadline(animation.pace, animation.solver.delay);
         InputEvent event = {InputKind::TIMEOUT};
-        if (animation.keyKept) {
-            WaitUntil(Deadline(animation));
+        if (animation.inputEnded) {
+            WaitUntil(deadline);
         } else {
-            event = ReadEventUntil(animation.solver.paused ? NO_DEADLINE : Deadline(animation));
+            event = ReadEventUntil(animation.solver.paused ? NO_DEADLINE : deadline);
         }
         if (event.kind != InputKind::TIMEOUT) {
             Steer(animation, event);
-            continue;
+        } else if (NextCellDue(animation.pace, ConsoleClock::now(), TimesContinued())) {
+            return;
         }
-        auto now = ConsoleClock::now();
-        if (now - Deadline(animation) > std::chrono::milliseconds(animation.solver.delay)) {
-            animation.paceStart = now;
-            animation.paced = 0;
-        }
-        return;
     }
 }
 
 }  // namespace
+
+ConsoleClock::time_point PaceDeadline(const Pace& pace, int delay) {
+    return pace.start + pace.paced * std::chrono::milliseconds(delay);
+}
+
+void RestartPace(Pace& pace, ConsoleClock::time_point now, int continues) {
+    pace.start = now;
+    pace.paced = 1;
+    pace.continues = continues;
+}
+
+// However late the wake-up, the deadlines stay where they were: the waits after it are shorter,
+// or none, until the flood is back on its pace. The time the program was stopped is not the
+// flood's, so after a stop the cell under way comes one delay after the return.
+bool NextCellDue(Pace& pace, ConsoleClock::time_point now, int continues) {
+    if (continues != pace.continues) {
+        RestartPace(pace, now, continues);
+        return false;
+    }
+    return true;
+}
 
 // The flood is found whole first, so that a step back and forward again shows the same cells.
 void AnimateFlood(Solver& solver) {
@@ -176,11 +181,12 @@ void AnimateFlood(Solver& solver) {
     while (FloodStep(solver.maze, queue, numbered)) {
         animation.cells.push_back(numbered);
     }
-    animation.paceStart = ConsoleClock::now();
+    // Nothing drawn yet: the first cell's wait ends one delay after it.
+    animation.pace = {ConsoleClock::now(), 0, TimesContinued()};
     while (animation.shown < animation.cells.size()) {
         DrawNext(animation);
         if (solver.delay > 0) {
-            DelayMs(animation);
+            SteerUntilNextCell(animation);
         }
     }
 }

@@ -54,6 +54,23 @@ std::string FormatSolvedRows(const Solver& solver);
 // has several; the cells reached. As many clauses as fit in width.
 std::string ResultText(const Solver& solver, size_t width = std::string::npos);
 
+// The flood's pace: the wait after the nth cell drawn since start ends at start + n delays, so
+// that the waits do not drift however long the drawing takes, and a wake-up that comes late (a
+// busy machine) is made up by the waits after it rather than added to the run. The pace starts
+// afresh only for the user: after a stop (Ctrl+Z, then fg) and after a key that steers the flood.
+struct Pace {
+    ConsoleClock::time_point start = {};
+    int paced = 0;      // cells drawn since start
+    int continues = 0;  // TimesContinued() when the pace started
+};
+// When the wait under way ends.
+ConsoleClock::time_point PaceDeadline(const Pace& pace, int delay);
+// The pace afresh at now: the wait under way ends one delay later.
+void RestartPace(Pace& pace, ConsoleClock::time_point now, int continues);
+// A wait has ended at now, continues the console's count then. True when the next cell is due;
+// false when the program was stopped meanwhile: the pace has started afresh, and the wait goes on.
+bool NextCellDue(Pace& pace, ConsoleClock::time_point now, int continues);
+
 // The flood of FloodFill, each distance written at its cell as the cell is reached and the
 // delay waited after it. While it waits, keys pause it, step it forward and back, change the
 // delay or finish it at once; any other key finishes it too, and is kept for the key wait that
