@@ -335,6 +335,27 @@ std::string FitToWidth(std::string_view text, int width, bool pad) {
     return fitted;
 }
 
+// The end is taken from where a character begins: in UTF-8, not from a continuation byte.
+std::string FitInMiddle(std::string_view text, int width) {
+    if (DisplayWidth(text) <= width) {
+        return FitToWidth(text, width, false);
+    }
+    const char* mark = Utf8() ? "\u2026" : "...";
+    int room = width - DisplayWidth(mark);
+    if (room < 0) {
+        return "";
+    }
+    int tail = room / 2;
+    int head = room - tail;
+    size_t from = text.size();
+    for (size_t at = text.size(); at-- > 0 && DisplayWidth(text.substr(at)) <= tail;) {
+        if (!Utf8() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
+            from = at;
+        }
+    }
+    return FitToWidth(text, head, false) + mark + FitToWidth(text.substr(from), tail, false);
+}
+
 int DisplayWidth(std::string_view text) {
     int width = 0;
     while (!text.empty()) {

@@ -132,6 +132,9 @@ int ReadKey();
 InputEvent ReadEventUntil(ConsoleClock::time_point deadline);
 // As ReadEventUntil, but reading no key: what is typed stays for the next read.
 void WaitUntil(ConsoleClock::time_point deadline);
+// How many times the program has been continued after a stop (Ctrl+Z, then fg) since it
+// started: what paces itself by the clock compares it around a wait, and starts afresh.
+int TimesContinued();
 // Gives one event back: the next read returns it first, before anything typed after it.
 void UnreadEvent(const InputEvent& event);
 // Reads one white-space-delimited word from standard input with the terminal's own echo and
@@ -156,6 +159,9 @@ LineOutcome ReadLine(std::string& line, size_t maxLength);
 // filled up with spaces to exactly width. A wide character that would cross the edge is left out.
 // Control characters become "?".
 std::string FitToWidth(std::string_view text, int width, bool pad = true);
+// The text whole when it fits in width screen columns, else its start and its end with "…"
+// ("..." where the terminal takes no UTF-8) between them, never cutting a character.
+std::string FitInMiddle(std::string_view text, int width);
 // The screen columns the text takes as the console shows it.
 int DisplayWidth(std::string_view text);
 // The text with every byte that could move or recolour a terminal shown as "?", as the screen

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/internal.h"
 #include "base/write_all.h"
+#include "console/internal.h"
 
 namespace {
 
@@ -20,6 +20,7 @@ size_t restoreLength = 0;
 void (*emergencyHook)(int) = nullptr;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
+volatile sig_atomic_t timesContinued = 0;
 
 constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
@@ -60,6 +61,7 @@ void OnStop(int) {
 void OnContinue(int) {
     ::signal(SIGTSTP, OnStop);
     continued = 1;
+    timesContinued = timesContinued + 1;
     NotifyScreenEvent();
 }
 
@@ -208,6 +210,10 @@ bool HandleScreenEvents() {
     NoteTerminalSize();
     RepaintAll();
     return true;
+}
+
+int TimesContinued() {
+    return timesContinued;
 }
 
 bool OpenConsole(const ConsoleOptions& options) {

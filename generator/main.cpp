@@ -1,5 +1,4 @@
 // mazegen: one generated maze as a map file, on standard output or into a file.
-#include <getopt.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/command_line.h"
 #include "base/info.h"
 #include "base/write_all.h"
 #include "console/console.h"
@@ -15,8 +15,6 @@
 #include "maze/random.h"
 
 namespace {
-
-constexpr char USAGE_LINE[] = "usage: mazegen [-a NAME] [-s SEED] [-l PERCENT] [-o FILE]\n";
 
 constexpr char USAGE[] =
     "usage: mazegen [-a NAME] [-s SEED] [-l PERCENT] [-o FILE]\n"
@@ -42,28 +40,11 @@ constexpr char USAGE[] =
     "the maze of mazegen -s SEED, its Alt+G that of mazegen -s SEED -l 10.\n"
     "See mazegen(1).\n";
 
-// A long option's letter with this added, so that an error can name the option as typed: a long
-// one by its whole argument, a short one by its letter.
-constexpr int LONG = 0x100;
-constexpr option LONG_OPTIONS[] = {{"algorithm", required_argument, nullptr, LONG + 'a'},
-                                   {"seed", required_argument, nullptr, LONG + 's'},
-                                   {"loops", required_argument, nullptr, LONG + 'l'},
-                                   {"output", required_argument, nullptr, LONG + 'o'},
-                                   {"help", no_argument, nullptr, LONG + 'h'},
-                                   {"version", no_argument, nullptr, LONG + 'v'},
-                                   {nullptr, 0, nullptr, 0}};
-
 struct Request {
     MazeRecipe recipe;
     bool seedGiven = false;
     std::string output;  // empty for standard output
 };
-
-// A command line that cannot be carried out: why, then how it is used.
-int Refuse(const std::string& why) {
-    fprintf(stderr, "mazegen: %s\n%s", Printable(why).c_str(), USAGE_LINE);
-    return 2;
-}
 
 // Digits only: a sign, a blank or anything after the number is no number here.
 bool ReadNumber(const char* text, unsigned long long maximum, unsigned long long& value) {
@@ -84,66 +65,53 @@ std::string GeneratorList() {
     return list;
 }
 
-// Reads the options into request; -1 when they are all good, else the exit status.
-int ReadOptions(int argc, char** argv, Request& request) {
-    opterr = 0;  // the errors are said here, in one line
-    int option;
-    while ((option = getopt_long(argc, argv, ":a:s:l:o:h", LONG_OPTIONS, nullptr)) != -1) {
-        if (option == '?' || option == ':') {
-            std::string name = optopt == 0 || optopt >= LONG
-                                   ? argv[optind - 1]
-                                   : std::string("-") + static_cast<char>(optopt);
-            return Refuse(option == ':' ? "option " + name + " needs a value"
-                                        : "unknown option: " + name);
-        }
-        unsigned long long number = 0;
-        switch (option % LONG) {
-            case 'a':
-                request.recipe.generator = FindGenerator(optarg);
-                if (request.recipe.generator < 0) {
-                    return Refuse(std::string("unknown generator: ") + optarg + " (one of " +
-                                  GeneratorList() + ")");
-                }
-                break;
-            case 's':
-                if (!ReadNumber(optarg, UINT64_MAX, number)) {
-                    return Refuse(std::string("bad seed: ") + optarg +
-                                  " (a whole number from 0 to 18446744073709551615)");
-                }
-                request.recipe.seed = number;
-                request.seedGiven = true;
-                break;
-            case 'l':
-                if (!ReadNumber(optarg, 100, number)) {
-                    return Refuse(std::string("bad loop percentage: ") + optarg +
-                                  " (a whole number from 0 to 100)");
-                }
-                request.recipe.loopPercent = static_cast<int>(number);
-                break;
-            case 'o':
-                request.output = optarg;
-                break;
-            case 'h':
-                fputs(USAGE, stdout);
-                return 0;
-            case 'v':
-                printf("mazegen %s\n", MAZE_VERSION);
-                return 0;
-        }
+std::string TakeGenerator(Request& request, const char* name) {
+    request.recipe.generator = FindGenerator(name);
+    if (request.recipe.generator < 0) {
+        return "unknown generator: " + Printable(name) + " (one of " + GeneratorList() + ")";
     }
-    if (optind < argc) {
-        return Refuse(std::string("unexpected argument: ") + argv[optind]);
-    }
-    return -1;
+    return "";
 }
+
+std::string TakeSeed(Request& request, const char* text) {
+    unsigned long long seed = 0;
+    if (!ReadNumber(text, UINT64_MAX, seed)) {
+        return "bad seed: " + Printable(text) + " (a whole number from 0 to 18446744073709551615)";
+    }
+    request.recipe.seed = seed;
+    request.seedGiven = true;
+    return "";
+}
+
+std::string TakeLoops(Request& request, const char* text) {
+    unsigned long long percent = 0;
+    if (!ReadNumber(text, 100, percent)) {
+        return "bad loop percentage: " + Printable(text) + " (a whole number from 0 to 100)";
+    }
+    request.recipe.loopPercent = static_cast<int>(percent);
+    return "";
+}
+
+std::string TakeOutput(Request& request, const char* name) {
+    request.output = name;
+    return "";
+}
+
+constexpr Option<Request> GENERATOR_OPTIONS[] = {
+    {'a', "--algorithm", "NAME", TakeGenerator},
+    {'s', "--seed", "SEED", TakeSeed},
+    {'l', "--loops", "PERCENT", TakeLoops},
+    {'o', "--output", "FILE", TakeOutput},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     IgnoreWriteSignals();
     Request request;
-    int status = ReadOptions(argc, argv, request);
-    if (status >= 0) {
+    CommandLine line = ReadCommandLine<Request>(argc, argv, GENERATOR_OPTIONS, request, Printable);
+    int status = AnswerCommandLine(line, "mazegen", USAGE);
+    if (status != KEEP_RUNNING) {
         return status;
     }
     if (!request.seedGiven) {

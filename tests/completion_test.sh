@@ -39,6 +39,7 @@ Check "mazerun maps/s" "maps/spiral.txt"
 Check "mazerun -" "--help
 --version
 -d
+-h
 -m"
 Check "mazerun --v" "--version"
 Check "mazerun -m " "a b.mzw
@@ -46,17 +47,46 @@ maps
 maze.txt"
 Check "mazerun -d 10 -m maps/o" "maps/open.txt"
 Check "mazerun -d " ""
-Check "mazerun maze.txt " ""
-Check "mazerun -m maze.txt " "-d
+Check "mazerun -d 10 " "a b.mzw
+maps
+maze.txt"
+Check "mazerun -d 10 -" "--help
+--version
+-h
 -m"
-Check "mazerun -m maze.txt -" "-d
--m"
+Check "mazerun maze.txt " "--help
+--version
+-d
+-h"
+Check "mazerun maze.txt ma" ""
+Check "mazerun -m maze.txt -" "--help
+--version
+-d
+-h"
+Check "mazerun -m maze.txt -d 5 " "--help
+--version
+-h"
+Check "mazerun -- -" ""
+Check "mazerun -d 5 -- " "a b.mzw
+maps
+maze.txt"
+Check "mazerun -- maze.txt " ""
 Check "mazepad " "a b.mzw
 maps
 maze.txt"
 Check "mazepad maps/" "maps/open.txt
 maps/spiral.txt"
+Check "mazepad -" "--help
+--version
+-h"
 Check "mazepad maze.txt " ""
+Check "mazepad maze.txt -" "--help
+--version
+-h"
+Check "mazepad -- " "a b.mzw
+maps
+maze.txt"
+Check "mazepad -- maze.txt -" ""
 
 Check "mazegen --a" "--algorithm"
 Check "mazegen -s 5 --" "--algorithm

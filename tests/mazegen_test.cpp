@@ -108,7 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
         Written{{"-s", "5", "-a", "prim"}, "prim", 5, 0},
         Written{{"--algorithm", "prim", "--seed", "5"}, "prim", 5, 0},
         Written{{"--seed=5", "--algorithm=prim"}, "prim", 5, 0},
-        Written{{"-aprim", "-s5"}, "prim", 5, 0},
         Written{{"-l", "10", "-s", "9"}, "backtracker", 9, 10},
         Written{{"--loops=25", "-a", "division", "--seed", "9"}, "division", 9, 25},
         Written{{"-s", "18446744073709551615", "-a", "wilson"}, "wilson", 18446744073709551615u, 0},
@@ -138,12 +137,12 @@ TEST_P(Errors, AreOneLineThenTheUsageAndStatusTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Mazegen, Errors,
     testing::Values(
-        Refused{{"-x"}, "unknown option: -x"},
-        Refused{{"-s", "1", "--colour"}, "unknown option: --colour"},
-        Refused{{"--help=yes"}, "unknown option: --help=yes"},
-        Refused{{"-s"}, "option -s needs a value"},
-        Refused{{"-a", "prim", "--seed"}, "option --seed needs a value"},
-        Refused{{"-o"}, "option -o needs a value"},
+        Refused{{"-x"}, "unknown option -x"},
+        Refused{{"-s", "1", "--colour"}, "unknown option --colour"},
+        Refused{{"--help=yes"}, "option --help takes no value"},
+        Refused{{"-s"}, "option -s needs a value (SEED)"},
+        Refused{{"-a", "prim", "--seed"}, "option --seed needs a value (SEED)"},
+        Refused{{"-o"}, "option -o needs a value (FILE)"},
         Refused{{"-s", "12x"}, "bad seed: 12x (a whole number from 0 to 18446744073709551615)"},
         Refused{{"-s", "-5"}, "bad seed: -5 (a whole number from 0 to 18446744073709551615)"},
         Refused{{"-s", " 5"}, "bad seed:  5 (a whole number from 0 to 18446744073709551615)"},
@@ -160,8 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "unknown generator: ?[2J (one of backtracker, prim, kruskal, wilson, "
                 "aldous-broder, eller, hunt-and-kill, growing-tree, binary-tree, sidewinder, "
                 "division)"},
-        Refused{{"maze.txt"}, "unexpected argument: maze.txt"},
-        Refused{{"-s", "1", "maze.txt", "-a", "prim"}, "unexpected argument: maze.txt"}));
+        // As for every program here, a value is its own argument: "-aprim" is no option.
+        Refused{{"-aprim", "-s5"}, "unknown option -aprim"},
+        Refused{{"maze.txt"}, "unexpected argument maze.txt"},
+        Refused{{"-s", "1", "maze.txt", "-a", "prim"}, "unexpected argument maze.txt"}));
 
 // Without a seed, a fresh one each run, said so that the maze can be made again.
 TEST(Mazegen, SaysTheFreshSeedItTook) {

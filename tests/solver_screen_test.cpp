@@ -156,18 +156,32 @@ TEST_F(SolverScreen, ShowsTheInstalledMazeWhenNoneIsHere) {
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
 }
 
-// The line naming the ignored arguments comes after the terminal is given back: whole, on a row
-// of its own below the maze's name row (its line feed scrolls the screen up by one).
-TEST_F(SolverScreen, NamesIgnoredArgumentsAfterTheScreen) {
-    PtyHandle run = Start({"-M", "maze.txt", "-d", "0"});
+// A mistake on the command line is told before the terminal is taken: its two lines on the
+// screen as it was, not one escape sequence, and no maze.
+TEST_F(SolverScreen, AMistakeInTheArgumentsDrawsNothing) {
+    PtyHandle run = Start({"-d", "0", "maze.txt", "-M"});
     ASSERT_TRUE(run);
-    WaitForMaze(*run, "maps/stdmap.txt");
-    EXPECT_EQ(ScreenText(*run).find("ignored"), std::string::npos);
-    SendKeys(*run, "k");
-    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
-    std::string line = "mazerun: ignored: -M maze.txt";
-    EXPECT_EQ(RowText(*run, 23).find("maps/stdmap.txt"), 33u) << ScreenText(*run);
-    EXPECT_EQ(RowText(*run, 24), line + std::string(80 - line.size(), ' ')) << ScreenText(*run);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{2, 0})) << ScreenText(*run);
+    std::string mistake = "mazerun: unknown option -M";
+    std::string usage = "usage: mazerun [-d MILLISECONDS] [[-m] MAPFILE]";
+    EXPECT_EQ(RowText(*run, 1), mistake + std::string(80 - mistake.size(), ' '));
+    EXPECT_EQ(RowText(*run, 2), usage + std::string(80 - usage.size(), ' '));
+    EXPECT_EQ(RowText(*run, 3), std::string(80, ' '));
+    EXPECT_EQ(Output(*run).find('\x1b'), std::string::npos) << Output(*run);
+}
+
+// A name too long for the title keeps both its ends, which tell names apart, around a "…"; the
+// delay keeps its place at the right end.
+TEST_F(SolverScreen, CutsALongNameInTheTitleInTheMiddle) {
+    std::string head = "0123456789abcdefghij";
+    std::string tail = "ABCDEFGHIJ0123456789";
+    std::string name = head + std::string(30, '-') + tail;
+    WriteCorridor(name);
+    PtyHandle run = Start({"-d", "2000", name});
+    ASSERT_TRUE(run);
+    std::string title = " Mazeworth Scanner v2  " + head + "\u2026" + tail + "  delay 2000 ms ";
+    ASSERT_TRUE(WaitForRowText(*run, 1, title, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 1), title);
 }
 
 TEST_F(SolverScreen, RefusesATerminalSmallerThanTheWindow) {
