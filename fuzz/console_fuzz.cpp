@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/write_all.h"
 #include "console/console.h"
 
 namespace {
@@ -174,10 +176,14 @@ constexpr int RESET = -1;
 // bytes held meanwhile.
 constexpr size_t LONGEST_WAIT = 64;
 
+// A read cut short by a signal (libFuzzer's timer rings every few seconds) is read again.
 void ReadAll(Terminal* terminal) {
     char buffer[65536];
     for (;;) {
         ssize_t count = read(terminal->master, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
         std::lock_guard<std::mutex> guard(terminal->lock);
         if (count <= 0) {
             terminal->ended = true;
@@ -326,9 +332,11 @@ void Settle(Terminal& terminal) {
     terminal.windows.clear();
 }
 
-// Marks the place in the stream where the mark is to be acted on.
+// Marks the place in the stream where the mark is to be acted on. The terminal is full while
+// the reading thread waits for a turn on a loaded machine, and libFuzzer's timer can cut the
+// wait short: the marker is written whole all the same, as the console writes.
 void Mark(Terminal& terminal, int mark) {
-    Check(write(terminal.slave, SYNC.data(), SYNC.size()) == static_cast<ssize_t>(SYNC.size()));
+    Check(WriteAll(terminal.slave, SYNC));
     terminal.marks.push_back(mark);
     if (terminal.marks.size() >= LONGEST_WAIT) {
         Settle(terminal);

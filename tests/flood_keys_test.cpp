@@ -169,6 +169,8 @@ TEST_P(Steps, ChangeExactlyTheCellTheyStepOver) {
     SendKeys(*run, c.keys + "-");
     ASSERT_TRUE(WaitForTitle(*run, "paused  delay 2000 ms ")) << ScreenText(*run);
     WaitForQuiet(*run, 100, TIMEOUT_MS);
+    // However far back the keys step, the flood keeps its start.
+    EXPECT_EQ(CellText(*run, 1, CORRIDOR_ROW), " 1 ") << ScreenText(*run);
     std::vector<std::pair<int, int>> changed = ChangedCells(before, GridAndNameCells(*run));
     if (c.change == 0) {
         EXPECT_TRUE(changed.empty()) << ScreenText(*run);

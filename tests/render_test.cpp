@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <vterm.h>
 
 #include <cstdlib>
 #include <string>
@@ -35,6 +36,7 @@ protected:
         for (ssize_t count; (count = read(ends[0], buffer, sizeof buffer)) > 0;) {
             bytes.append(buffer, static_cast<size_t>(count));
         }
+        stream += bytes;
         return bytes;
     }
     // Every row drawn with text of its own, in the default attribute.
@@ -46,6 +48,7 @@ protected:
     }
 
     int ends[2] = {-1, -1};
+    std::string stream;  // everything sent since the console opened
 };
 
 TEST_F(Render, WhatIsDrawnOverBeforeTheFlushCostsNothing) {
@@ -103,6 +106,54 @@ INSTANTIATE_TEST_SUITE_P(
                     MoveCase{"RowStart", 1, 10, "\r"}, MoveCase{"Column", 5, 10, "\x1b[5G"},
                     MoveCase{"Far", 60, 22, "\x1b[22;60H"}, MoveCase{"Home", 1, 1, "\x1b[H"}),
     [](const testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
+
+struct WrapCase {
+    const char* name;
+    int column, row;  // the cursor's place after a cell in column 80 of row 10
+};
+
+class PendingWrap : public Render, public testing::WithParamInterface<WrapCase> {};
+
+// After a cell in the last column a terminal's cursor waits there to wrap, a state in which
+// terminals read a relative move differently: what a terminal makes of the bytes leaves the
+// cell where it was drawn and the cursor where it was placed all the same.
+TEST_P(PendingWrap, TheCursorLandsWhereItWasPlaced) {
+    MoveCursor(SCREEN_COLUMNS, 10);
+    WritePlain("a");
+    MoveCursor(GetParam().column, GetParam().row);
+    Sent();
+    VTerm* terminal = vterm_new(SCREEN_ROWS, SCREEN_COLUMNS);
+    vterm_set_utf8(terminal, 1);
+    VTermScreen* screen = vterm_obtain_screen(terminal);
+    vterm_screen_reset(screen, 1);
+    vterm_input_write(terminal, stream.data(), stream.size());
+    std::string shown;
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+            VTermScreenCell cell;
+            vterm_screen_get_cell(screen, VTermPos{row - 1, column - 1}, &cell);
+            if (cell.chars[0] != 0) {
+                shown += std::string(1, static_cast<char>(cell.chars[0])) + " at " +
+                         std::to_string(column) + "," + std::to_string(row) + "; ";
+            }
+        }
+    }
+    VTermPos cursor;
+    vterm_state_get_cursorpos(vterm_obtain_state(terminal), &cursor);
+    vterm_free(terminal);
+    EXPECT_EQ(shown, "a at 80,10; ");
+    EXPECT_EQ(cursor.col + 1, GetParam().column);
+    EXPECT_EQ(cursor.row + 1, GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, PendingWrap,
+                         testing::Values(WrapCase{"LeftOnTheRow", 75, 10},
+                                         WrapCase{"OneLeft", 79, 10}, WrapCase{"RowStart", 1, 10},
+                                         WrapCase{"Below", 80, 11}, WrapCase{"NextRow", 5, 11},
+                                         WrapCase{"NextRowStart", 1, 11}, WrapCase{"Above", 78, 9}),
+                         [](const testing::TestParamInfo<WrapCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(Render, BlankRunsAreErased) {
     MoveCursor(1, 7);

@@ -130,8 +130,13 @@ size_t ReadOnce(PtyRun& run, int ms) {
     if (run.closedByChild) {
         return 0;
     }
+    // A signal that cuts the wait short is no sign of quiet: the wait goes on to its end.
+    auto deadline = Deadline(ms);
     pollfd pfd = {run.masterFd, POLLIN, 0};
-    int ready = poll(&pfd, 1, ms);
+    int ready;
+    do {
+        ready = poll(&pfd, 1, MsLeft(deadline));
+    } while (ready < 0 && errno == EINTR);
     if (ready <= 0) {
         return 0;
     }
