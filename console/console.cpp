@@ -1,5 +1,6 @@
 // The window copy: what the programs draw, kept cell by cell with the cursor and the current
-// attribute. Nothing here writes to the terminal: each flush sends the difference (render.cpp).
+// attribute, and the console's state. Nothing here writes to the terminal: each flush sends the
+// difference (render.cpp).
 #include "console/console.h"
 
 #include <langinfo.h>
@@ -242,25 +243,7 @@ void ResetWindow() {
     console.column = 1;
     console.row = 1;
     console.attribute = DEFAULT_ATTRIBUTE;
-    ForgetScreen();
-}
-
-void NoteEchoedLine(std::string_view line) {
-    while (!line.empty()) {
-        size_t length = 1;
-        if (line[0] == '\n') {
-            console.column = 1;
-            LineDown(DEFAULT_ATTRIBUTE);
-        } else if (static_cast<unsigned char>(line[0]) >= 0x20) {
-            Glyph glyph = NextGlyph(line);
-            PutGlyph(glyph, DEFAULT_ATTRIBUTE);
-            length = glyph.length;
-        }
-        line.remove_prefix(length);
-    }
-    // Keys typed before echo was on were never shown, so what the terminal shows and where its
-    // cursor is are not certain: send the next output in full, placed afresh.
-    ForgetScreen();
+    console.cursorHidden = false;  // as the terminal shows it until a program hides it
 }
 
 void ClearScreen() {
@@ -303,16 +286,8 @@ void ClearToLineEnd() {
     MarkRow(console.row);
 }
 
-void SetCursorShape(int shape) {
-    console.cursorHidden = shape == 0;
-}
-
 void HideCursor() {
-    SetCursorShape(0);
-}
-
-void SetScreen80x25() {
-    console.attribute = DEFAULT_ATTRIBUTE;
+    console.cursorHidden = true;
 }
 
 std::string FitToWidth(std::string_view text, int width, bool pad) {

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/internal.h"
 #include "base/write_all.h"
+#include "console/internal.h"
 
 namespace {
 
@@ -704,28 +704,8 @@ void SendCursorVisibility(std::string& out, bool hidden) {
     }
 }
 
-}  // namespace
-
-void Append(std::string_view bytes) {
-    console.out.append(bytes);
-}
-
-void RepaintAll() {
-    console.modesNeeded = true;
-    ForgetScreen();
-}
-
-void ForgetScreen() {
-    console.shownKnown = false;
-    console.shown.column = 0;
-    console.shown.row = 0;
-    console.shown.rendition = UNKNOWN_RENDITION;
-}
-
-void PrepareEcho() {
-    console.echoNext = true;
-}
-
+// Sends what makes the terminal show the window copy, its cursor where the programs' cursor is,
+// and writes the output buffer out.
 void WriteOut() {
     std::string& out = console.out;
     if (console.modesNeeded) {
@@ -744,10 +724,6 @@ void WriteOut() {
     SendDifference(out, rows);
     console.changedRows = 0;
     MoveTo(console.shown, out, console.column, console.row);
-    if (console.echoNext) {
-        SetRendition(console.shown, out, Rendition(DEFAULT_ATTRIBUTE));
-        console.echoNext = false;
-    }
     if (!console.cursorHidden) {
         SendCursorVisibility(out, false);
     }
@@ -755,4 +731,26 @@ void WriteOut() {
     console.bells = 0;
     WriteAll(console.outputFd, out);
     out.clear();
+}
+
+}  // namespace
+
+void RepaintAll() {
+    console.modesNeeded = true;
+    ForgetScreen();
+}
+
+void ForgetScreen() {
+    console.shownKnown = false;
+    console.shown.column = 0;
+    console.shown.row = 0;
+    console.shown.rendition = UNKNOWN_RENDITION;
+    console.shownCursor = -1;
+}
+
+void FlushConsole() {
+    if (HandleScreenEvents()) {
+        RepaintAll();
+    }
+    WriteOut();
 }

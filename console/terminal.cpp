@@ -1,5 +1,5 @@
-// The terminal itself: taking it over and giving it back, its modes while keys and words are
-// read, and the signals that end, stop, continue or resize the program.
+// The terminal itself: taking it over and giving it back, its modes while keys are read, and the
+// signals that end, stop, continue or resize the program.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/internal.h"
 #include "base/write_all.h"
+#include "console/internal.h"
 
 namespace {
 
@@ -200,17 +200,16 @@ bool HandleScreenEvents() {
         return false;
     }
     if (continued) {
-        ApplyQuietMode();
+        SetKeyMode(console.keyMode);  // the stop gave the terminal back in its own modes
     }
     resized = 0;
     continued = 0;
     WaitWhileTooSmall();
     NoteTerminalSize();
-    RepaintAll();
     return true;
 }
 
-bool OpenConsole(const ConsoleOptions& options) {
+bool TakeTerminal(const ConsoleOptions& options) {
     console.programName = options.programName;
     console.outputFd = options.outputFd;
     console.alternateScreen = options.alternateScreen;
@@ -227,9 +226,6 @@ bool OpenConsole(const ConsoleOptions& options) {
         return false;
     }
     NoteTerminalSize();
-    ResetWindow();
-    console.cursorHidden = false;  // as the terminal shows it until a program hides it
-    console.shownCursor = -1;
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &console.original) == 0) {
         console.ttyFd = STDIN_FILENO;
         console.quiet = console.original;
@@ -246,26 +242,14 @@ bool OpenConsole(const ConsoleOptions& options) {
     }
     BuildRestoreSequence();
     console.open = true;
-    static bool registered = false;
-    if (!registered) {
-        atexit(CloseConsole);
-        registered = true;
-    }
     if (console.isTerminal || console.ttyFd >= 0) {
         InstallSignalHandlers();
     }
-    ApplyQuietMode();
-    if (console.isTerminal) {
-        RepaintAll();
-    }
+    SetKeyMode(KeyMode::QUIET);
     return true;
 }
 
-void CloseConsole() {
-    if (!console.open) {
-        return;
-    }
-    FlushConsole();
+void GiveBackTerminal() {
     RemoveSignalHandlers();
     RestoreTerminalNow();
     console.open = false;
@@ -277,18 +261,12 @@ void CloseConsole() {
     }
 }
 
-void SuspendConsole() {
-    FlushConsole();
+void LendTerminal() {
     WriteAll(console.outputFd, HandBackModes());
     console.mouseReporting = false;  // until the next key is awaited
     if (console.ttyFd >= 0) {
         tcsetattr(console.ttyFd, TCSANOW, &console.original);
     }
-}
-
-void ResumeConsole() {
-    ApplyQuietMode();
-    RepaintAll();  // another program has drawn meanwhile, in modes of its own
 }
 
 void SetEmergencyHook(void (*hook)(int)) {
@@ -302,19 +280,13 @@ void SetEmergencyHook(void (*hook)(int)) {
     }
 }
 
-void FlushConsole() {
-    HandleScreenEvents();
-    WriteOut();
-}
-
-void ApplyQuietMode() {
-    if (console.ttyFd >= 0) {
-        tcsetattr(console.ttyFd, TCSANOW, &console.quiet);
-    }
-}
-
-void EnterRawMode() {
+void SetKeyMode(KeyMode mode) {
+    console.keyMode = mode;
     if (console.ttyFd < 0) {
+        return;
+    }
+    if (mode == KeyMode::QUIET) {
+        tcsetattr(console.ttyFd, TCSANOW, &console.quiet);
         return;
     }
     // Ctrl+C and Ctrl+\ arrive as keys while a key is awaited; Ctrl+Z still suspends, as
@@ -328,16 +300,7 @@ void EnterRawMode() {
 
 void ReportMouse(bool on) {
     if (MouseCanReport() && on != console.mouseReporting) {
-        Append(on ? MOUSE_REPORTS_ON : MOUSE_REPORTS_OFF);
+        console.out += on ? MOUSE_REPORTS_ON : MOUSE_REPORTS_OFF;
         console.mouseReporting = on;
     }
-}
-
-void EnterLineMode() {
-    if (console.ttyFd < 0) {
-        return;
-    }
-    termios line = console.original;
-    line.c_lflag |= ICANON | ECHO;
-    tcsetattr(console.ttyFd, TCSANOW, &line);
 }

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/console.h"
 #include "base/info.h"
+#include "console/console.h"
 #include "solver/solver.h"
 
 namespace {
@@ -82,7 +82,7 @@ int RunOnTerminal(Solver& solver) {
     TracePath(solver.maze);
     solver.solved = true;
     DrawSolverScreen(solver);
-    ReadKey();
+    ReadEvent();
     CloseConsole();
     return 0;
 }
