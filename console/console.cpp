@@ -91,18 +91,13 @@ void AdvanceColumn(uint16_t blank) {
     }
 }
 
-// The right half of a wide character: the cell holds nothing of its own.
-bool IsRightHalf(const ScreenCell& cell) {
-    return cell.glyph[0] == '\0';
-}
-
 // Before the cell at (column, row) takes a character of its own: when it is half of a wide
 // character, the other half becomes a blank.
 void SplitWide(int column, int row) {
     ScreenCell* cells = console.cells[row - 1];
-    int other = IsRightHalf(cells[column - 1])                          ? column - 1
-                : column < SCREEN_COLUMNS && IsRightHalf(cells[column]) ? column + 1
-                                                                        : 0;
+    int other = IsRightHalf(cells[column - 1].glyph)                          ? column - 1
+                : column < SCREEN_COLUMNS && IsRightHalf(cells[column].glyph) ? column + 1
+                                                                              : 0;
     if (other != 0) {
         SetCell(cells[other - 1], " ", cells[other - 1].attribute);
     }

@@ -103,6 +103,11 @@ static_assert(SCREEN_ROWS == 25, "SCROLL_WINDOW_ROWS names the window's last row
 constexpr char SHADE_UTF8[] = "\xE2\x96\x91";
 constexpr uint32_t ALL_ROWS = (1u << SCREEN_ROWS) - 1;
 
+// The right half of a wide character: its cell holds no glyph of its own.
+inline bool IsRightHalf(const char* glyph) {
+    return glyph[0] == '\0';
+}
+
 // console.cpp: the window copy.
 
 // Every cell blank in the default attribute, which is also the current one, the cursor at
