@@ -138,13 +138,13 @@ bool TakeUnread(InputEvent& event) {
 
 InputEvent ReadEvent() {
     ReportMouse(console.mouseReports);
+    // Raw before the screen shows: whatever is typed once it is seen is read as a key, Ctrl+C too.
+    SetKeyMode(KeyMode::RAW);
     FlushConsole();
     InputEvent event;
-    if (TakeUnread(event)) {
-        return event;
+    if (!TakeUnread(event)) {
+        event = DecodeNextKey(NO_DEADLINE);
     }
-    SetKeyMode(KeyMode::RAW);
-    event = DecodeNextKey(NO_DEADLINE);
     SetKeyMode(KeyMode::QUIET);
     return event;
 }

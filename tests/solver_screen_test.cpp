@@ -149,12 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
                                "my maze.txt"}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
-// Esc and Ctrl+C give up the question as the end of input does.
+// Esc and Ctrl+C give up the question as the end of input does. Ctrl+C is a key from the moment
+// the question shows, not a signal that would end the program before it says why.
 TEST_F(SolverScreen, CancelAtThePromptIsAnError) {
     for (std::string key : {"\x1b", "\x03"}) {
         PtyHandle run = Start({"-m", "nosuch.txt"});
         ASSERT_TRUE(run);
         ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS));
+        EXPECT_EQ(TerminalModes(*run).c_cc[VINTR], _POSIX_VDISABLE);
         SendKeys(*run, "maze" + key);
         EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{1, 0}));
         EXPECT_NE(ScreenText(*run).find("mazerun: no map file given"), std::string::npos)
