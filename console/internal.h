@@ -50,7 +50,10 @@ struct Console {
     bool isTerminal = false;  // outputFd is a terminal we draw on
     bool utf8 = true;
     bool alternateScreen = false;
-    bool noColour = false;        // NO_COLOR: renditions without colours
+    bool noColour = false;  // NO_COLOR: renditions without colours
+    // The terminal erases, and fills what inserting or deleting leaves, in the background in
+    // force (terminfo's bce); otherwise in its own colours, whatever is in force.
+    bool backgroundErase = false;
     bool newlineReturns = false;  // the terminal's output mapping sends "\n" as "\r\n"
     // The terminal's size; erasing stays within the window when the terminal is larger.
     int termColumns = SCREEN_COLUMNS;
@@ -118,9 +121,9 @@ void ResetWindow();
 // OpenConsole keeps the answer in console.utf8 for the renderer.
 bool Utf8();
 
-// terminal.cpp: the terminal's modes and the events its signals bring.
+// terminal.cpp: the terminal's modes and capabilities, and the events its signals bring.
 
-// Takes the terminal the options name: its size, its modes and the signals
+// Takes the terminal the options name: its size, its capabilities, its modes and the signals
 // that would leave it changed. When it is a terminal smaller than the window, says so on
 // standard error and returns false, having taken nothing.
 bool TakeTerminal(const ConsoleOptions& options);

@@ -65,11 +65,16 @@ int BackLook(const ScreenCell& cell) {
     return GlyphLook(cell.glyph, Rendition(cell.attribute));
 }
 
-// What erasing, or a line inserted or deleted, leaves in a cell: the background in force.
-// Terminals differ on whether reverse video is carried over, so without colours the console
-// erases only in the plain rendition.
+// What erasing, or characters or a line inserted or deleted, leaves in a cell. A terminal with
+// background-colour erase fills it with the background in force; any other with its own colours
+// whatever is in force, which with colours on no cell of the window has. Terminals differ on
+// whether reverse video is carried over, so without colours the console erases only in the plain
+// rendition, which is the terminal's own colours.
 int ErasedLook(int rendition) {
-    return console.noColour ? 0 : BlankLook(rendition);
+    if (console.noColour) {
+        return 0;
+    }
+    return console.backgroundErase ? BlankLook(rendition) : TERMINAL_RENDITION;
 }
 
 const ScreenCell& Back(int column, int row) {
@@ -316,12 +321,23 @@ void EraseToWindowEdge(Shown& shown, std::string& out) {
     NoteBlank(shown, shown.row, first, SCREEN_COLUMNS, ErasedLook(shown.rendition));
 }
 
+// Whether erasing can leave cells as the window has them: on a terminal that erases in the
+// background in force, or without colours, where the window's blanks are the terminal's own.
+bool ErasingFits() {
+    return console.backgroundErase || console.noColour;
+}
+
 // Every cell of the window blank in the look; on a larger terminal, the rest of the screen blank
-// in its own colours.
+// in its own colours. Where erasing does not fit, the screen is erased in the terminal's own
+// colours only, and every cell is sent afterwards.
 void EraseWindow(Shown& shown, std::string& out, int look) {
-    if (!WindowFillsScreen()) {
+    if (!WindowFillsScreen() || !ErasingFits()) {
         SetRendition(shown, out, ResetRendition());
         out += ERASE_SCREEN;
+        if (!ErasingFits()) {
+            NoteWindowBlank(shown);
+            return;
+        }
     }
     SetBlankLook(shown, out, ErasedLook(WithBackground(UNKNOWN_RENDITION, look)));
     if (WindowFillsScreen()) {

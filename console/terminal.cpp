@@ -1,5 +1,6 @@
-// The terminal itself: taking it over and giving it back, its modes while keys are read, and the
-// signals that end, stop, continue or resize the program.
+// The terminal itself: taking it over and giving it back, what its terminfo entry says of it,
+// its modes while keys are read, and the signals that end, stop, continue or resize the program.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -156,6 +157,42 @@ std::string SizeMessage(int columns, int rows) {
     return text;
 }
 
+// libtinfo's calls, declared here so that building needs no curses headers: the library is
+// loaded at run time, where the system has it.
+using SetUpTermCall = int (*)(const char* term, int fd, int* error);
+using TiGetFlagCall = int (*)(const char* capability);
+using SetCurTermCall = void* (*)(void* terminal);
+using DelCurTermCall = int (*)(void* terminal);
+constexpr char TINFO_LIBRARY[] = "libtinfo.so.6";
+
+// Whether the terminal TERM names fills erased cells with the background in force: the bce
+// flag of its terminfo entry. Without the library, TERM, or an entry for it, the answer is no,
+// since blanks written look right on every terminal and erased ones only on some.
+bool ErasesInBackground() {
+    const char* term = getenv("TERM");
+    if (term == nullptr || term[0] == '\0') {
+        return false;
+    }
+    // Loaded once and kept: what setupterm leaves behind stays the library's.
+    static void* library = dlopen(TINFO_LIBRARY, RTLD_LAZY | RTLD_LOCAL);
+    if (library == nullptr) {
+        return false;
+    }
+    auto setUpTerm = reinterpret_cast<SetUpTermCall>(dlsym(library, "setupterm"));
+    auto tiGetFlag = reinterpret_cast<TiGetFlagCall>(dlsym(library, "tigetflag"));
+    auto setCurTerm = reinterpret_cast<SetCurTermCall>(dlsym(library, "set_curterm"));
+    auto delCurTerm = reinterpret_cast<DelCurTermCall>(dlsym(library, "del_curterm"));
+    // Given somewhere to say what went wrong, setupterm neither prints nor exits.
+    int error = 0;
+    if (!setUpTerm || !tiGetFlag || !setCurTerm || !delCurTerm ||
+        setUpTerm(term, console.outputFd, &error) != 0) {
+        return false;
+    }
+    bool erases = tiGetFlag("bce") == 1;
+    delCurTerm(setCurTerm(nullptr));
+    return erases;
+}
+
 // The handlers' notes have done their work once the events are looked at.
 void DrainSignalPipe() {
     char drain[64];
@@ -226,6 +263,7 @@ bool TakeTerminal(const ConsoleOptions& options) {
         return false;
     }
     NoteTerminalSize();
+    console.backgroundErase = ErasesInBackground();
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &console.original) == 0) {
         console.ttyFd = STDIN_FILENO;
         console.quiet = console.original;
