@@ -84,7 +84,6 @@ int main(int argc, char** argv) {
     if (!OpenConsole({.programName = "mazepad", .alternateScreen = true, .mouseReports = true})) {
         return 1;
     }
-    SetScreen80x25();
     HideCursor();
     FillWalls(editor);
     // A file that cannot be read at start-up is no error: the editor starts on the walls.

@@ -82,7 +82,7 @@ int RunOnTerminal(Solver& solver) {
     TracePath(solver.maze);
     solver.solved = true;
     DrawSolverScreen(solver);
-    ReadKey();
+    ReadEvent();
     CloseConsole();
     return 0;
 }

@@ -39,7 +39,8 @@ bool LoadMap(Solver& solver);
 // True when mapName names a map file, not over-long, and it loaded.
 bool MapReady(Solver& solver);
 // Settles on a map, asking for another name while mapName names no readable map file, and loads
-// it. False when standard input ends first.
+// it. The answer is the typed line, without the blanks around it. False when standard input ends
+// first or the question is cancelled.
 bool SettleMap(Solver& solver);
 void DrawSolverScreen(const Solver& solver);
 // The title bar alone, as the flood's keys change what it says.

@@ -206,7 +206,7 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& env) {
     std::vector<std::string> settings = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
     settings.insert(settings.end(), env.begin(), env.end());
     // LINES and COLUMNS would override the window size the program asks the terminal for.
-    std::vector<std::string> dropped = {"LINES", "COLUMNS", "TMUX", "TMUX_PANE"};
+    std::vector<std::string> dropped = {"LINES", "COLUMNS", "TMUX", "TMUX_PANE", "STY", "WINDOW"};
     for (const std::string& setting : settings) {
         dropped.push_back(VariableName(setting));
     }
