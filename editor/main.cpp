@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "console/console.h"
 #include "base/info.h"
+#include "console/console.h"
 #include "editor/editor.h"
 
 namespace {
@@ -60,15 +60,11 @@ int main(int argc, char** argv) {
     }
     SetScreen80x25();
     HideCursor();
-    FillWalls(editor);
+    ClearMaze(editor);
     // A file that cannot be read at start-up is no error: the editor starts on the walls.
     std::string ignored;
     LoadMaze(editor, ignored);
-    RedrawEditor(editor);
-    std::string notice = RecoveryNotice(editor);
-    if (!notice.empty()) {
-        ShowMessage(editor, notice);
-    }
+    editor.message = RecoveryNotice(editor);
     WatchForSignals(editor);
     if (RunKeyLoop(editor) == LoopEnd::ESCAPE) {
         ClearScreen();
