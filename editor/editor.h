@@ -93,6 +93,7 @@ enum class Question { NONE, QUIT, LOAD };
 struct Stroke {
     bool drawing = false;
     MouseButton button = MouseButton::NONE;
+    bool paints = false;              // one begun on a start or a target paints nothing
     CellKind paint = CellKind::FREE;  // what the cells it enters become
     bool onGrid = false;              // the pointer was last on the grid, at (column, row)
     int column = 0;
@@ -180,8 +181,9 @@ void NewMazeWithLoops(Editor& editor);
 // A stroke of the mouse on the grid, from a press to its release. A left press on a grid cell
 // moves the cursor there and toggles the cell as Space does; dragging on, every cell the pointer
 // crosses becomes what that first cell became, wall or free. The right button frees the cells
-// it presses and crosses. Start and target cells are not painted over. The cursor follows the
-// stroke, and a stroke from press to release is one undo step. StartStroke is false, and does
+// it presses and crosses. Start and target cells are never painted over: a left press on one
+// only moves the cursor, and its drag paints nothing. The cursor follows the stroke, and a
+// stroke from press to release is one undo step. StartStroke is false, and does
 // nothing, for a press off the grid or of another button.
 bool StartStroke(Editor& editor, const MouseReport& press);
 // A drag of the stroke's own button; other reports and a drag with no stroke do nothing.

@@ -62,7 +62,7 @@ constexpr HelpLine HELP_LINES[] = {
     {"2 starts", "the solver takes the last"},
     {"", ""},
     {"", "The mouse"},
-    {"left click", "wall or free, as Space"},
+    {"left click", "as Space; M and X stay"},
     {"left drag", "paint what the first became"},
     {"right drag", "make cells free"},
     {"Shift+drag", "select text, as usual"},

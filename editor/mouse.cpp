@@ -35,7 +35,7 @@ bool IsMarker(CellKind cell) {
 // A cell the stroke enters becomes what the stroke paints, unless it is a start or a target.
 void Paint(Editor& editor, int column, int row) {
     CellKind& cell = editor.grid[column][row];
-    if (IsMarker(cell) || cell == editor.stroke.paint) {
+    if (!editor.stroke.paints || IsMarker(cell) || cell == editor.stroke.paint) {
         return;
     }
     cell = editor.stroke.paint;
@@ -67,8 +67,9 @@ void PaintTo(Editor& editor, int column, int row) {
 
 }  // namespace
 
-// The left button toggles the cell as Space does and paints what it became; the right button
-// paints free cells. The stroke is one undo step, made where it began.
+// The left button toggles the cell as Space does and paints what it became, but leaves a start
+// or a target as it is and then paints nothing: the stroke took no side, wall or free. The right
+// button paints free cells. The stroke is one undo step, made where it began.
 bool StartStroke(Editor& editor, const MouseReport& press) {
     int column = 0;
     int row = 0;
@@ -79,10 +80,12 @@ bool StartStroke(Editor& editor, const MouseReport& press) {
     editor.cursorColumn = column;
     editor.cursorRow = row;
     BeginStep(editor);
-    editor.stroke = {true, press.button, CellKind::FREE, true, column, row};
+    editor.stroke = {true, press.button, true, CellKind::FREE, true, column, row};
     CellKind& cell = editor.grid[column][row];
     if (press.button == MouseButton::RIGHT) {
         Paint(editor, column, row);
+    } else if (IsMarker(cell)) {
+        editor.stroke.paints = false;
     } else {
         ToggleWall(editor);
         NoteStrokeEdit(editor);

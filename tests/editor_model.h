@@ -36,10 +36,12 @@ struct Change {
 };
 
 // A stroke of the mouse as the model follows it: the button held, what the cells it enters
-// become, and the cell it was last on, if the pointer was on the grid. A stroke is one change.
+// become, if anything, and the cell it was last on, if the pointer was on the grid. A stroke is
+// one change.
 struct Pen {
     bool down = false;
     MouseButton button = MouseButton::NONE;
+    bool paints = true;
     char paint = ' ';
     bool onGrid = false;
     int column = 0;
@@ -304,10 +306,14 @@ inline bool GridCellAt(int screenColumn, int screenRow, int& x, int& y) {
     return true;
 }
 
+inline bool IsMarker(char cell) {
+    return cell == 'M' || cell == 'X';
+}
+
 // A cell the stroke enters takes its paint, unless it holds a marker.
 inline void PenPaint(Maze& m, int x, int y) {
     char& cell = m.rows[y][x];
-    if (cell != 'M' && cell != 'X') {
+    if (m.pen.paints && !IsMarker(cell)) {
         cell = m.pen.paint;
     }
 }
@@ -335,8 +341,9 @@ inline void PenLine(Maze& m, int x, int y) {
 
 // What a mouse report does. A press over the help screen only takes it away, as a key would. A
 // left press on the grid moves the marker there and toggles the cell as Space does, and the drag
-// that follows paints what it became; a right press and its drag paint free cells. The marker
-// follows the pointer over the grid; a release, or a press of any other kind, ends the stroke.
+// that follows paints what it became; on a start or a target it toggles nothing and its drag
+// paints nothing. A right press and its drag paint free cells. The marker follows the pointer
+// over the grid; a release, or a press of any other kind, ends the stroke.
 inline void ApplyMouse(Maze& m, const MouseReport& report) {
     int x = 0;
     int y = 0;
@@ -355,11 +362,12 @@ inline void ApplyMouse(Maze& m, const MouseReport& report) {
         m.row = y;
         Change before = {m.rows, {}, x, y};
         char& cell = m.rows[y][x];
-        if (report.button == MouseButton::LEFT) {
+        bool left = report.button == MouseButton::LEFT;
+        bool paints = !left || !IsMarker(cell);
+        if (left && paints) {
             cell = cell == WALL ? ' ' : WALL;
         }
-        m.pen = {true, report.button,    report.button == MouseButton::LEFT ? cell : ' ', true, x,
-                 y,    std::move(before)};
+        m.pen = {true, report.button, paints, left ? cell : ' ', true, x, y, std::move(before)};
         PenPaint(m, x, y);
     } else if (report.action == MouseAction::DRAG) {
         if (!m.pen.down || report.button != m.pen.button) {

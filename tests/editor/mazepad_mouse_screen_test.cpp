@@ -129,6 +129,35 @@ INSTANTIATE_TEST_SUITE_P(Strokes, Straight, testing::ValuesIn(STRAIGHT_STROKES),
                              return info.param.name;
                          });
 
+// Start and target cells are never painted over: a left click on one only moves the marker there,
+// and a drag from one paints nothing. In the varied maze (7, 0) is a start and (1, 0) a target,
+// with walls and free cells below it.
+TEST_F(MazepadMouse, AClickOnAStartOrTargetMovesTheMarkerAndChangesNothing) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Maze maze = VariedMaze();
+    ASSERT_TRUE(ShowsMaze(*run, maze));
+    ASSERT_EQ(maze.rows[0][7], 'M');
+    ASSERT_EQ(maze.rows[0][1], 'X');
+    std::string clicks = Press(LEFT_BUTTON, 7, 0) + Release(LEFT_BUTTON, 7, 0) +
+                         Press(LEFT_BUTTON, 1, 0) + Drag(LEFT_BUTTON, 1, 2) +
+                         Drag(LEFT_BUTTON, 1, 5) + Release(LEFT_BUTTON, 1, 5);
+    SendKeys(*run, clicks);
+    maze.column = 1;
+    maze.row = 5;
+    EXPECT_TRUE(ShowsMaze(*run, maze));
+    EXPECT_TRUE(WaitForRowText(*run, 1, "maze.mzw  ", TIMEOUT_MS)) << ScreenText(*run);
+    // The model of the editor agrees.
+    Maze model = VariedMaze();
+    ApplyKeys(model, clicks);
+    EXPECT_EQ(model.rows, maze.rows);
+    // Nothing changed, so there is nothing to undo and nothing to ask at Esc.
+    SendKeys(*run, "u");
+    EXPECT_TRUE(WaitForRowText(*run, 25, "    nothing to undo", TIMEOUT_MS)) << ScreenText(*run);
+    EndWithEsc(*run, false);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+}
+
 // A diagonal jump paints a line of cells each beside or above the one before, so that a path
 // can follow it; the model of the editor says which.
 TEST_F(MazepadMouse, DiagonalJumpPaintsAConnectedLine) {

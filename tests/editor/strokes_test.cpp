@@ -23,10 +23,13 @@ struct StrokeCase {
     CellKind paint;
 };
 
-// A start or a target is never painted over by the cells a stroke crosses.
+// A start or a target is never painted over, not even by the press that begins the stroke:
+// that press only moves the cursor, and the stroke has nothing to paint.
 constexpr StrokeCase STROKES[] = {
     {"LeftFromAWall", MouseButton::LEFT, CellKind::WALL, CellKind::FREE, true, CellKind::FREE},
     {"LeftFromAFreeCell", MouseButton::LEFT, CellKind::FREE, CellKind::WALL, true, CellKind::WALL},
+    {"LeftFromAStart", MouseButton::LEFT, CellKind::START, CellKind::START, false, {}},
+    {"LeftFromATarget", MouseButton::LEFT, CellKind::TARGET, CellKind::TARGET, false, {}},
     {"RightFromAWall", MouseButton::RIGHT, CellKind::WALL, CellKind::FREE, true, CellKind::FREE},
     {"RightFromAStart", MouseButton::RIGHT, CellKind::START, CellKind::START, true, CellKind::FREE},
 };
