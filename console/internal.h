@@ -123,10 +123,6 @@ void PrepareEcho();
 void ResetWindow();
 // Takes the bytes the terminal echoed for one input line into the window copy.
 void NoteEchoedLine(std::string_view line);
-// Whether the user's terminal takes UTF-8, decided once, on first use, from the locale the
-// environment names: names may be measured or shown on standard error before the console opens.
-// OpenConsole keeps the answer in console.utf8 for the renderer.
-bool Utf8();
 
 // terminal.cpp: the terminal's modes and the events its signals bring.
 

@@ -183,8 +183,8 @@ void NewMazeWithLoops(Editor& editor);
 // crosses becomes what that first cell became, wall or free. The right button frees the cells
 // it presses and crosses. Start and target cells are never painted over: a left press on one
 // only moves the cursor, and its drag paints nothing. The cursor follows the stroke, and a
-// stroke from press to release is one undo step. StartStroke is false, and does
-// nothing, for a press off the grid or of another button.
+// stroke from press to release is one undo step. StartStroke is false, and does nothing, for a
+// press off the grid or of another button.
 bool StartStroke(Editor& editor, const MouseReport& press);
 // A drag of the stroke's own button; other reports and a drag with no stroke do nothing.
 void DragStroke(Editor& editor, const MouseReport& drag);
@@ -240,7 +240,8 @@ bool HandleEvent(Editor& editor, const InputEvent& event);
 
 enum class LoopEnd { ESCAPE, INPUT_FAILED };
 // Draws the editor, reads a key or a mouse report and acts on it, until Esc or until input
-// fails.
+// fails. A character U+00E0 to U+00FF (a byte 0xE0 to 0xFF where the terminal takes no UTF-8)
+// is read as Alt and the letter 0x80 below it, as xterm sends Alt and a letter by default.
 LoopEnd RunKeyLoop(Editor& editor);
 
 // The recovery file: the grid as a map file, beside the map as fileName + RECOVERY_SUFFIX or,

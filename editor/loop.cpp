@@ -192,6 +192,47 @@ void HandlePress(Editor& editor, const MouseReport& press) {
     }
 }
 
+// A terminal that sends Alt and a letter as the letter with its eighth bit set (xterm does, by
+// default) sends a character of U+00E0 to U+00FF: in UTF-8 the two bytes 0xC3 and 0xA0 to 0xBF,
+// else the one byte 0xE0 to 0xFF. The console gives each byte as a key of its own.
+constexpr int FIRST_HIGH_LETTER = 0xE0;
+constexpr int HIGH_BIT = 0x80;
+constexpr int HIGH_LETTER_LEAD = 0xC3;
+constexpr int FIRST_HIGH_LETTER_SECOND = 0xA0;  // the second byte of U+00E0
+constexpr int LAST_HIGH_LETTER_SECOND = 0xBF;
+
+// Alt and the letter 0x80 below the character, as the key a terminal sends as ESC and the
+// letter; a character whose letter has no Alt key stays the key it was.
+InputEvent AltKeyOf(int character) {
+    const char bytes[] = {KEY_ESC, static_cast<char>(character - HIGH_BIT)};
+    DecodedKey key = DecodeKey(std::string_view(bytes, sizeof bytes), true);
+    if (key.status != KeyStatus::COMPLETE) {
+        return {InputKind::KEY, character, 0};
+    }
+    return {InputKind::KEY, key.code, key.scan};
+}
+
+// The next key or mouse report, a character of U+00E0 to U+00FF read as Alt and its letter.
+InputEvent ReadInput() {
+    InputEvent event = ReadEvent();
+    if (event.kind != InputKind::KEY) {
+        return event;
+    }
+    if (!Utf8()) {
+        return event.code >= FIRST_HIGH_LETTER ? AltKeyOf(event.code) : event;
+    }
+    if (event.code != HIGH_LETTER_LEAD) {
+        return event;
+    }
+    InputEvent next = ReadEvent();
+    if (next.kind != InputKind::KEY || next.code < FIRST_HIGH_LETTER_SECOND ||
+        next.code > LAST_HIGH_LETTER_SECOND) {
+        UnreadEvent(next);
+        return event;
+    }
+    return AltKeyOf(FIRST_HIGH_LETTER + next.code - FIRST_HIGH_LETTER_SECOND);
+}
+
 }  // namespace
 
 bool HandleEvent(Editor& editor, const InputEvent& event) {
@@ -213,7 +254,7 @@ bool HandleEvent(Editor& editor, const InputEvent& event) {
 LoopEnd RunKeyLoop(Editor& editor) {
     for (;;) {
         DrawEditor(editor);
-        InputEvent event = ReadEvent();
+        InputEvent event = ReadInput();
         if (event.kind == InputKind::END) {
             return LoopEnd::INPUT_FAILED;
         }

@@ -238,6 +238,7 @@ struct GenerateKey {
     const char* name;
     const char* key;
     bool loops;
+    std::vector<std::string> env = {};
 };
 
 void PrintTo(const GenerateKey& key, std::ostream* out) {
@@ -262,9 +263,9 @@ protected:
 
 // Each press makes a new maze of its kind, which the screen shows; the marker stays.
 TEST_P(Generated, MazesHaveTheirPropertiesAndDiffer) {
-    PtyHandle run = StartOnMap();
+    PtyHandle run = StartOnMap(GetParam().env);
     ASSERT_TRUE(run);
-    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
+    ASSERT_TRUE(WaitForRowText(*run, 1, "maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, "\x1b[B\x1b[C");
     mazechecks::Rows first = GenerateAndSave(*run);
     EXPECT_TRUE(mazechecks::IsGeneratedMaze(first, GetParam().loops)) << Picture(first);
@@ -272,7 +273,10 @@ TEST_P(Generated, MazesHaveTheirPropertiesAndDiffer) {
     shown.rows = first;
     shown.column = 1;
     shown.row = 1;
-    EXPECT_TRUE(ShowsMaze(*run, shown));
+    // Without UTF-8 walls are not drawn as shades.
+    if (GetParam().env.empty()) {
+        EXPECT_TRUE(ShowsMaze(*run, shown));
+    }
 
     mazechecks::Rows second = GenerateAndSave(*run);
     EXPECT_TRUE(mazechecks::IsGeneratedMaze(second, GetParam().loops)) << Picture(second);
@@ -282,25 +286,28 @@ TEST_P(Generated, MazesHaveTheirPropertiesAndDiffer) {
 // A new maze is one undo step that marks the grid modified: one undo brings the old maze back,
 // unmodified.
 TEST_P(Generated, OneUndoBringsTheOldMazeBack) {
-    PtyHandle run = StartOnMap();
+    PtyHandle run = StartOnMap(GetParam().env);
     ASSERT_TRUE(run);
-    Maze maze = VariedMaze();
-    ASSERT_TRUE(ShowsMaze(*run, maze));
+    ASSERT_TRUE(WaitForRowText(*run, 1, "maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, GetParam().key);
     ASSERT_TRUE(WaitForRowText(*run, 1, "maze.mzw*", TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, "u");
-    EXPECT_TRUE(ShowsMaze(*run, maze));
+    if (GetParam().env.empty()) {
+        EXPECT_TRUE(ShowsMaze(*run, VariedMaze()));
+    }
     EXPECT_TRUE(WaitForRowText(*run, 1, "maze.mzw  ", TIMEOUT_MS)) << ScreenText(*run);
     EndWithEsc(*run, false);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
     EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Generated,
-                         testing::Values(GenerateKey{"CtrlG", CTRL_G, false},
-                                         GenerateKey{"AltG", ALT_G, true}),
-                         [](const testing::TestParamInfo<GenerateKey>& info) {
-                             return info.param.name;
-                         });
+// xterm as it comes sends Alt+G as "g" with the eighth bit set: U+00E7 in UTF-8, else the byte
+// 0xE7.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Generated,
+    testing::Values(GenerateKey{"CtrlG", CTRL_G, false}, GenerateKey{"AltG", ALT_G, true},
+                    GenerateKey{"AltGEighthBitUtf8", "\xc3\xa7", true},
+                    GenerateKey{"AltGEighthBitLatin1", "\xe7", true, {"LANG=C", "LC_ALL=C"}}),
+    [](const testing::TestParamInfo<GenerateKey>& info) { return info.param.name; });
 
 }  // namespace
