@@ -7,23 +7,30 @@
 // tests' harness, which counts the bytes the terminal receives and reads them into libvterm.
 // ncurses gets each screen as that emulator shows it, every cell in the same colours (a blank
 // takes the foreground of the cell before it when their backgrounds agree: a blank's foreground
-// is free on both sides), and draws it with one refresh; a whole screen counts from a blank
-// terminal with ncurses' set-up and end. strace counts write(2) calls and waits.
+// is free on both sides). Both sides count to the same point, the key wait after the screen:
+// a whole screen from a blank terminal, set-up included; a key's update from the same screen
+// before it. The flood's least possible bytes come from replaying mazerun's own writes in
+// libvterm, screen by screen. strace counts write(2) calls and waits.
 #include <unistd.h>
+#include <vterm.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <queue>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "maze/map_file.h"
-#include "pty_screen.h"
 #include "maze/search.h"
+#include "pty_screen.h"
 
 namespace {
 
@@ -32,6 +39,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int QUIET_MS = 300;
+constexpr int POLL_MS = 20;
 constexpr int RUN_TIMEOUT_MS = 120000;
 constexpr int SCREEN_COLUMNS = 80;
 constexpr int SCREEN_ROWS = 25;
@@ -65,6 +73,20 @@ void Quiet(PtyRun& run) {
     }
 }
 
+// Waits for a program's answer to what it was sent, however long a loaded machine keeps it:
+// the answer's first byte after the bytes read before, then quiet. Returns the answer's bytes.
+size_t Answer(PtyRun& run, size_t before) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(RUN_TIMEOUT_MS);
+    while (BytesRead(run) == before) {
+        if (Clock::now() > deadline) {
+            Fail("a program never answered");
+        }
+        Pump(run, POLL_MS);
+    }
+    Quiet(run);
+    return BytesRead(run) - before;
+}
+
 // The screen as the emulator shows it, in the form ncurses_draw reads.
 std::string Capture(const PtyRun& run) {
     std::string screen;
@@ -88,8 +110,8 @@ std::string Capture(const PtyRun& run) {
     return screen + "=" + std::to_string(cursor.column) + "," + std::to_string(cursor.row) + "\n";
 }
 
-// The bytes of each of ncurses' refreshes of the screens, the first counting from its start and
-// the last also its end.
+// The bytes of each of ncurses' refreshes of the screens up to the key wait after it, the first
+// from its start; a screen the same as the one before costs nothing.
 std::vector<size_t> NcursesBytes(const std::vector<std::string>& screens) {
     fs::path file = scratch / "screens.txt";
     std::ofstream out(file, std::ios::binary);
@@ -99,21 +121,26 @@ std::vector<size_t> NcursesBytes(const std::vector<std::string>& screens) {
     out.close();
     PtyHandle run = Start({binDir + "/ncurses_draw", file.string()});
     std::vector<size_t> bytes;
-    size_t before = 0;
     for (size_t i = 0; i < screens.size(); i++) {
-        Quiet(*run);
-        bytes.push_back(BytesRead(*run) - before);
-        before = BytesRead(*run);
-        SendKeys(*run, " ");
+        if (i > 0) {
+            SendKeys(*run, " ");
+        }
+        bytes.push_back(i > 0 && screens[i] == screens[i - 1] ? 0 : Answer(*run, BytesRead(*run)));
     }
+    SendKeys(*run, " ");
     WaitForExit(*run, RUN_TIMEOUT_MS);
-    bytes.front() += BytesRead(*run) - before;
     return bytes;
 }
 
-// mazerun -d 0: the bytes until the key wait, and the final screen.
+// mazerun -d 0: the bytes until the key wait, and the final screen. The map is run by its bare
+// name from the scratch directory, so that the name row, and the figures, do not hang on where
+// the tree is checked out.
 size_t SolverBytes(const std::string& map, std::string& screen) {
-    PtyHandle run = Start({binDir + "/mazerun", "-d", "0", "-m", map});
+    fs::path name = fs::path(map).filename();
+    if (fs::absolute(map) != scratch / name) {
+        fs::copy_file(map, scratch / name, fs::copy_options::overwrite_existing);
+    }
+    PtyHandle run = Start({binDir + "/mazerun", "-d", "0", "-m", name.string()});
     if (!WaitForRowText(*run, 1, "reached", RUN_TIMEOUT_MS)) {
         Fail("mazerun never showed its result on " + map);
     }
@@ -186,58 +213,10 @@ int Digits(int number) {
     return number >= 10 ? 2 : 1;
 }
 
-// The fewest bytes that move a terminal's cursor from (fromColumn, fromRow) to (column, row),
-// by any one sequence or pair of sequences, with no cell written on the way; a line feed costs
-// two bytes, as the terminal's newline mapping sends it with a carriage return.
-int LeastMove(int fromColumn, int fromRow, int column, int row) {
-    if (fromColumn == column && fromRow == row) {
-        return 0;
-    }
-    auto across = [](int from, int to) {
-        if (from == to) {
-            return 0;
-        }
-        int gap = std::abs(to - from);
-        int best = std::min(3 + (gap > 1 ? Digits(gap) : 0), 3 + (to > 1 ? Digits(to) : 0));
-        if (to < from) {
-            best = std::min(best, gap);  // backspaces
-        }
-        return std::min(best, 1 + (to > 1 ? 3 + (to > 2 ? Digits(to - 1) : 0) : 0));
-    };
-    int best = 4 + Digits(row) + (column > 1 ? Digits(column) + 1 : 0);
-    if (fromRow == row) {
-        return std::min(best, across(fromColumn, column));
-    }
-    int rows = std::abs(row - fromRow);
-    int vertical = std::min(3 + (rows > 1 ? Digits(rows) : 0), 3 + (row > 1 ? Digits(row) : 0));
-    best = std::min(best, vertical + across(fromColumn, column));
-    if (row > fromRow) {
-        best = std::min(best, 2 * rows + across(1, column));
-    }
-    return best;
-}
-
-// The least a terminal must receive for each flooded cell after the first: the characters of its
-// distance that change what the cell shows, and the cheapest move there from the end of the
-// previous one.
-double LeastPerCell(const std::vector<FrontierItem>& order) {
-    long total = 0;
-    for (size_t i = 1; i < order.size(); i++) {
-        const FrontierItem& item = order[i];
-        const FrontierItem& before = order[i - 1];
-        int width = item.distance >= 100 ? 3 : 2;
-        int firstChanged = ScreenColumn(item.column) + (item.distance < 10 ? 1 : 0);
-        int end = ScreenColumn(before.column) + (before.distance >= 100 ? 3 : 2);
-        total += LeastMove(end, ScreenRow(before.row), firstChanged, ScreenRow(item.row)) +
-                 (item.distance < 10 ? 1 : width);
-    }
-    return static_cast<double>(total) / static_cast<double>(order.size() - 1);
-}
-
-// The sizes of the write(2) calls of a run under strace, each line feed counted twice, as the
-// terminal receives it.
-std::vector<size_t> WriteSizes(const fs::path& trace) {
-    std::vector<size_t> sizes;
+// The bytes of the write(2) calls of a run under strace, as the terminal receives them: each
+// line feed after a carriage return, as the terminal's newline mapping sends it.
+std::vector<std::string> Writes(const fs::path& trace) {
+    std::vector<std::string> writes;
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) {
         size_t at = line.find("write(1, \"");
@@ -245,14 +224,206 @@ std::vector<size_t> WriteSizes(const fs::path& trace) {
         if (at == std::string::npos || result == std::string::npos) {
             continue;
         }
-        size_t size = std::stoul(line.substr(result + 3));
-        for (size_t feed = line.find("\\x0a"); feed != std::string::npos && feed < result;
-             feed = line.find("\\x0a", feed + 4)) {
-            size++;
+        std::string asked;
+        for (size_t hex = at + 10; line.compare(hex, 2, "\\x") == 0; hex += 4) {
+            asked += static_cast<char>(std::stoi(line.substr(hex + 2, 2), nullptr, 16));
         }
-        sizes.push_back(size);
+        // A write cut short sends the rest in the next call.
+        size_t written = std::stoul(line.substr(result + 3));
+        if (written > asked.size()) {
+            Fail("a write longer than its trace shows");
+        }
+        std::string bytes;
+        for (char byte : asked.substr(0, written)) {
+            bytes += byte == '\n' ? "\r\n" : std::string(1, byte);
+        }
+        writes.push_back(bytes);
     }
-    return sizes;
+    return writes;
+}
+
+// A terminal emulator of the pseudo-terminal's size, fed what a program wrote.
+struct Emulator {
+    VTerm* vterm;
+    VTermScreen* screen;
+};
+
+Emulator NewEmulator() {
+    Emulator emulator;
+    emulator.vterm = vterm_new(SCREEN_ROWS, SCREEN_COLUMNS);
+    vterm_set_utf8(emulator.vterm, 1);
+    emulator.screen = vterm_obtain_screen(emulator.vterm);
+    vterm_screen_reset(emulator.screen, 1);
+    return emulator;
+}
+
+struct Place {
+    int column;
+    int row;
+};
+
+// A cell as a person sees it: its character in UTF-8 (a blank is " ", the right half of a wide
+// one ""), its colours and attributes. A blank's foreground and blinking show nowhere.
+struct Shown {
+    std::string glyph;
+    int fg = 0;
+    int bg = 0;
+    bool reverse = false;
+    bool blink = false;
+    bool operator==(const Shown&) const = default;
+};
+using Screen = std::vector<Shown>;  // row by row
+
+int ColourOf(const VTermColor& colour) {
+    if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
+        return -1;
+    }
+    if (VTERM_COLOR_IS_INDEXED(&colour)) {
+        return colour.indexed.idx;
+    }
+    return 0x1000000 | colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue;
+}
+
+std::string Utf8(const uint32_t* chars) {
+    std::string text;
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && chars[i] != 0; i++) {
+        uint32_t code = chars[i];
+        if (code < 0x80) {
+            text += static_cast<char>(code);
+        } else if (code < 0x800) {
+            text += {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))};
+        } else if (code < 0x10000) {
+            text +=
+                {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+                 static_cast<char>(0x80 | (code & 0x3F))};
+        } else {
+            text += {static_cast<char>(0xF0 | code >> 18),
+                     static_cast<char>(0x80 | (code >> 12 & 0x3F)),
+                     static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+                     static_cast<char>(0x80 | (code & 0x3F))};
+        }
+    }
+    return text.empty() ? " " : text;
+}
+
+Screen ScreenOf(const Emulator& emulator) {
+    Screen screen;
+    for (int row = 0; row < SCREEN_ROWS; row++) {
+        for (int column = 0; column < SCREEN_COLUMNS; column++) {
+            VTermScreenCell cell;
+            vterm_screen_get_cell(emulator.screen, VTermPos{row, column}, &cell);
+            Shown shown;
+            if (cell.chars[0] != static_cast<uint32_t>(-1)) {
+                shown.glyph = Utf8(cell.chars);
+                bool blank = shown.glyph == " ";
+                shown.fg = blank ? 0 : ColourOf(cell.fg);
+                shown.bg = ColourOf(cell.bg);
+                shown.reverse = cell.attrs.reverse;
+                shown.blink = !blank && cell.attrs.blink;
+            }
+            screen.push_back(shown);
+        }
+    }
+    return screen;
+}
+
+const Shown& At(const Screen& screen, int column, int row) {
+    return screen[static_cast<size_t>((row - 1) * SCREEN_COLUMNS + column - 1)];
+}
+
+// The length of a control sequence with one number, left out when it is the default.
+int SequenceBytes(int number, int byDefault = 1) {
+    return 3 + (number != byDefault ? Digits(number) : 0);
+}
+
+int PositionBytes(int column, int row) {
+    return column == 1 ? SequenceBytes(row) : 4 + Digits(row) + Digits(column);
+}
+
+// The fewest bytes that take the cursor from one cell to another by the moves the renderer
+// chooses from, one after another in any number: absolute, row-only and column-only sequences,
+// relative ones, carriage return, line feed (two bytes, with the newline mapping), backspace,
+// and the cells on the way written again as the screen shows them, whatever colours that needs.
+int LeastPath(const Screen& screen, Place from, Place to) {
+    auto index = [](int column, int row) { return (row - 1) * SCREEN_COLUMNS + column - 1; };
+    std::vector<int> least(SCREEN_COLUMNS * SCREEN_ROWS, INT_MAX);
+    using Entry = std::pair<int, int>;  // bytes, place
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+    auto reach = [&](int column, int row, int bytes) {
+        int place = index(column, row);
+        if (bytes < least[place] && bytes < least[index(to.column, to.row)]) {
+            least[place] = bytes;
+            queue.push({bytes, place});
+        }
+    };
+    reach(from.column, from.row, 0);
+    // An absolute position costs the same from anywhere, so it is tried from the start only.
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+            reach(column, row, PositionBytes(column, row));
+        }
+    }
+    while (!queue.empty()) {
+        auto [bytes, place] = queue.top();
+        queue.pop();
+        int column = place % SCREEN_COLUMNS + 1;
+        int row = place / SCREEN_COLUMNS + 1;
+        if (bytes > least[place]) {
+            continue;
+        }
+        if (column == to.column && row == to.row) {
+            return bytes;
+        }
+        for (int x = 1; x <= SCREEN_COLUMNS; x++) {
+            reach(x, row, bytes + SequenceBytes(x));
+            if (x != column) {
+                reach(x, row, bytes + SequenceBytes(std::abs(x - column)));
+            }
+        }
+        for (int y = 1; y <= SCREEN_ROWS; y++) {
+            reach(column, y, bytes + SequenceBytes(y));
+            if (y != row) {
+                reach(column, y, bytes + SequenceBytes(std::abs(y - row)));
+            }
+        }
+        if (column > 1) {
+            reach(column - 1, row, bytes + 1);
+        }
+        reach(1, row, bytes + 1);
+        if (row < SCREEN_ROWS) {
+            reach(1, row + 1, bytes + 2);
+        }
+        // Written again, a cell steps the cursor past it; a terminal waits at the last column
+        // to wrap, which no move counts on.
+        const Shown& cell = At(screen, column, row);
+        int width = column < SCREEN_COLUMNS && At(screen, column + 1, row).glyph.empty() ? 2 : 1;
+        if (!cell.glyph.empty() && column + width <= SCREEN_COLUMNS) {
+            reach(column + width, row, bytes + static_cast<int>(cell.glyph.size()));
+        }
+    }
+    Fail("no way between two cells");
+}
+
+// The least a terminal must receive to go from one screen to the next, its cursor where the
+// program's last write left it: every changed cell written, left to right and row by row as the
+// renderer writes them, with the cheapest path between each and the next; colour changes free.
+int LeastUpdate(const Screen& before, const Screen& after, Place cursor) {
+    int bytes = 0;
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+            const Shown& cell = At(after, column, row);
+            if (cell == At(before, column, row) || cell.glyph.empty()) {
+                continue;  // a right half goes with the wide character before it
+            }
+            if (cell.glyph == " ") {
+                Fail("a flood step erased a cell, which this bound does not count");
+            }
+            bytes += LeastPath(after, cursor, {column, row}) + static_cast<int>(cell.glyph.size());
+            int width = column < SCREEN_COLUMNS && At(after, column + 1, row).glyph.empty() ? 2 : 1;
+            cursor = {std::min(column + width, SCREEN_COLUMNS), row};
+        }
+    }
+    return bytes;
 }
 
 std::vector<std::string> Traced(const fs::path& trace, const std::vector<std::string>& argv,
@@ -265,9 +436,15 @@ std::vector<std::string> Traced(const fs::path& trace, const std::vector<std::st
     return traced;
 }
 
+struct FloodFigures {
+    double bytesPerCell;
+    double leastPerCell;
+};
+
 // mazerun -d 1: the bytes a terminal receives for each flooded cell after the first, from the
-// writes between the first (the screen and the first cell) and the final screen's.
-double FloodBytesPerCell(const std::string& map, size_t cells) {
+// writes between the first (the screen and the first cell) and the final screen's; and the
+// least that could take the terminal through the same screens, each from where the cursor was.
+FloodFigures FloodBytesPerCell(const std::string& map, size_t cells) {
     fs::path trace = scratch / "flood.trace";
     PtyHandle run =
         Start(Traced(trace, {binDir + "/mazerun", "-d", "1", "-m", map}, "trace=write"));
@@ -278,15 +455,30 @@ double FloodBytesPerCell(const std::string& map, size_t cells) {
     SendKeys(*run, "q");
     WaitForExit(*run, RUN_TIMEOUT_MS);
     // Appended to the command by strace's own line, so read once the run has ended.
-    std::vector<size_t> sizes = WriteSizes(trace);
-    if (sizes.size() < cells + 2) {
+    std::vector<std::string> writes = Writes(trace);
+    if (writes.size() < cells + 2) {
         Fail("fewer writes than cells on " + map);
     }
+    Emulator emulator = NewEmulator();
+    vterm_input_write(emulator.vterm, writes[0].data(), writes[0].size());
     size_t total = 0;
+    long least = 0;
     for (size_t i = 1; i < cells; i++) {
-        total += sizes[i];
+        Screen before = ScreenOf(emulator);
+        VTermPos cursor;
+        vterm_state_get_cursorpos(vterm_obtain_state(emulator.vterm), &cursor);
+        vterm_input_write(emulator.vterm, writes[i].data(), writes[i].size());
+        int step = LeastUpdate(before, ScreenOf(emulator), {cursor.col + 1, cursor.row + 1});
+        // What was sent is one of the ways the bound tries, so a step never costs less.
+        if (static_cast<size_t>(step) > writes[i].size()) {
+            Fail("a flood step sent fewer bytes than its least possible on " + map);
+        }
+        total += writes[i].size();
+        least += step;
     }
-    return static_cast<double>(total) / static_cast<double>(cells - 1);
+    vterm_free(emulator.vterm);
+    double steps = static_cast<double>(cells - 1);
+    return {static_cast<double>(total) / steps, static_cast<double>(least) / steps};
 }
 
 struct Waiting {
@@ -339,15 +531,19 @@ Waiting WaitingCost(const std::string& map, size_t cells) {
     return waiting;
 }
 
+// What a key changed: the screens before and after it, and the bytes the program sent from the
+// key to its key wait.
+struct Update {
+    std::string before;
+    std::string after;
+    size_t bytes;
+};
+
 struct EditorFigures {
     size_t startBytes;
     std::string startScreen;
-    size_t insertBytes, deleteBytes;
-    std::vector<std::string> shifted;  // before Alt+Y, after it, after Ctrl+Y
-    double markerBytes;
-    std::vector<std::string> moves;  // before the moves and after each
-    size_t redrawBytes;
-    std::string redrawScreen;
+    Update insert, remove, redraw;
+    std::vector<Update> moves;
 };
 
 // mazepad on a copy of the shipped maze: start-up; Alt+Y and then Ctrl+Y with the marker
@@ -363,10 +559,11 @@ EditorFigures EditorBytes(const std::string& map) {
     figures.startBytes = BytesRead(*run);
     figures.startScreen = Capture(*run);
     auto step = [&run](const char* keys) {
-        size_t before = BytesRead(*run);
+        Update update{Capture(*run), "", BytesRead(*run)};
         SendKeys(*run, keys);
-        Quiet(*run);
-        return BytesRead(*run) - before;
+        update.bytes = Answer(*run, update.bytes);
+        update.after = Capture(*run);
+        return update;
     };
     for (int i = 0; i < 11; i++) {
         step(DOWN);
@@ -374,34 +571,32 @@ EditorFigures EditorBytes(const std::string& map) {
     for (int i = 0; i < 6; i++) {
         step(RIGHT);
     }
-    figures.shifted.push_back(Capture(*run));
-    figures.insertBytes = step(ALT_Y);
-    figures.shifted.push_back(Capture(*run));
-    figures.deleteBytes = step(CTRL_Y);
-    figures.shifted.push_back(Capture(*run));
-    figures.moves.push_back(Capture(*run));
-    size_t moved = 0;
+    figures.insert = step(ALT_Y);
+    figures.remove = step(CTRL_Y);
     for (int i = 0; i < MARKER_MOVES; i++) {
-        moved += step(RIGHT);
-        figures.moves.push_back(Capture(*run));
+        figures.moves.push_back(step(RIGHT));
     }
-    figures.markerBytes = static_cast<double>(moved) / MARKER_MOVES;
     // The row shifts above are unsaved, so F4 asks first, and F4 again goes on to the prompt.
     SendKeys(*run, F4);
     if (!WaitForText(*run, "unsaved edits: F4 again to load", RUN_TIMEOUT_MS)) {
         Fail("mazepad never asked about the unsaved edits");
     }
     SendKeys(*run, F4);
-    if (!WaitForText(*run, "Load File > ", RUN_TIMEOUT_MS)) {
+    SendKeys(*run, "maze.mzw");
+    if (!WaitForText(*run, "Load File > maze.mzw", RUN_TIMEOUT_MS)) {
         Fail("mazepad never asked for a file to load");
     }
-    SendKeys(*run, "maze.mzw");
     Quiet(*run);
-    figures.redrawBytes = step("\r");
-    figures.redrawScreen = Capture(*run);
+    figures.redraw = step("\r");
     SendKeys(*run, "\x1b");
     WaitForExit(*run, RUN_TIMEOUT_MS);
     return figures;
+}
+
+// ncurses' bytes for the same change: its refresh of the screen after, on the screen before,
+// counted from the key to the key wait as the program's are.
+size_t NcursesUpdate(const Update& update) {
+    return NcursesBytes({update.before, update.after})[1];
 }
 
 // write(2) calls per key in the editor's key loop, moving the marker about.
@@ -415,13 +610,14 @@ double WritesPerKey(const std::string& map) {
     Quiet(*run);
     const char* keys[] = {RIGHT, DOWN, "\x1b[D", "\x1b[A"};
     for (int i = 0; i < COUNTED_KEYS; i++) {
+        size_t before = BytesRead(*run);
         SendKeys(*run, keys[i % 4]);
-        Quiet(*run);
+        Answer(*run, before);
     }
     SendKeys(*run, "\x1b");
     WaitForExit(*run, RUN_TIMEOUT_MS);
     // Start-up and exit write once each besides the restoring of the terminal.
-    size_t writes = WriteSizes(trace).size();
+    size_t writes = Writes(trace).size();
     return (static_cast<double>(writes) - 3) / COUNTED_KEYS;
 }
 
@@ -471,27 +667,28 @@ int main(int argc, char** argv) {
         std::string screen;
         size_t ours = SolverBytes(whole.map, screen);
         size_t theirs = NcursesBytes({screen}).front();
-        Row(std::string(whole.name) + ", bytes until the key wait", Number(ours),
-            "ncurses draws the final screen: " + Number(theirs), Ratio(ours, theirs),
-            "at most 1.0x");
+        Row(std::string(whole.name) + ", bytes from the start to the key wait", Number(ours),
+            "ncurses draws the final screen, from its start to the key wait: " + Number(theirs),
+            Ratio(ours, theirs), "at most 1.0x");
     }
 
     EditorFigures editor = EditorBytes((maps / "stdmap.txt").string());
     size_t start = NcursesBytes({editor.startScreen}).front();
-    Row("editor start-up, bytes", Number(editor.startBytes), "ncurses: " + Number(start),
+    Row("editor start-up, bytes from the start to the key wait", Number(editor.startBytes),
+        "ncurses, from its start to the key wait: " + Number(start),
         Ratio(editor.startBytes, start), "at most 1.0x");
-    size_t redraw = NcursesBytes({editor.redrawScreen}).front();
-    Row("editor F4 redraw (the same file loaded), bytes after Enter", Number(editor.redrawBytes),
-        "ncurses draws the screen: " + Number(redraw), Ratio(editor.redrawBytes, redraw),
-        "at most 1.0x");
+    size_t redraw = NcursesUpdate(editor.redraw);
+    Row("editor F4 load of the same file, bytes from Enter to the key wait",
+        Number(editor.redraw.bytes),
+        "ncurses, from the prompt's screen to the loaded one: " + Number(redraw),
+        Ratio(editor.redraw.bytes, redraw), "at most 1.0x");
 
     for (const char* name : {"stdmap", "spiral", "open", "nopath"}) {
         std::string map = (maps / (std::string(name) + ".txt")).string();
-        std::vector<FrontierItem> order = FloodOrder(map);
-        double ours = FloodBytesPerCell(map, order.size());
-        double least = LeastPerCell(order);
-        Row(std::string("bytes per flooded cell, `") + name + "`", Number(ours, 2),
-            "least possible: " + Number(least, 2), Ratio(ours, least), "at most 1.1x");
+        FloodFigures flood = FloodBytesPerCell(map, FloodOrder(map).size());
+        Row(std::string("bytes per flooded cell, `") + name + "`, each cell's flush",
+            Number(flood.bytesPerCell, 2), "least possible: " + Number(flood.leastPerCell, 2),
+            Ratio(flood.bytesPerCell, flood.leastPerCell), "at most 1.1x");
     }
 
     std::string stdmap = (maps / "stdmap.txt").string();
@@ -503,22 +700,22 @@ int main(int argc, char** argv) {
     Row("`mazerun -d 50` (stdmap), CPU time over wall time",
         Number(100 * waiting.cpuShare, 2) + "%", "", 0, "at most 0.5%");
 
-    std::vector<size_t> shifts = NcursesBytes(editor.shifted);
-    Row("editor Alt+Y (insert a row) mid-grid, shipped maze, bytes", Number(editor.insertBytes),
-        "ncurses with insert/delete line: " + Number(shifts[1]),
-        Ratio(editor.insertBytes, shifts[1]), "at most 400 bytes");
-    Row("editor Ctrl+Y (delete a row) mid-grid, bytes", Number(editor.deleteBytes),
-        "ncurses with insert/delete line: " + Number(shifts[2]),
-        Ratio(editor.deleteBytes, shifts[2]), "at most 400 bytes");
-    std::vector<size_t> moves = NcursesBytes(editor.moves);
+    size_t inserted = NcursesUpdate(editor.insert);
+    Row("editor Alt+Y (insert a row) mid-grid, shipped maze, bytes from the key to the key wait",
+        Number(editor.insert.bytes), "ncurses with insert/delete line: " + Number(inserted),
+        Ratio(editor.insert.bytes, inserted), "at most 400 bytes");
+    size_t removed = NcursesUpdate(editor.remove);
+    Row("editor Ctrl+Y (delete a row) mid-grid, bytes from the key to the key wait",
+        Number(editor.remove.bytes), "ncurses with insert/delete line: " + Number(removed),
+        Ratio(editor.remove.bytes, removed), "at most 400 bytes");
+    double ourMoves = 0;
     double theirMoves = 0;
-    for (size_t i = 1; i < moves.size(); i++) {
-        theirMoves += static_cast<double>(moves[i]);
+    for (const Update& move : editor.moves) {
+        ourMoves += static_cast<double>(move.bytes) / MARKER_MOVES;
+        theirMoves += static_cast<double>(NcursesUpdate(move)) / MARKER_MOVES;
     }
-    theirMoves /= static_cast<double>(moves.size() - 1);
-    Row("editor, bytes per marker move", Number(editor.markerBytes, 1),
-        "ncurses: " + Number(theirMoves, 1), Ratio(editor.markerBytes, theirMoves),
-        "at most 1.05x");
+    Row("editor, bytes per marker move, from the key to the key wait", Number(ourMoves, 1),
+        "ncurses: " + Number(theirMoves, 1), Ratio(ourMoves, theirMoves), "at most 1.05x");
     double writes = WritesPerKey(stdmap);
     Row("editor, write(2) calls per key", Number(writes, 2), "", 0, "1");
     fs::remove_all(scratch);

@@ -1,5 +1,6 @@
 // The window copy: what the programs draw, kept cell by cell with the cursor and the current
-// attribute. Nothing here writes to the terminal: each flush sends the difference (render.cpp).
+// attribute, and the console's state. Nothing here writes to the terminal: each flush sends the
+// difference (render.cpp).
 #include "console/console.h"
 
 #include <langinfo.h>
@@ -90,18 +91,13 @@ void AdvanceColumn(uint16_t blank) {
     }
 }
 
-// The right half of a wide character: the cell holds nothing of its own.
-bool IsRightHalf(const ScreenCell& cell) {
-    return cell.glyph[0] == '\0';
-}
-
 // Before the cell at (column, row) takes a character of its own: when it is half of a wide
 // character, the other half becomes a blank.
 void SplitWide(int column, int row) {
     ScreenCell* cells = console.cells[row - 1];
-    int other = IsRightHalf(cells[column - 1])                          ? column - 1
-                : column < SCREEN_COLUMNS && IsRightHalf(cells[column]) ? column + 1
-                                                                        : 0;
+    int other = IsRightHalf(cells[column - 1].glyph)                          ? column - 1
+                : column < SCREEN_COLUMNS && IsRightHalf(cells[column].glyph) ? column + 1
+                                                                              : 0;
     if (other != 0) {
         SetCell(cells[other - 1], " ", cells[other - 1].attribute);
     }
@@ -242,25 +238,7 @@ void ResetWindow() {
     console.column = 1;
     console.row = 1;
     console.attribute = DEFAULT_ATTRIBUTE;
-    ForgetScreen();
-}
-
-void NoteEchoedLine(std::string_view line) {
-    while (!line.empty()) {
-        size_t length = 1;
-        if (line[0] == '\n') {
-            console.column = 1;
-            LineDown(DEFAULT_ATTRIBUTE);
-        } else if (static_cast<unsigned char>(line[0]) >= 0x20) {
-            Glyph glyph = NextGlyph(line);
-            PutGlyph(glyph, DEFAULT_ATTRIBUTE);
-            length = glyph.length;
-        }
-        line.remove_prefix(length);
-    }
-    // Keys typed before echo was on were never shown, so what the terminal shows and where its
-    // cursor is are not certain: send the next output in full, placed afresh.
-    ForgetScreen();
+    console.cursorHidden = false;  // as the terminal shows it until a program hides it
 }
 
 void ClearScreen() {
@@ -303,16 +281,8 @@ void ClearToLineEnd() {
     MarkRow(console.row);
 }
 
-void SetCursorShape(int shape) {
-    console.cursorHidden = shape == 0;
-}
-
 void HideCursor() {
-    SetCursorShape(0);
-}
-
-void SetScreen80x25() {
-    console.attribute = DEFAULT_ATTRIBUTE;
+    console.cursorHidden = true;
 }
 
 std::string FitToWidth(std::string_view text, int width, bool pad) {
@@ -333,6 +303,27 @@ std::string FitToWidth(std::string_view text, int width, bool pad) {
         fitted.append(static_cast<size_t>(width - used), ' ');
     }
     return fitted;
+}
+
+// The end is taken from where a character begins: in UTF-8, not from a continuation byte.
+std::string FitInMiddle(std::string_view text, int width) {
+    if (DisplayWidth(text) <= width) {
+        return FitToWidth(text, width, false);
+    }
+    const char* mark = Utf8() ? "\u2026" : "...";
+    int room = width - DisplayWidth(mark);
+    if (room < 0) {
+        return "";
+    }
+    int tail = room / 2;
+    int head = room - tail;
+    size_t from = text.size();
+    for (size_t at = text.size(); at-- > 0 && DisplayWidth(text.substr(at)) <= tail;) {
+        if (!Utf8() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
+            from = at;
+        }
+    }
+    return FitToWidth(text, head, false) + mark + FitToWidth(text.substr(from), tail, false);
 }
 
 int DisplayWidth(std::string_view text) {

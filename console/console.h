@@ -26,9 +26,8 @@ constexpr int COLOUR_WHITE = 15;
 // a light background shows as reverse video.
 constexpr uint16_t DEFAULT_ATTRIBUTE = COLOUR_BLACK << 4 | COLOUR_LIGHT_GREY;
 
-// Codes ReadKey returns besides plain characters.
+// The code of a two-code key (the PC's extended keys): its second code is the event's scan.
 constexpr int KEY_EXTENDED = 0;
-constexpr int KEY_FAILED = -1;
 
 // A mouse report: which button, what it did, where (1-based screen column and row, 0 where the
 // terminal's encoding could not tell), and the modifier keys held, MOUSE_SHIFT and the others
@@ -102,14 +101,9 @@ void WriteColoured(std::string_view text);
 void WritePlain(std::string_view text);
 // The cells from the cursor to the right edge blank in the current attribute; the cursor stays.
 void ClearToLineEnd();
-// Shape 0 hides the terminal's cursor, any other shows it; no cell changes, nor the cursor.
-void SetCursorShape(int shape);
-// SetCursorShape(0), as both programs do to draw.
+// Hides the terminal's cursor, as both programs draw; no cell changes, nor the cursor's place.
+// ReadLine shows it while a line is typed.
 void HideCursor();
-// On a PC this set the screen to 80x25. A terminal window belongs to its user, so what is left is
-// the attribute back to DEFAULT_ATTRIBUTE; no cell changes, nor the cursor. The console draws
-// within 80x25 of any larger terminal and OpenConsole refuses a smaller one.
-void SetScreen80x25();
 
 // Reading. Each first sends what drawing has collected.
 
@@ -121,9 +115,6 @@ constexpr ConsoleClock::time_point NO_DEADLINE = ConsoleClock::time_point::max()
 // Waits for one key (or, with mouseReports, one mouse report) without echo and returns it whole,
 // or END once input has ended or cannot be read. No cell changes.
 InputEvent ReadEvent();
-// ReadEvent in two calls: the key's code, then for a two-code key its second code at the next
-// call, without reading; KEY_FAILED at the end of input. Mouse reports are passed over.
-int ReadKey();
 // Waits for one key until deadline, in a single sleep that input or a signal can end: a resize or
 // a return from the background repaints and the wait goes on to the same deadline. Returns the
 // key, END once input has ended, or TIMEOUT at the deadline; a key already typed is returned even
@@ -132,15 +123,11 @@ int ReadKey();
 InputEvent ReadEventUntil(ConsoleClock::time_point deadline);
 // As ReadEventUntil, but reading no key: what is typed stays for the next read.
 void WaitUntil(ConsoleClock::time_point deadline);
+// How many times the program has been continued after a stop (Ctrl+Z, then fg) since it
+// started: what paces itself by the clock compares it around a wait, and starts afresh.
+int TimesContinued();
 // Gives one event back: the next read returns it first, before anything typed after it.
 void UnreadEvent(const InputEvent& event);
-// Reads one white-space-delimited word from standard input with the terminal's own echo and
-// line editing. Returns false at end of input. A word longer than maxLength is still read
-// whole but reported through tooLong, so the caller can refuse it rather than truncate it.
-// The echoed line enters the window copy in DEFAULT_ATTRIBUTE, and its Enter leaves
-// the cursor at column 1 of the next row (the window scrolls up on the bottom row).
-bool ReadWord(std::string& word, size_t maxLength, bool& tooLong);
-
 // Reads a line typed at the cursor with the console's own editing, drawn on the cursor's row up
 // to the column before the last: typed characters go in at the cursor; Backspace, Delete,
 // Ctrl+U (the whole line) and Ctrl+W (the word before the cursor) erase; Left, Right, Home and
@@ -148,7 +135,8 @@ bool ReadWord(std::string& word, size_t maxLength, bool& tooLong);
 // shows meanwhile. Enter accepts a line with more than blanks in it, and on a blank one the line
 // waits on; Esc, Ctrl+C, and Ctrl+D on an empty line cancel. The keys come as ReadEvent gives
 // them, from a terminal or a pipe, and a resize or a return from the background paints the line
-// again as typed. line gets what was typed, at most maxLength bytes.
+// again as typed. At most maxLength bytes are taken; line gets what was typed without the blanks
+// before and after it, spaces within kept: the answer, whole.
 enum class LineOutcome { ACCEPTED, CANCELLED, INPUT_ENDED };
 LineOutcome ReadLine(std::string& line, size_t maxLength);
 
@@ -156,6 +144,9 @@ LineOutcome ReadLine(std::string& line, size_t maxLength);
 // filled up with spaces to exactly width. A wide character that would cross the edge is left out.
 // Control characters become "?".
 std::string FitToWidth(std::string_view text, int width, bool pad = true);
+// The text whole when it fits in width screen columns, else its start and its end with "…"
+// ("..." where the terminal takes no UTF-8) between them, never cutting a character.
+std::string FitInMiddle(std::string_view text, int width);
 // The screen columns the text takes as the console shows it.
 int DisplayWidth(std::string_view text);
 // Whether the user's terminal takes UTF-8, decided once, on first use, from the locale the

@@ -1,7 +1,10 @@
 // What the console's source files share: its state, and what each part offers the parts that
-// build on it. Not for the programs. The parts call one way only: line_input.cpp uses
-// keyboard.cpp and console.cpp, keyboard.cpp uses terminal.cpp and console.cpp, terminal.cpp uses
-// console.cpp and render.cpp, console.cpp uses render.cpp, and render.cpp uses none of them.
+// build on it. Not for the programs. The parts call one way only, each only parts above it in
+// this list: console.cpp (the window copy and the state) uses none; terminal.cpp uses
+// console.cpp; render.cpp uses terminal.cpp and console.cpp; keyboard.cpp uses render.cpp,
+// terminal.cpp, console.cpp and keys.cpp; line_input.cpp uses keyboard.cpp and console.cpp; and
+// session.cpp, where the programs open and close the console, uses terminal.cpp, render.cpp and
+// console.cpp.
 #pragma once
 
 #include <signal.h>
@@ -29,6 +32,10 @@ struct Shown {
     int rendition = -1;  // UNKNOWN_RENDITION, TERMINAL_RENDITION or a rendition
 };
 
+// How keys are read from a terminal: quiet between reads (no echo, Ctrl+C a signal), raw while a
+// key is awaited (Ctrl+C and Ctrl+\ arrive as keys).
+enum class KeyMode { QUIET, RAW };
+
 struct Console {
     ScreenCell cells[SCREEN_ROWS][SCREEN_COLUMNS];
     int column = 1;  // the cursor as the programs see it
@@ -43,7 +50,10 @@ struct Console {
     bool isTerminal = false;  // outputFd is a terminal we draw on
     bool utf8 = true;
     bool alternateScreen = false;
-    bool noColour = false;        // NO_COLOR: renditions without colours
+    bool noColour = false;  // NO_COLOR: renditions without colours
+    // The terminal erases, and fills what inserting or deleting leaves, in the background in
+    // force (terminfo's bce); otherwise in its own colours, whatever is in force.
+    bool backgroundErase = false;
     bool newlineReturns = false;  // the terminal's output mapping sends "\n" as "\r\n"
     // The terminal's size; erasing stays within the window when the terminal is larger.
     int termColumns = SCREEN_COLUMNS;
@@ -57,20 +67,17 @@ struct Console {
     bool modesNeeded = false;  // the next flush first sets the modes the console draws in
     int shownCursor = -1;      // the terminal's cursor: -1 not known, 0 hidden, 1 visible
     int bells = 0;             // rung since the last flush
-    bool echoNext = false;     // the flush leaves the default attribute's rendition in force
 
     // Keyboard: terminal modes and bytes read but not yet used.
     int ttyFd = -1;  // standard input when it is a terminal
     termios original{};
     termios quiet{};  // as found, without echo: between reads
+    // The mode in force, applied again on a return from the background.
+    KeyMode keyMode = KeyMode::QUIET;
     // Bytes that followed a key in one burst, for the next key.
     std::string pendingKeys;
     // An event a reader gave back, for the next read before any other.
     std::optional<InputEvent> unreadEvent;
-    int pendingScan = -1;  // the second code of a two-code key, for ReadKey's next call
-    // The rest of the line a word came from, for the next word only: as on a PC, where a word
-    // is read through a line buffer that key presses never see.
-    std::string pendingLine;
 
     int signalPipe[2] = {-1, -1};  // written by the resize and continue handlers
 
@@ -99,40 +106,42 @@ static_assert(SCREEN_ROWS == 25, "SCROLL_WINDOW_ROWS names the window's last row
 constexpr char SHADE_UTF8[] = "\xE2\x96\x91";
 constexpr uint32_t ALL_ROWS = (1u << SCREEN_ROWS) - 1;
 
-// render.cpp: what the terminal shows, and the bytes that make it show the window copy.
-
-// Adds bytes for the terminal to the output buffer, as they are.
-void Append(std::string_view bytes);
-// The next flush sends the whole window afresh, with the modes the console draws in: when it
-// takes the terminal, and after a resize or a return from the background.
-void RepaintAll();
-// What the terminal shows and where its cursor is are no longer known, as when another program
-// or the terminal's echo has written meanwhile: the next flush sends the whole window.
-void ForgetScreen();
-// Sends what makes the terminal show the window copy, its cursor where the programs' cursor
-// is, and writes the output buffer out.
-void WriteOut();
-// The terminal's own echo of a line writes in the colours in force: the next flush leaves them
-// the default attribute's, as the window copy takes the echo to be.
-void PrepareEcho();
+// The right half of a wide character: its cell holds no glyph of its own.
+inline bool IsRightHalf(const char* glyph) {
+    return glyph[0] == '\0';
+}
 
 // console.cpp: the window copy.
 
 // Every cell blank in the default attribute, which is also the current one, the cursor at
-// (1, 1), nothing known of what the terminal shows.
+// (1, 1) and shown.
 void ResetWindow();
-// Takes the bytes the terminal echoed for one input line into the window copy.
-void NoteEchoedLine(std::string_view line);
 
-// terminal.cpp: the terminal's modes and the events its signals bring.
+// terminal.cpp: the terminal's modes and capabilities, and the events its signals bring.
 
-// Brings the screen up to date after a resize or a return from the background, if one
-// happened; waits while the terminal is too small. Returns true when it repainted.
+// Takes the terminal the options name: its size, its capabilities, its modes and the signals
+// that would leave it changed. When it is a terminal smaller than the window, says so on
+// standard error and returns false, having taken nothing.
+bool TakeTerminal(const ConsoleOptions& options);
+// Gives the terminal back as it was found, for good.
+void GiveBackTerminal();
+// Hands the terminal over in its normal state, for another program to use meanwhile.
+void LendTerminal();
+// Deals with a resize or a return from the background, if one happened: the key mode applied
+// again, a wait while the terminal is too small, its size noted. Returns true when one happened,
+// and so the screen is to be painted afresh.
 bool HandleScreenEvents();
-// The terminal modes between key and word reads, while a key is awaited, and while a word is.
-void ApplyQuietMode();
-void EnterRawMode();
-void EnterLineMode();
+// Puts the terminal in the mode, which stays in force until the next call.
+void SetKeyMode(KeyMode mode);
 // Asks the terminal to send mouse reports, or to stop; only for a program that takes them, with
-// the keys and the screen on the terminal.
+// the keys and the screen on the terminal. The request goes out with the next flush.
 void ReportMouse(bool on);
+
+// render.cpp: what the terminal shows, and the bytes that make it show the window copy.
+
+// The next flush sends the whole window afresh, with the modes the console draws in: when it
+// takes the terminal, and after a resize or a return from the background.
+void RepaintAll();
+// What the terminal shows, where its cursor is and whether it shows it are no longer known: the
+// next flush sends the whole window.
+void ForgetScreen();

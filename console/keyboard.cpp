@@ -1,8 +1,7 @@
-// Keys and words from standard input.
+// Keys from standard input.
 #include <poll.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -45,10 +44,9 @@ timespec* TimeLeft(Deadline deadline, timespec& left) {
 
 // Sleeps until standard input has a byte (when keys is set) or the deadline passes, in one call
 // that a signal also ends. A resize or a return from the background is dealt with on the way and
-// the sleep goes on to the same deadline; raw says whether a key is being read in raw mode, which
-// the return from the background has undone. INPUT_READY, INPUT_TIMEOUT, or INPUT_END when the
-// wait itself fails.
-int WaitForInput(Deadline deadline, bool keys, bool raw) {
+// the sleep goes on to the same deadline. INPUT_READY, INPUT_TIMEOUT, or INPUT_END when the wait
+// itself fails.
+int WaitForInput(Deadline deadline, bool keys) {
     for (;;) {
         timespec left;
         pollfd fds[2] = {{keys ? STDIN_FILENO : -1, POLLIN, 0}, {console.signalPipe[0], POLLIN, 0}};
@@ -60,12 +58,7 @@ int WaitForInput(Deadline deadline, bool keys, bool raw) {
             return INPUT_END;
         }
         if (fds[1].revents) {
-            if (HandleScreenEvents()) {
-                FlushConsole();
-                if (raw) {
-                    EnterRawMode();
-                }
-            }
+            FlushConsole();  // which repaints after the event
             continue;
         }
         if (fds[0].revents) {
@@ -78,12 +71,12 @@ int WaitForInput(Deadline deadline, bool keys, bool raw) {
 }
 
 // One byte of a key, read alone so that nothing after the key is taken from standard input.
-int ReadKeyByte(Deadline deadline, bool raw) {
+int ReadKeyByte(Deadline deadline) {
     if (!console.pendingKeys.empty()) {
         return TakeFirst(console.pendingKeys);
     }
     for (;;) {
-        int waited = WaitForInput(deadline, true, raw);
+        int waited = WaitForInput(deadline, true);
         if (waited != INPUT_READY) {
             return waited;
         }
@@ -100,13 +93,13 @@ int ReadKeyByte(Deadline deadline, bool raw) {
 }
 
 // The next key, its first byte awaited until deadline.
-InputEvent DecodeNextKey(Deadline deadline, bool raw) {
+InputEvent DecodeNextKey(Deadline deadline) {
     std::string bytes;
     for (;;) {
         Deadline next = bytes.empty()       ? deadline
                         : bytes.size() == 1 ? ConsoleClock::now() + ESC_WAIT
                                             : ConsoleClock::now() + SEQUENCE_WAIT;
-        int byte = ReadKeyByte(next, raw);
+        int byte = ReadKeyByte(next);
         if (byte == INPUT_END && bytes.empty()) {
             return {InputKind::END};
         }
@@ -141,39 +134,18 @@ bool TakeUnread(InputEvent& event) {
     return true;
 }
 
-// The next byte for a word. From a terminal a whole line arrives at once, after its echo.
-int ReadWordByte() {
-    if (!console.pendingLine.empty()) {
-        return TakeFirst(console.pendingLine);
-    }
-    char line[4096];
-    size_t want = console.ttyFd >= 0 ? sizeof line : 1;
-    ssize_t count;
-    do {
-        count = read(STDIN_FILENO, line, want);
-    } while (count < 0 && errno == EINTR);
-    if (count <= 0) {
-        return INPUT_END;
-    }
-    if (console.ttyFd >= 0) {
-        NoteEchoedLine(std::string_view(line, static_cast<size_t>(count)));
-    }
-    console.pendingLine.append(line, static_cast<size_t>(count));
-    return TakeFirst(console.pendingLine);
-}
-
 }  // namespace
 
 InputEvent ReadEvent() {
     ReportMouse(console.mouseReports);
+    // Raw before the screen shows: whatever is typed once it is seen is read as a key, Ctrl+C too.
+    SetKeyMode(KeyMode::RAW);
     FlushConsole();
     InputEvent event;
-    if (TakeUnread(event)) {
-        return event;
+    if (!TakeUnread(event)) {
+        event = DecodeNextKey(NO_DEADLINE);
     }
-    EnterRawMode();
-    event = DecodeNextKey(NO_DEADLINE, true);
-    ApplyQuietMode();
+    SetKeyMode(KeyMode::QUIET);
     return event;
 }
 
@@ -183,65 +155,14 @@ InputEvent ReadEventUntil(ConsoleClock::time_point deadline) {
     if (TakeUnread(event)) {
         return event;
     }
-    return DecodeNextKey(deadline, false);
+    return DecodeNextKey(deadline);
 }
 
 void WaitUntil(ConsoleClock::time_point deadline) {
     FlushConsole();
-    WaitForInput(deadline, false, false);
+    WaitForInput(deadline, false);
 }
 
 void UnreadEvent(const InputEvent& event) {
     console.unreadEvent = event;
-}
-
-int ReadKey() {
-    if (console.pendingScan >= 0) {
-        int scan = console.pendingScan;
-        console.pendingScan = -1;
-        return scan;
-    }
-    InputEvent event;
-    do {
-        event = ReadEvent();
-    } while (event.kind == InputKind::MOUSE);
-    if (event.kind == InputKind::END) {
-        return KEY_FAILED;
-    }
-    if (event.code == KEY_EXTENDED) {
-        console.pendingScan = event.scan;
-    }
-    return event.code;
-}
-
-bool ReadWord(std::string& word, size_t maxLength, bool& tooLong) {
-    // Echo is on before the prompt shows, so that whatever the user types is seen; a mouse
-    // report would be echoed into the word.
-    ReportMouse(false);
-    EnterLineMode();
-    PrepareEcho();
-    FlushConsole();
-    word.clear();
-    tooLong = false;
-    size_t length = 0;
-    for (;;) {
-        int c = ReadWordByte();
-        if (c == INPUT_END) {
-            break;
-        }
-        if (isspace(c)) {
-            if (length == 0) {
-                continue;
-            }
-            console.pendingLine.insert(0, 1, static_cast<char>(c));
-            break;
-        }
-        if (length++ < maxLength) {
-            word += static_cast<char>(c);
-        } else {
-            tooLong = true;
-        }
-    }
-    ApplyQuietMode();
-    return length > 0;
 }

@@ -9,8 +9,18 @@
 
 namespace {
 
+constexpr char BLANKS[] = " \t";
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
+}
+
+std::string Trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(BLANKS);
+    if (first == std::string::npos) {
+        return "";
+    }
+    return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
 }
 
 // A UTF-8 continuation byte is never where a character begins.
@@ -130,7 +140,7 @@ void Edit(LineField& field, int code, size_t maxLength) {
 LineOutcome ReadLine(std::string& line, size_t maxLength) {
     LineField field = {console.column, console.row, SCREEN_COLUMNS - console.column, {}};
     bool wasHidden = console.cursorHidden;
-    SetCursorShape(1);
+    console.cursorHidden = false;
     LineOutcome end = LineOutcome::INPUT_ENDED;
     for (bool reading = true; reading;) {
         Draw(field);
@@ -140,11 +150,11 @@ LineOutcome ReadLine(std::string& line, size_t maxLength) {
             continue;
         }
         int code = event.code;
-        bool empty = field.text.find_first_not_of(" \t") == std::string::npos;
+        bool empty = field.text.find_first_not_of(BLANKS) == std::string::npos;
         if (code == KEY_EXTENDED) {
             EditExtended(field, event.scan);
         } else if (code == KEY_ENTER || code == KEY_LINE_FEED) {
-            // An empty line is no answer yet: the line waits on, as a word read would.
+            // A blank line is no answer yet: the line waits on.
             if (!empty) {
                 end = LineOutcome::ACCEPTED;
                 reading = false;
@@ -157,7 +167,7 @@ LineOutcome ReadLine(std::string& line, size_t maxLength) {
             Edit(field, code, maxLength);
         }
     }
-    SetCursorShape(wasHidden ? 0 : 1);
-    line = field.text;
+    console.cursorHidden = wasHidden;
+    line = Trimmed(field.text);
     return end;
 }

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/internal.h"
 #include "base/write_all.h"
+#include "console/internal.h"
 
 namespace {
 
@@ -50,27 +50,31 @@ bool IsBlank(const char* glyph) {
     return glyph[0] == ' ' && glyph[1] == '\0';
 }
 
-// The right half of a wide character, which the character in the cell before it fills.
-bool IsRightHalf(const char* glyph) {
-    return glyph[0] == '\0';
+// The look of a blank drawn in the rendition: its background, or the terminal's own colours.
+int BlankLook(int rendition) {
+    return rendition == TERMINAL_RENDITION ? rendition : rendition & BACKGROUND_BITS;
 }
 
-int LookOf(const char* glyph, int rendition) {
-    if (IsBlank(glyph) && rendition != TERMINAL_RENDITION) {
-        return rendition & BACKGROUND_BITS;
-    }
-    return rendition;
+// The look of the glyph drawn in the rendition.
+int GlyphLook(const char* glyph, int rendition) {
+    return IsBlank(glyph) ? BlankLook(rendition) : rendition;
 }
 
-// What erasing, or a line inserted or deleted, leaves in a cell: the background in force.
-// Terminals differ on whether reverse video is carried over, so without colours the console
-// erases only in the plain rendition.
+// The look the window copy's cell asks for.
+int BackLook(const ScreenCell& cell) {
+    return GlyphLook(cell.glyph, Rendition(cell.attribute));
+}
+
+// What erasing, or characters or a line inserted or deleted, leaves in a cell. A terminal with
+// background-colour erase fills it with the background in force; any other with its own colours
+// whatever is in force, which with colours on no cell of the window has. Terminals differ on
+// whether reverse video is carried over, so without colours the console erases only in the plain
+// rendition, which is the terminal's own colours.
 int ErasedLook(int rendition) {
-    return console.noColour ? 0 : LookOf(" ", rendition);
-}
-
-int LookOf(const ScreenCell& cell) {
-    return LookOf(cell.glyph, Rendition(cell.attribute));
+    if (console.noColour) {
+        return 0;
+    }
+    return console.backgroundErase ? BlankLook(rendition) : TERMINAL_RENDITION;
 }
 
 const ScreenCell& Back(int column, int row) {
@@ -81,10 +85,13 @@ ShownCell& Front(Shown& shown, int column, int row) {
     return shown.cells[row - 1][column - 1];
 }
 
+// Whether the terminal's cell shows what the window copy's cell holds.
+bool Matches(const ShownCell& front, const ScreenCell& back) {
+    return front.look == BackLook(back) && strcmp(front.glyph, back.glyph) == 0;
+}
+
 bool Same(const Shown& shown, int column, int row) {
-    const ShownCell& front = shown.cells[row - 1][column - 1];
-    const ScreenCell& back = Back(column, row);
-    return front.look == LookOf(back) && strcmp(front.glyph, back.glyph) == 0;
+    return Matches(shown.cells[row - 1][column - 1], Back(column, row));
 }
 
 bool WindowFillsWidth() {
@@ -148,8 +155,7 @@ std::string Rewrite(const Shown& shown, int row, int first, int last) {
     }
     for (int column = first; column < last; column++) {
         const ShownCell& cell = shown.cells[row - 1][column - 1];
-        int look = IsBlank(cell.glyph) ? shown.rendition & BACKGROUND_BITS : shown.rendition;
-        if (cell.look != look || IsRightHalf(cell.glyph)) {
+        if (cell.look != GlyphLook(cell.glyph, shown.rendition) || IsRightHalf(cell.glyph)) {
             return "";
         }
         bytes += GlyphBytes(cell.glyph);
@@ -268,14 +274,14 @@ int WithBackground(int rendition, int look) {
     return (rendition & ~BACKGROUND_BITS) | look;
 }
 
-// For blanks and erasing only the background counts, so the foreground is left as it is, or
-// made the one the next letter needs when that has the same background.
-void SetBackground(Shown& shown, std::string& out, int look, int next = UNKNOWN_RENDITION) {
+// Sets a rendition in which blanks have the look. Only the background counts, so the foreground
+// is left as it is, or made the one the next letter needs when that has the same background.
+void SetBlankLook(Shown& shown, std::string& out, int look, int next = UNKNOWN_RENDITION) {
     if (shown.rendition != UNKNOWN_RENDITION && shown.rendition != TERMINAL_RENDITION &&
-        LookOf(" ", shown.rendition) == look) {
+        BlankLook(shown.rendition) == look) {
         return;
     }
-    bool nextFits = next != UNKNOWN_RENDITION && LookOf(" ", next) == look;
+    bool nextFits = next != UNKNOWN_RENDITION && BlankLook(next) == look;
     SetRendition(shown, out, nextFits ? next : WithBackground(shown.rendition, look));
 }
 
@@ -300,6 +306,13 @@ void NoteBlank(Shown& shown, int row, int first, int last, int look) {
     }
 }
 
+// After the whole screen is erased in the rendition in force.
+void NoteWindowBlank(Shown& shown) {
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        NoteBlank(shown, row, 1, SCREEN_COLUMNS, ErasedLook(shown.rendition));
+    }
+}
+
 // Blanks the cells of the row from the cursor to the window's right edge in the rendition in
 // force; the cursor stays. A wider terminal's cells right of the window are left as they are.
 void EraseToWindowEdge(Shown& shown, std::string& out) {
@@ -308,19 +321,28 @@ void EraseToWindowEdge(Shown& shown, std::string& out) {
     NoteBlank(shown, shown.row, first, SCREEN_COLUMNS, ErasedLook(shown.rendition));
 }
 
+// Whether erasing can leave cells as the window has them: on a terminal that erases in the
+// background in force, or without colours, where the window's blanks are the terminal's own.
+bool ErasingFits() {
+    return console.backgroundErase || console.noColour;
+}
+
 // Every cell of the window blank in the look; on a larger terminal, the rest of the screen blank
-// in its own colours.
+// in its own colours. Where erasing does not fit, the screen is erased in the terminal's own
+// colours only, and every cell is sent afterwards.
 void EraseWindow(Shown& shown, std::string& out, int look) {
-    if (!WindowFillsScreen()) {
+    if (!WindowFillsScreen() || !ErasingFits()) {
         SetRendition(shown, out, ResetRendition());
         out += ERASE_SCREEN;
+        if (!ErasingFits()) {
+            NoteWindowBlank(shown);
+            return;
+        }
     }
-    SetBackground(shown, out, ErasedLook(WithBackground(UNKNOWN_RENDITION, look)));
+    SetBlankLook(shown, out, ErasedLook(WithBackground(UNKNOWN_RENDITION, look)));
     if (WindowFillsScreen()) {
         out += ERASE_SCREEN;
-        for (int row = 1; row <= SCREEN_ROWS; row++) {
-            NoteBlank(shown, row, 1, SCREEN_COLUMNS, ErasedLook(shown.rendition));
-        }
+        NoteWindowBlank(shown);
         return;
     }
     for (int row = 1; row <= SCREEN_ROWS; row++) {
@@ -347,9 +369,9 @@ int StepCost(const Shown& shown, int row, int from, int to) {
 // erase-character or erase-to-end-of-line, whichever costs least with the step to the next
 // change. Returns the next changed column, or 0.
 int SendBlankRun(Shown& shown, std::string& out, int first, int row) {
-    int look = LookOf(Back(first, row));
+    int look = BackLook(Back(first, row));
     int end = first;
-    while (end < SCREEN_COLUMNS && LookOf(Back(end + 1, row)) == look &&
+    while (end < SCREEN_COLUMNS && BackLook(Back(end + 1, row)) == look &&
            IsBlank(Back(end + 1, row).glyph)) {
         end++;
     }
@@ -362,8 +384,8 @@ int SendBlankRun(Shown& shown, std::string& out, int first, int row) {
     int next = end < SCREEN_COLUMNS ? NextChanged(shown, row, end + 1) : 0;
     MoveTo(shown, out, first, row);
     bool letterNext = next != 0 && !IsBlank(Back(next, row).glyph);
-    SetBackground(shown, out, look,
-                  letterNext ? Rendition(Back(next, row).attribute) : UNKNOWN_RENDITION);
+    SetBlankLook(shown, out, look,
+                 letterNext ? Rendition(Back(next, row).attribute) : UNKNOWN_RENDITION);
     int count = last - first + 1;
     int spaces = count + StepCost(shown, row, last + 1, next);
     int erase = static_cast<int>(Sequence(count, 'X').size()) + StepCost(shown, row, first, next);
@@ -420,7 +442,7 @@ void SendCells(Shown& shown, std::string& out, int row) {
         for (int at = column; at < column + width; at++) {
             ShownCell& front = Front(shown, at, row);
             strcpy(front.glyph, Back(at, row).glyph);
-            front.look = LookOf(Back(at, row));
+            front.look = BackLook(Back(at, row));
         }
         // At the right edge a terminal either waits to wrap or, when wider, does not wrap at all.
         shown.column = column + width <= SCREEN_COLUMNS ? column + width : 0;
@@ -433,9 +455,7 @@ bool SameShifted(const Shown& shown, int row, int column, int by) {
     if (from < 1 || from > SCREEN_COLUMNS) {
         return false;
     }
-    const ShownCell& front = shown.cells[row - 1][from - 1];
-    const ScreenCell& back = Back(column, row);
-    return front.look == LookOf(back) && strcmp(front.glyph, back.glyph) == 0;
+    return Matches(shown.cells[row - 1][from - 1], Back(column, row));
 }
 
 // The row's cells from column at on moved by columns right (inserting blanks) or left
@@ -443,7 +463,7 @@ bool SameShifted(const Shown& shown, int row, int column, int by) {
 // take the background in force.
 void ShiftCells(Shown& shown, std::string& out, int row, int at, int by) {
     if (console.noColour || shown.rendition == UNKNOWN_RENDITION) {
-        SetBackground(shown, out, 0);
+        SetBlankLook(shown, out, 0);
     }
     MoveTo(shown, out, at, row);
     out += by > 0 ? Sequence(by, '@') : Sequence(-by, 'P');
@@ -456,6 +476,79 @@ void ShiftCells(Shown& shown, std::string& out, int row, int at, int by) {
         memmove(&cells[at - 1], &cells[at - 1 - by], kept * sizeof cells[0]);
         NoteBlank(shown, row, SCREEN_COLUMNS + 1 + by, SCREEN_COLUMNS, ErasedLook(shown.rendition));
     }
+}
+
+bool InRows(uint32_t rows, int row) {
+    return (rows >> (row - 1) & 1) != 0;
+}
+
+// From first to last, inclusive.
+uint32_t RowRange(int first, int last) {
+    return ((1u << last) - 1) & ~((1u << (first - 1)) - 1);
+}
+
+// The rows of the terminal's record that a way of sending may change, with its cursor and
+// rendition. A way is tried on the record itself and then put back, so that a trial copies only
+// the rows it concerns.
+struct KeptRows {
+    uint32_t rows = 0;
+    ShownCell cells[SCREEN_ROWS][SCREEN_COLUMNS];
+    int column = 0;
+    int row = 0;
+    int rendition = UNKNOWN_RENDITION;
+};
+
+void Keep(const Shown& shown, uint32_t rows, KeptRows& kept) {
+    kept.rows = rows;
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        if (InRows(rows, row)) {
+            memcpy(kept.cells[row - 1], shown.cells[row - 1], sizeof kept.cells[0]);
+        }
+    }
+    kept.column = shown.column;
+    kept.row = shown.row;
+    kept.rendition = shown.rendition;
+}
+
+void PutBack(Shown& shown, const KeptRows& kept) {
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        if (InRows(kept.rows, row)) {
+            memcpy(shown.cells[row - 1], kept.cells[row - 1], sizeof kept.cells[0]);
+        }
+    }
+    shown.column = kept.column;
+    shown.row = kept.row;
+    shown.rendition = kept.rendition;
+}
+
+// The cheapest of the ways tried so far: its bytes, and the rows it leaves.
+struct Cheapest {
+    bool found = false;
+    std::string bytes;
+    KeptRows before;  // the record as the way being tried found it
+    KeptRows after;   // the record as the cheapest way leaves it
+};
+
+// Tries a way of sending that changes the record in the rows given only: it becomes the
+// cheapest when it costs less than the cheapest so far (the first tried wins a tie). The record
+// is left as it was.
+template <typename Way>
+void Try(Shown& shown, Cheapest& cheapest, uint32_t rows, Way send) {
+    Keep(shown, rows, cheapest.before);
+    std::string bytes;
+    send(bytes);
+    if (!cheapest.found || Cost(bytes) < Cost(cheapest.bytes)) {
+        cheapest.found = true;
+        cheapest.bytes = std::move(bytes);
+        Keep(shown, rows, cheapest.after);
+    }
+    PutBack(shown, cheapest.before);
+}
+
+// Sends the cheapest way tried, and the record takes what it leaves.
+void Take(Shown& shown, const Cheapest& cheapest, std::string& out) {
+    PutBack(shown, cheapest.after);
+    out += cheapest.bytes;
 }
 
 // Cells inserted or deleted in a row move the rest of it along for a few bytes, where the
@@ -501,27 +594,14 @@ void SendRow(Shown& shown, std::string& out, int row) {
         SendCells(shown, out, row);
         return;
     }
-    Shown trial = shown;
-    std::string bytes;
-    ShiftCells(trial, bytes, row, first, by);
-    SendCells(trial, bytes, row);
-    std::string plain;
-    SendCells(shown, plain, row);
-    if (Cost(bytes) < Cost(plain)) {
-        shown = trial;
-        out += bytes;
-    } else {
-        out += plain;
-    }
-}
-
-bool InRows(uint32_t rows, int row) {
-    return (rows >> (row - 1) & 1) != 0;
-}
-
-// From first to last, inclusive.
-uint32_t RowRange(int first, int last) {
-    return ((1u << last) - 1) & ~((1u << (first - 1)) - 1);
+    Cheapest cheapest;
+    Try(shown, cheapest, RowRange(row, row),
+        [&](std::string& bytes) { SendCells(shown, bytes, row); });
+    Try(shown, cheapest, RowRange(row, row), [&](std::string& bytes) {
+        ShiftCells(shown, bytes, row, first, by);
+        SendCells(shown, bytes, row);
+    });
+    Take(shown, cheapest, out);
 }
 
 void SendRows(Shown& shown, std::string& out, uint32_t rows) {
@@ -534,9 +614,7 @@ void SendRows(Shown& shown, std::string& out, uint32_t rows) {
 
 bool RowMatches(const Shown& shown, int backRow, int frontRow) {
     for (int column = 1; column <= SCREEN_COLUMNS; column++) {
-        const ShownCell& front = shown.cells[frontRow - 1][column - 1];
-        const ScreenCell& back = Back(column, backRow);
-        if (front.look != LookOf(back) || strcmp(front.glyph, back.glyph) != 0) {
+        if (!Matches(shown.cells[frontRow - 1][column - 1], Back(column, backRow))) {
             return false;
         }
     }
@@ -556,7 +634,7 @@ void ShiftRows(Shown& shown, std::string& out, int first, int last, int by) {
     if (!WindowFillsWidth()) {
         SetRendition(shown, out, ResetRendition());
     } else if (console.noColour || shown.rendition == UNKNOWN_RENDITION) {
-        SetBackground(shown, out, 0);
+        SetBlankLook(shown, out, 0);
     }
     // Deleting pulls the rows below up and leaves row 25 blank; inserting pushes them back down
     // and drops that blank row again.
@@ -623,7 +701,7 @@ int CommonBlankLook() {
         for (int column = 1; column <= SCREEN_COLUMNS; column++) {
             const ScreenCell& cell = Back(column, row);
             if (IsBlank(cell.glyph)) {
-                counts[(LookOf(cell) & BACKGROUND_BITS) >> 4]++;
+                counts[(BackLook(cell) & BACKGROUND_BITS) >> 4]++;
             }
         }
     }
@@ -642,38 +720,32 @@ int CommonBlankLook() {
 void SendDifference(std::string& out, uint32_t rows) {
     Shown& shown = console.shown;
     int changed = ChangedCells(shown, rows);
-    if (changed == 0) {
+    // Too few changes for another way to pay: no trial.
+    if (changed < SCREEN_COLUMNS && changed < ERASE_FIRST_FROM) {
+        SendRows(shown, out, rows);
         return;
     }
-    std::string best;
-    Shown bestShown = shown;
-    SendRows(bestShown, best, rows);
-    auto consider = [&](Shown& trial, std::string& bytes, uint32_t trialRows) {
-        SendRows(trial, bytes, trialRows);
-        if (Cost(bytes) < Cost(best)) {
-            best = std::move(bytes);
-            bestShown = trial;
-        }
-    };
+    Cheapest cheapest;
+    Try(shown, cheapest, rows, [&](std::string& bytes) { SendRows(shown, bytes, rows); });
     for (int by : {1, -1}) {
         int first = 0;
         int last = 0;
         if (changed >= SCREEN_COLUMNS && FindShift(shown, by, first, last)) {
-            Shown trial = shown;
-            std::string bytes;
-            ShiftRows(trial, bytes, first, last, by);
-            consider(trial, bytes,
-                     rows | RowRange(by > 0 ? first - 1 : first, by > 0 ? last : last + 1));
+            uint32_t shifted =
+                rows | RowRange(by > 0 ? first - 1 : first, by > 0 ? last : last + 1);
+            Try(shown, cheapest, shifted, [&](std::string& bytes) {
+                ShiftRows(shown, bytes, first, last, by);
+                SendRows(shown, bytes, shifted);
+            });
         }
     }
     if (changed >= ERASE_FIRST_FROM) {
-        Shown trial = shown;
-        std::string bytes;
-        EraseWindow(trial, bytes, CommonBlankLook());
-        consider(trial, bytes, ALL_ROWS);
+        Try(shown, cheapest, ALL_ROWS, [&](std::string& bytes) {
+            EraseWindow(shown, bytes, CommonBlankLook());
+            SendRows(shown, bytes, ALL_ROWS);
+        });
     }
-    out += best;
-    shown = bestShown;
+    Take(shown, cheapest, out);
 }
 
 // The modes the console draws in, sent when it takes the terminal and after it was away.
@@ -704,28 +776,8 @@ void SendCursorVisibility(std::string& out, bool hidden) {
     }
 }
 
-}  // namespace
-
-void Append(std::string_view bytes) {
-    console.out.append(bytes);
-}
-
-void RepaintAll() {
-    console.modesNeeded = true;
-    ForgetScreen();
-}
-
-void ForgetScreen() {
-    console.shownKnown = false;
-    console.shown.column = 0;
-    console.shown.row = 0;
-    console.shown.rendition = UNKNOWN_RENDITION;
-}
-
-void PrepareEcho() {
-    console.echoNext = true;
-}
-
+// Sends what makes the terminal show the window copy, its cursor where the programs' cursor is,
+// and writes the output buffer out.
 void WriteOut() {
     std::string& out = console.out;
     if (console.modesNeeded) {
@@ -744,10 +796,6 @@ void WriteOut() {
     SendDifference(out, rows);
     console.changedRows = 0;
     MoveTo(console.shown, out, console.column, console.row);
-    if (console.echoNext) {
-        SetRendition(console.shown, out, Rendition(DEFAULT_ATTRIBUTE));
-        console.echoNext = false;
-    }
     if (!console.cursorHidden) {
         SendCursorVisibility(out, false);
     }
@@ -755,4 +803,26 @@ void WriteOut() {
     console.bells = 0;
     WriteAll(console.outputFd, out);
     out.clear();
+}
+
+}  // namespace
+
+void RepaintAll() {
+    console.modesNeeded = true;
+    ForgetScreen();
+}
+
+void ForgetScreen() {
+    console.shownKnown = false;
+    console.shown.column = 0;
+    console.shown.row = 0;
+    console.shown.rendition = UNKNOWN_RENDITION;
+    console.shownCursor = -1;
+}
+
+void FlushConsole() {
+    if (HandleScreenEvents()) {
+        RepaintAll();
+    }
+    WriteOut();
 }

@@ -1,5 +1,6 @@
-// The terminal itself: taking it over and giving it back, its modes while keys and words are
-// read, and the signals that end, stop, continue or resize the program.
+// The terminal itself: taking it over and giving it back, what its terminfo entry says of it,
+// its modes while keys are read, and the signals that end, stop, continue or resize the program.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -9,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/internal.h"
 #include "base/write_all.h"
+#include "console/internal.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ size_t restoreLength = 0;
 void (*emergencyHook)(int) = nullptr;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
+volatile sig_atomic_t timesContinued = 0;
 
 constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
@@ -60,6 +62,7 @@ void OnStop(int) {
 void OnContinue(int) {
     ::signal(SIGTSTP, OnStop);
     continued = 1;
+    timesContinued = timesContinued + 1;
     NotifyScreenEvent();
 }
 
@@ -156,6 +159,42 @@ std::string SizeMessage(int columns, int rows) {
     return text;
 }
 
+// libtinfo's calls, declared here so that building needs no curses headers: the library is
+// loaded at run time, where the system has it.
+using SetUpTermCall = int (*)(const char* term, int fd, int* error);
+using TiGetFlagCall = int (*)(const char* capability);
+using SetCurTermCall = void* (*)(void* terminal);
+using DelCurTermCall = int (*)(void* terminal);
+constexpr char TINFO_LIBRARY[] = "libtinfo.so.6";
+
+// Whether the terminal TERM names fills erased cells with the background in force: the bce
+// flag of its terminfo entry. Without the library, TERM, or an entry for it, the answer is no,
+// since blanks written look right on every terminal and erased ones only on some.
+bool ErasesInBackground() {
+    const char* term = getenv("TERM");
+    if (term == nullptr || term[0] == '\0') {
+        return false;
+    }
+    // Loaded once and kept: what setupterm leaves behind stays the library's.
+    static void* library = dlopen(TINFO_LIBRARY, RTLD_LAZY | RTLD_LOCAL);
+    if (library == nullptr) {
+        return false;
+    }
+    auto setUpTerm = reinterpret_cast<SetUpTermCall>(dlsym(library, "setupterm"));
+    auto tiGetFlag = reinterpret_cast<TiGetFlagCall>(dlsym(library, "tigetflag"));
+    auto setCurTerm = reinterpret_cast<SetCurTermCall>(dlsym(library, "set_curterm"));
+    auto delCurTerm = reinterpret_cast<DelCurTermCall>(dlsym(library, "del_curterm"));
+    // Given somewhere to say what went wrong, setupterm neither prints nor exits.
+    int error = 0;
+    if (!setUpTerm || !tiGetFlag || !setCurTerm || !delCurTerm ||
+        setUpTerm(term, console.outputFd, &error) != 0) {
+        return false;
+    }
+    bool erases = tiGetFlag("bce") == 1;
+    delCurTerm(setCurTerm(nullptr));
+    return erases;
+}
+
 // The handlers' notes have done their work once the events are looked at.
 void DrainSignalPipe() {
     char drain[64];
@@ -200,17 +239,20 @@ bool HandleScreenEvents() {
         return false;
     }
     if (continued) {
-        ApplyQuietMode();
+        SetKeyMode(console.keyMode);  // the stop gave the terminal back in its own modes
     }
     resized = 0;
     continued = 0;
     WaitWhileTooSmall();
     NoteTerminalSize();
-    RepaintAll();
     return true;
 }
 
-bool OpenConsole(const ConsoleOptions& options) {
+int TimesContinued() {
+    return timesContinued;
+}
+
+bool TakeTerminal(const ConsoleOptions& options) {
     console.programName = options.programName;
     console.outputFd = options.outputFd;
     console.alternateScreen = options.alternateScreen;
@@ -227,9 +269,7 @@ bool OpenConsole(const ConsoleOptions& options) {
         return false;
     }
     NoteTerminalSize();
-    ResetWindow();
-    console.cursorHidden = false;  // as the terminal shows it until a program hides it
-    console.shownCursor = -1;
+    console.backgroundErase = ErasesInBackground();
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &console.original) == 0) {
         console.ttyFd = STDIN_FILENO;
         console.quiet = console.original;
@@ -246,26 +286,14 @@ bool OpenConsole(const ConsoleOptions& options) {
     }
     BuildRestoreSequence();
     console.open = true;
-    static bool registered = false;
-    if (!registered) {
-        atexit(CloseConsole);
-        registered = true;
-    }
     if (console.isTerminal || console.ttyFd >= 0) {
         InstallSignalHandlers();
     }
-    ApplyQuietMode();
-    if (console.isTerminal) {
-        RepaintAll();
-    }
+    SetKeyMode(KeyMode::QUIET);
     return true;
 }
 
-void CloseConsole() {
-    if (!console.open) {
-        return;
-    }
-    FlushConsole();
+void GiveBackTerminal() {
     RemoveSignalHandlers();
     RestoreTerminalNow();
     console.open = false;
@@ -277,18 +305,12 @@ void CloseConsole() {
     }
 }
 
-void SuspendConsole() {
-    FlushConsole();
+void LendTerminal() {
     WriteAll(console.outputFd, HandBackModes());
     console.mouseReporting = false;  // until the next key is awaited
     if (console.ttyFd >= 0) {
         tcsetattr(console.ttyFd, TCSANOW, &console.original);
     }
-}
-
-void ResumeConsole() {
-    ApplyQuietMode();
-    RepaintAll();  // another program has drawn meanwhile, in modes of its own
 }
 
 void SetEmergencyHook(void (*hook)(int)) {
@@ -302,19 +324,13 @@ void SetEmergencyHook(void (*hook)(int)) {
     }
 }
 
-void FlushConsole() {
-    HandleScreenEvents();
-    WriteOut();
-}
-
-void ApplyQuietMode() {
-    if (console.ttyFd >= 0) {
-        tcsetattr(console.ttyFd, TCSANOW, &console.quiet);
-    }
-}
-
-void EnterRawMode() {
+void SetKeyMode(KeyMode mode) {
+    console.keyMode = mode;
     if (console.ttyFd < 0) {
+        return;
+    }
+    if (mode == KeyMode::QUIET) {
+        tcsetattr(console.ttyFd, TCSANOW, &console.quiet);
         return;
     }
     // Ctrl+C and Ctrl+\ arrive as keys while a key is awaited; Ctrl+Z still suspends, as
@@ -328,16 +344,7 @@ void EnterRawMode() {
 
 void ReportMouse(bool on) {
     if (MouseCanReport() && on != console.mouseReporting) {
-        Append(on ? MOUSE_REPORTS_ON : MOUSE_REPORTS_OFF);
+        console.out += on ? MOUSE_REPORTS_ON : MOUSE_REPORTS_OFF;
         console.mouseReporting = on;
     }
-}
-
-void EnterLineMode() {
-    if (console.ttyFd < 0) {
-        return;
-    }
-    termios line = console.original;
-    line.c_lflag |= ICANON | ECHO;
-    tcsetattr(console.ttyFd, TCSANOW, &line);
 }

@@ -1,9 +1,8 @@
 // The grid edits at the cursor. Copies run away from the far end for deletions and towards it
 // for insertions, so each cell is read before it is overwritten.
-#include <random>
-
 #include "editor/editor.h"
 #include "maze/generate.h"
+#include "maze/random.h"
 
 void ToggleWall(Editor& editor) {
     CellKind& cell = editor.grid[editor.cursorColumn][editor.cursorRow];
@@ -88,18 +87,21 @@ void InsertRow(Editor& editor) {
 
 namespace {
 
-// Where the editor meets the generator.
-void ReplaceWithGenerated(Grid<CellKind>& grid, MazeShape shape) {
-    std::mt19937 random(std::random_device{}());
-    GenerateMaze(grid, random, shape);
+// Alt+G's share of the walls between two corridors opened.
+constexpr int LOOP_PERCENT = 10;
+
+// Where the editor meets the generator: the default generator from a fresh seed, as
+// `mazegen -s SEED -l PERCENT` makes it.
+void ReplaceWithGenerated(Grid<CellKind>& grid, int loopPercent) {
+    GenerateMaze(grid, {.generator = 0, .seed = FreshSeed(), .loopPercent = loopPercent});
 }
 
 }  // namespace
 
 void NewMaze(Editor& editor) {
-    ReplaceWithGenerated(editor.grid, MazeShape::PERFECT);
+    ReplaceWithGenerated(editor.grid, 0);
 }
 
 void NewMazeWithLoops(Editor& editor) {
-    ReplaceWithGenerated(editor.grid, MazeShape::WITH_LOOPS);
+    ReplaceWithGenerated(editor.grid, LOOP_PERCENT);
 }

@@ -1,7 +1,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
+#include "base/command_line.h"
 #include "base/info.h"
 #include "console/console.h"
 #include "editor/editor.h"
@@ -15,14 +17,18 @@ constexpr char USAGE[] =
     "file that does not exist yet is written by the first save). Standard output must\n"
     "be a terminal; keys may come from a pipe.\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "\n"
+    "-- ends the options, so that mazepad -- -x edits a file named -x. An unknown\n"
+    "option or a second FILE is an error (exit status 2).\n"
     "\n"
     "Keys: arrows, Home, End, PgUp, PgDn move; Space wall; M start; X target;\n"
     ". Insert delete or insert a cell, Ctrl+X Alt+X a column, Ctrl+Y Alt+Y a row;\n"
-    "Ctrl+N all walls; Ctrl+G a new perfect maze (randomised depth-first search),\n"
-    "Alt+G one with loops; u or U undo; Ctrl+R redo; F1 or ? help; F2 save; F3 save\n"
-    "as; F4 load; F5 save and solve; F6 save and watch the solver; Esc quit. With\n"
+    "Ctrl+N all walls; Ctrl+G a new perfect maze, as mazegen -s SEED makes it (the\n"
+    "backtracker, a fresh seed each time), Alt+G one with loops, as mazegen -s SEED\n"
+    "-l 10; u or U undo; Ctrl+R redo; F1 or ? help; F2 save; F3 save as; F4 load;\n"
+    "F5 save and solve; F6 save and watch the solver; Esc quit. With\n"
     "unsaved edits Esc and F4 ask first. At the Save As and Load prompts Esc or\n"
     "Ctrl+C cancels. The title bar shows the file name (* when edits are unsaved)\n"
     "and whether the maze can be solved: \"path 82\" (steps), \"no path\",\n"
@@ -37,11 +43,36 @@ constexpr char USAGE[] =
     "$TMPDIR/mazeworth-UID (/tmp/mazeworth-UID), and says where.\n"
     "With NO_COLOR set (not empty), draws without colours.\n";
 
+// The editor as the command line sets it up: the file to edit, named once or not at all.
+struct Arguments {
+    Editor& editor;
+    bool fileGiven = false;
+};
+
+std::string TakeFileName(Arguments& arguments, const char* name) {
+    if (arguments.fileGiven) {
+        return "more than one file: " + Printable(name);
+    }
+    arguments.fileGiven = true;
+    if (!SetFileName(arguments.editor, name)) {
+        return "a file name may be at most " + std::to_string(FILE_NAME_MAX) + " characters long";
+    }
+    return "";
+}
+
+constexpr Option<Arguments> EDITOR_OPTIONS[] = {
+    {0, nullptr, "FILE", TakeFileName},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (AnswerInfoOption(argc, argv, "mazepad", USAGE)) {
-        return 0;
+    Editor editor;
+    Arguments arguments = {.editor = editor};
+    CommandLine line = ReadCommandLine<Arguments>(argc, argv, EDITOR_OPTIONS, arguments, Printable);
+    int status = AnswerCommandLine(line, "mazepad", USAGE);
+    if (status != KEEP_RUNNING) {
+        return status;
     }
     IgnoreWriteSignals();
     // The screen is escape sequences, meant for a terminal only; keys may still come from a
@@ -50,16 +81,10 @@ int main(int argc, char** argv) {
         fprintf(stderr, "mazepad: standard output is not a terminal\n");
         return 1;
     }
-    Editor editor;
     editor.startedAs = argc > 0 ? argv[0] : "";
-    if (!SetFileName(editor, argc > 1 ? argv[1] : DEFAULT_FILE_NAME)) {
-        fprintf(stderr, "mazepad: a file name may be at most %zu characters long\n", FILE_NAME_MAX);
-        return 2;
-    }
     if (!OpenConsole({.programName = "mazepad", .alternateScreen = true, .mouseReports = true})) {
         return 1;
     }
-    SetScreen80x25();
     HideCursor();
     ClearMaze(editor);
     // A file that cannot be read at start-up is no error: the editor starts on the walls.

@@ -9,12 +9,16 @@
 // The first byte picks the run's kind: bit 0 NO_COLOR; bit 1 text from an alphabet of
 // characters the emulator measures as the console does, so its screen can be compared cell by
 // cell (otherwise the bytes are taken as they come, and only the window copy is checked); bit 2 a
-// terminal larger than the window, whose other cells must keep the terminal's own colours.
+// terminal larger than the window, whose other cells must keep the terminal's own colours; bit 3
+// a terminal that erases in its own colours (its terminfo entry has no bce), as the emulator is
+// made to do for that run.
 #include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
 #include <vterm.h>
 
+#include <cerrno>
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/write_all.h"
 #include "console/console.h"
 
 namespace {
@@ -162,22 +167,33 @@ struct Terminal {
     std::vector<int> marks;
     std::vector<Snapshot> windows;
     int flushes = 0;  // in the run so far
+    // The run being fed to the emulator draws on a terminal without bce; the background and
+    // reverse video the console last set there.
+    bool ownColours = false;
+    std::string background = "49";
+    bool reverse = false;
 };
 
 // Never sent by the console, which shows every control byte of the programs' text as "?".
 constexpr std::string_view SYNC = "\x1b]999;sync\x07";
 
-// The mark that gives the next run a blank screen.
+// The marks that give the next run a blank screen, on a terminal that erases in the background
+// in force or in its own colours.
 constexpr int RESET = -1;
+constexpr int RESET_OWN_COLOURS = -2;
 
 // Marks sent at most before the terminal is caught up with, which bounds the snapshots and the
 // bytes held meanwhile.
 constexpr size_t LONGEST_WAIT = 64;
 
+// A read cut short by a signal (libFuzzer's timer rings every few seconds) is read again.
 void ReadAll(Terminal* terminal) {
     char buffer[65536];
     for (;;) {
         ssize_t count = read(terminal->master, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
         std::lock_guard<std::mutex> guard(terminal->lock);
         if (count <= 0) {
             terminal->ended = true;
@@ -301,6 +317,58 @@ void CheckShown(Terminal& terminal, const Snapshot& window) {
               window.column, window.row, window);
 }
 
+// Notes the background and reverse video that the SGR parameters leave in force.
+void NoteRendition(Terminal& terminal, std::string_view parameters) {
+    while (true) {
+        size_t end = std::min(parameters.find(';'), parameters.size());
+        std::string parameter(parameters.substr(0, end));
+        if (parameter.empty() || parameter == "0") {
+            terminal.background = "49";
+            terminal.reverse = false;
+        } else if (parameter.size() == 2 && parameter[0] == '4') {
+            terminal.background = parameter;
+        } else if (parameter == "7" || parameter == "27") {
+            terminal.reverse = parameter == "7";
+        }
+        if (end == parameters.size()) {
+            return;
+        }
+        parameters.remove_prefix(end + 1);
+    }
+}
+
+// Feeds the emulator the bytes as a terminal without bce takes them, where the run draws on one:
+// the emulator erases, and fills what inserting or deleting characters or lines leaves, in the
+// background in force, so each of those sequences is sent it in its own colours instead, the
+// colours in force set again after it.
+void Feed(Terminal& terminal, std::string_view bytes) {
+    if (!terminal.ownColours) {
+        vterm_input_write(terminal.vterm, bytes.data(), bytes.size());
+        return;
+    }
+    std::string fed;
+    for (size_t at = bytes.find("\x1b["); at != std::string_view::npos; at = bytes.find("\x1b[")) {
+        size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        fed.append(bytes.substr(0, at));
+        std::string_view sequence = bytes.substr(at, end - at + 1);
+        if (bytes[end] == 'm') {
+            NoteRendition(terminal, bytes.substr(at + 2, end - at - 2));
+            fed.append(sequence);
+        } else if (strchr("JKX@PLM", bytes[end]) != nullptr) {
+            fed.append("\x1b[49;27m").append(sequence);
+            fed.append("\x1b[" + terminal.background + (terminal.reverse ? ";7m" : "m"));
+        } else {
+            fed.append(sequence);
+        }
+        bytes.remove_prefix(end + 1);
+    }
+    fed.append(bytes);
+    vterm_input_write(terminal.vterm, fed.data(), fed.size());
+}
+
 // Feeds the emulator what the console has sent up to each marker in turn, and does what waited
 // for it there.
 void Settle(Terminal& terminal) {
@@ -313,10 +381,13 @@ void Settle(Terminal& terminal) {
             return at != std::string::npos || terminal.ended;
         });
         Check(at != std::string::npos);
-        vterm_input_write(terminal.vterm, terminal.received.data() + from, at - from);
+        Feed(terminal, std::string_view(terminal.received).substr(from, at - from));
         from = at + SYNC.size();
-        if (mark == RESET) {
+        if (mark == RESET || mark == RESET_OWN_COLOURS) {
             vterm_screen_reset(terminal.screen, 1);
+            terminal.ownColours = mark == RESET_OWN_COLOURS;
+            terminal.background = "49";
+            terminal.reverse = false;
         } else {
             CheckShown(terminal, terminal.windows[static_cast<size_t>(mark)]);
         }
@@ -326,9 +397,11 @@ void Settle(Terminal& terminal) {
     terminal.windows.clear();
 }
 
-// Marks the place in the stream where the mark is to be acted on.
+// Marks the place in the stream where the mark is to be acted on. The terminal is full while
+// the reading thread waits for a turn on a loaded machine, and libFuzzer's timer can cut the
+// wait short: the marker is written whole all the same, as the console writes.
 void Mark(Terminal& terminal, int mark) {
-    Check(write(terminal.slave, SYNC.data(), SYNC.size()) == static_cast<ssize_t>(SYNC.size()));
+    Check(WriteAll(terminal.slave, SYNC));
     terminal.marks.push_back(mark);
     if (terminal.marks.size() >= LONGEST_WAIT) {
         Settle(terminal);
@@ -351,8 +424,9 @@ void MarkWindow(Terminal& terminal, bool noColour) {
 }
 
 // The terminal of the window's size, or of a larger one, made once and used by every run: each
-// run starts on a blank screen, once what the last one sent is taken in.
-Terminal& SharedTerminal(bool larger) {
+// run starts on a blank screen, once what the last one sent is taken in, erasing as the run's
+// terminal does.
+Terminal& SharedTerminal(bool larger, bool ownColours) {
     // Never freed: their reading threads use them for as long as the process lives.
     static Terminal* terminals = new Terminal[2];
     Terminal& terminal = terminals[larger];
@@ -362,7 +436,7 @@ Terminal& SharedTerminal(bool larger) {
         OpenTerminal(terminal);
         terminal.windows.reserve(LONGEST_WAIT);
     }
-    Mark(terminal, RESET);
+    Mark(terminal, ownColours ? RESET_OWN_COLOURS : RESET);
     terminal.flushes = 0;
     return terminal;
 }
@@ -425,7 +499,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         unsetenv("NO_COLOR");
     }
-    Terminal& terminal = SharedTerminal((kind & 4) != 0);
+    // The console reads whether the terminal erases in the background in force from the
+    // terminfo entry TERM names.
+    bool ownColours = (kind & 8) != 0;
+    setenv("TERM", ownColours ? "screen" : "xterm-256color", 1);
+    Terminal& terminal = SharedTerminal((kind & 4) != 0, ownColours);
     if (!OpenConsole({.programName = "fuzz", .outputFd = terminal.slave})) {
         abort();
     }

@@ -1,82 +1,71 @@
-// The maze is carved on a lattice: the cells at an even column and an even row are rooms, the
-// cell between two neighbouring rooms is the passage that joins them, and the cells at an odd
-// column and an odd row stay walls while the tree is carved, so no 2x2 block is open in it.
+// The rooms become cells: a room at every even row, the cell between two joined rooms a passage,
+// and the cells between four rooms always walls, so no 2x2 block is open. 26 columns hold 13
+// rooms a row with one column over; the middle rooms are two cells wide, so that both edges of
+// the grid are rooms and look alike.
 #include "maze/generate.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "maze/lattice.h"
+
 namespace {
+
+using Carve = void (*)(Lattice&, RandomSource&);
+constexpr Carve CARVERS[] = {CarveBacktracker,  CarvePrim,       CarveKruskal,     CarveWilson,
+                             CarveAldousBroder, CarveEller,      CarveHuntAndKill, CarveGrowingTree,
+                             CarveBinaryTree,   CarveSidewinder, CarveDivision};
+static_assert(std::size(CARVERS) == GENERATORS);
+
+constexpr int WIDE_ROOM_COLUMN = ROOM_COLUMNS / 2;
+// The rooms and the walls between them, one room column two cells wide.
+static_assert(ROOM_COLUMNS + (ROOM_COLUMNS - 1) + 1 == COLUMNS &&
+              ROOM_ROWS + (ROOM_ROWS - 1) == ROWS);
 
 struct Cell {
     int column;
     int row;
 };
 
-constexpr Cell TO_NEIGHBOUR_ROOMS[] = {{2, 0}, {-2, 0}, {0, 2}, {0, -2}};
-// A maze with loops has one in this many of the walls between two corridors opened.
-constexpr size_t LOOP_SHARE = 10;
-
-bool InGrid(Cell cell) {
-    return cell.column >= 0 && cell.column <= LAST_COLUMN && cell.row >= 0 && cell.row <= LAST_ROW;
+// The room's left cell; a wide room takes the next one too. A way down from a wide room goes
+// from its left cell.
+Cell CellOf(Room room) {
+    return {2 * room.column + (room.column > WIDE_ROOM_COLUMN), 2 * room.row};
 }
 
-CellKind& At(Grid<CellKind>& grid, Cell cell) {
-    return grid[cell.column][cell.row];
-}
-
-Cell PassageBetween(Cell a, Cell b) {
-    return {(a.column + b.column) / 2, (a.row + b.row) / 2};
-}
-
-template <typename Items>
-size_t Pick(const Items& items, std::mt19937& random) {
-    return std::uniform_int_distribution<size_t>(0, items.size() - 1)(random);
-}
-
-// Randomised depth-first search: from a random room, always on to a random room not yet reached
-// through the passage between, and back along the way when there is none; every room is reached
-// once, so the passages opened join the rooms as a tree.
-void CarveTree(Grid<CellKind>& grid, std::mt19937& random) {
-    std::vector<Cell> rooms;
-    for (int column = 0; column <= LAST_COLUMN; column += 2) {
-        for (int row = 0; row <= LAST_ROW; row += 2) {
-            rooms.push_back({column, row});
-        }
+void Lay(Grid<CellKind>& grid, const Lattice& lattice) {
+    for (auto& column : grid) {
+        std::fill(std::begin(column), std::end(column), CellKind::WALL);
     }
-    std::vector<Cell> way = {rooms[Pick(rooms, random)]};
-    At(grid, way.back()) = CellKind::FREE;
-    while (!way.empty()) {
-        Cell here = way.back();
-        std::vector<Cell> onward;
-        for (Cell step : TO_NEIGHBOUR_ROOMS) {
-            Cell next = {here.column + step.column, here.row + step.row};
-            if (InGrid(next) && At(grid, next) == CellKind::WALL) {
-                onward.push_back(next);
+    for (int column = 0; column < ROOM_COLUMNS; column++) {
+        for (int row = 0; row < ROOM_ROWS; row++) {
+            Cell cell = CellOf({column, row});
+            grid[cell.column][cell.row] = CellKind::FREE;
+            if (column == WIDE_ROOM_COLUMN) {
+                grid[cell.column + 1][cell.row] = CellKind::FREE;
+            }
+            if (lattice.east[column][row]) {
+                grid[CellOf({column + 1, row}).column - 1][cell.row] = CellKind::FREE;
+            }
+            if (lattice.south[column][row]) {
+                grid[cell.column][cell.row + 1] = CellKind::FREE;
             }
         }
-        if (onward.empty()) {
-            way.pop_back();
-            continue;
-        }
-        Cell next = onward[Pick(onward, random)];
-        At(grid, PassageBetween(here, next)) = CellKind::FREE;
-        At(grid, next) = CellKind::FREE;
-        way.push_back(next);
     }
 }
 
-bool IsFree(const Grid<CellKind>& grid, Cell cell) {
-    return InGrid(cell) && grid[cell.column][cell.row] != CellKind::WALL;
+bool IsFree(const Grid<CellKind>& grid, int column, int row) {
+    return column >= 0 && column <= LAST_COLUMN && row >= 0 && row <= LAST_ROW &&
+           grid[column][row] != CellKind::WALL;
 }
 
 // Whether the wall, once opened, would be the fourth free cell of a 2x2 block.
 bool WouldOpenSquare(const Grid<CellKind>& grid, Cell wall) {
     for (int dx : {-1, 1}) {
         for (int dy : {-1, 1}) {
-            if (IsFree(grid, {wall.column + dx, wall.row}) &&
-                IsFree(grid, {wall.column, wall.row + dy}) &&
-                IsFree(grid, {wall.column + dx, wall.row + dy})) {
+            if (IsFree(grid, wall.column + dx, wall.row) &&
+                IsFree(grid, wall.column, wall.row + dy) &&
+                IsFree(grid, wall.column + dx, wall.row + dy)) {
                 return true;
             }
         }
@@ -87,14 +76,15 @@ bool WouldOpenSquare(const Grid<CellKind>& grid, Cell wall) {
 // A wall with free cells on two opposite sides, which can be opened without opening a 2x2 block:
 // opening it joins two corridors a second way.
 bool BetweenCorridors(const Grid<CellKind>& grid, Cell cell) {
-    auto free = [&](int dx, int dy) { return IsFree(grid, {cell.column + dx, cell.row + dy}); };
-    return !IsFree(grid, cell) && ((free(-1, 0) && free(1, 0)) || (free(0, -1) && free(0, 1))) &&
+    auto free = [&](int dx, int dy) { return IsFree(grid, cell.column + dx, cell.row + dy); };
+    return !IsFree(grid, cell.column, cell.row) &&
+           ((free(-1, 0) && free(1, 0)) || (free(0, -1) && free(0, 1))) &&
            !WouldOpenSquare(grid, cell);
 }
 
-// Opens a random tenth of the walls between two corridors; one opened may spoil another, which
-// is then passed over.
-void OpenLoops(Grid<CellKind>& grid, std::mt19937& random) {
+// Opens the share asked of the walls between two corridors, in a random order; one opened may
+// spoil another, which is then passed over for the next.
+void OpenLoops(Grid<CellKind>& grid, RandomSource& random, int percent) {
     std::vector<Cell> walls;
     for (int column = 0; column <= LAST_COLUMN; column++) {
         for (int row = 0; row <= LAST_ROW; row++) {
@@ -103,11 +93,11 @@ void OpenLoops(Grid<CellKind>& grid, std::mt19937& random) {
             }
         }
     }
-    std::shuffle(walls.begin(), walls.end(), random);
-    size_t wanted = (walls.size() + LOOP_SHARE / 2) / LOOP_SHARE;
+    Shuffle(walls, random);
+    size_t wanted = (walls.size() * static_cast<size_t>(percent) + 50) / 100;
     for (size_t i = 0; i < walls.size() && wanted > 0; i++) {
         if (BetweenCorridors(grid, walls[i])) {
-            At(grid, walls[i]) = CellKind::FREE;
+            grid[walls[i].column][walls[i].row] = CellKind::FREE;
             wanted--;
         }
     }
@@ -133,14 +123,23 @@ Cell NearestFree(const Grid<CellKind>& grid, Cell corner) {
 
 }  // namespace
 
-void GenerateMaze(Grid<CellKind>& grid, std::mt19937& random, MazeShape shape) {
-    for (auto& column : grid) {
-        std::fill(std::begin(column), std::end(column), CellKind::WALL);
+int FindGenerator(std::string_view name) {
+    auto found = std::find(std::begin(GENERATOR_NAMES), std::end(GENERATOR_NAMES), name);
+    return found == std::end(GENERATOR_NAMES)
+               ? -1
+               : static_cast<int>(found - std::begin(GENERATOR_NAMES));
+}
+
+void GenerateMaze(Grid<CellKind>& grid, const MazeRecipe& recipe) {
+    RandomSource random = {recipe.seed};
+    Lattice lattice;
+    CARVERS[recipe.generator](lattice, random);
+    Lay(grid, lattice);
+    if (recipe.loopPercent > 0) {
+        OpenLoops(grid, random, recipe.loopPercent);
     }
-    CarveTree(grid, random);
-    if (shape == MazeShape::WITH_LOOPS) {
-        OpenLoops(grid, random);
-    }
-    At(grid, NearestFree(grid, {0, 0})) = CellKind::START;
-    At(grid, NearestFree(grid, {LAST_COLUMN, LAST_ROW})) = CellKind::TARGET;
+    Cell start = NearestFree(grid, {0, 0});
+    grid[start.column][start.row] = CellKind::START;
+    Cell target = NearestFree(grid, {LAST_COLUMN, LAST_ROW});
+    grid[target.column][target.row] = CellKind::TARGET;
 }

@@ -15,7 +15,7 @@ constexpr unsigned char TARGET_BYTE = 'X';
 constexpr unsigned char WALL_FILE_BYTE = 0xB0;  // what the editor writes; any other byte reads so
 
 CellKind KindOfByte(unsigned char byte);
-// The byte a cell of each kind is written as; KindOfByte reads it back as that kind.
+// The byte the editor writes for a cell of the kind.
 constexpr unsigned char ByteOfKind(CellKind kind) {
     constexpr unsigned char BYTES[] = {FREE_BYTE, START_BYTE, TARGET_BYTE, WALL_FILE_BYTE};
     static_assert(std::size(BYTES) == static_cast<size_t>(CellKind::WALL) + 1);

@@ -1,8 +1,9 @@
-// The flood shown as it spreads: each distance written at its cell the moment the cell is
+// The flood shown as it spreads: each cell's number written at it the moment the cell is
 // reached, then the delay. While the delay is waited, keys steer the flood: Space pauses and
 // resumes it; while it is paused, Right or "." draws the next cell and Left takes the last one
-// back; "+" halves the delay and "-" doubles it; Esc or Enter finish it at once. Any other key is
-// not acted on: it waits, with everything typed after it, for the key wait after the flood.
+// back; "+" halves the delay and "-" doubles it; Esc or Enter finish it at once. Any other key
+// would end the program at the key wait after the flood, so it finishes the flood at once too
+// and waits, with everything typed after it, for that key wait.
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -17,12 +18,9 @@ struct Animation {
     Solver& solver;
     std::vector<FrontierItem> cells = {};  // every cell the flood numbers, in its order
     size_t shown = 0;                      // how many of them are on the screen
-    // The wait after the nth cell drawn since paceStart ends at paceStart + n x delay, so that the
-    // waits do not drift however long drawing takes.
-    ConsoleClock::time_point paceStart = {};
-    int paced = 0;
-    bool finishing = false;  // the rest goes without waits
-    bool keyKept = false;    // a key waits for the key wait after the flood, so none is read
+    Pace pace = {};
+    bool finishing = false;   // the rest goes without waits
+    bool inputEnded = false;  // so no key is read any more, and the flood goes on at its pace
 };
 
 // Right-aligned in two columns; from 100 up the number also covers the cell's third column.
@@ -35,18 +33,11 @@ void DrawDistance(const FrontierItem& numbered) {
 
 void DrawNext(Animation& animation) {
     DrawDistance(animation.cells[animation.shown++]);
-    animation.paced++;
+    animation.pace.paced++;
 }
 
-ConsoleClock::time_point Deadline(const Animation& animation) {
-    return animation.paceStart +
-           animation.paced * std::chrono::milliseconds(animation.solver.delay);
-}
-
-// The wait under way ends one delay from now.
 void RestartPace(Animation& animation) {
-    animation.paceStart = ConsoleClock::now();
-    animation.paced = 1;
+    RestartPace(animation.pace, ConsoleClock::now(), TimesContinued());
 }
 
 void SetPaused(Animation& animation, bool paused) {
@@ -114,9 +105,10 @@ constexpr FloodKey FLOOD_KEYS[] = {
     {KEY_LINE_FEED, 0, Finish},
 };
 
-// A key of ours acts; any other, or the end of input, waits for the key wait after the flood,
-// which it then ends at once, as a key typed ahead does. A pause ends with it, or the flood would
-// never get there.
+// A key of ours acts. Any other key is given back for the key wait after the flood, which it
+// ends at once, as a key typed ahead does; so the flood finishes at once too. At the end of input
+// the flood goes on at its pace to the key wait, which then ends; a pause ends with it, or the
+// flood would never get there.
 void Steer(Animation& animation, const InputEvent& event) {
     if (event.kind == InputKind::KEY) {
         int scan = event.code == KEY_EXTENDED ? event.scan : 0;
@@ -128,38 +120,57 @@ void Steer(Animation& animation, const InputEvent& event) {
         }
     }
     UnreadEvent(event);
-    animation.keyKept = true;
+    if (event.kind == InputKind::KEY) {
+        Finish(animation);
+        return;
+    }
+    animation.inputEnded = true;
     if (animation.solver.paused) {
         SetPaused(animation, false);
     }
 }
 
 // Shows what has been drawn, then waits to the next cell's deadline, acting on the keys that come
-// meanwhile; a pause lasts until a key ends it. A wait that ends more than a whole delay late,
-// as after the program was stopped, does not make the flood rush to catch up: the pace starts
-// afresh.
-void DelayMs(Animation& animation) {
+// meanwhile; a pause lasts until a key ends it.
+void SteerUntilNextCell(Animation& animation) {
     while (!animation.finishing) {
+        ConsoleClock::time_point deadline = PaceDeadline(animation.pace, animation.solver.delay);
         InputEvent event = {InputKind::TIMEOUT};
-        if (animation.keyKept) {
-            WaitUntil(Deadline(animation));
+        if (animation.inputEnded) {
+            WaitUntil(deadline);
         } else {
-            event = ReadEventUntil(animation.solver.paused ? NO_DEADLINE : Deadline(animation));
+            event = ReadEventUntil(animation.solver.paused ? NO_DEADLINE : deadline);
         }
         if (event.kind != InputKind::TIMEOUT) {
             Steer(animation, event);
-            continue;
+        } else if (NextCellDue(animation.pace, ConsoleClock::now(), TimesContinued())) {
+            return;
         }
-        auto now = ConsoleClock::now();
-        if (now - Deadline(animation) > std::chrono::milliseconds(animation.solver.delay)) {
-            animation.paceStart = now;
-            animation.paced = 0;
-        }
-        return;
     }
 }
 
 }  // namespace
+
+ConsoleClock::time_point PaceDeadline(const Pace& pace, int delay) {
+    return pace.start + pace.paced * std::chrono::milliseconds(delay);
+}
+
+void RestartPace(Pace& pace, ConsoleClock::time_point now, int continues) {
+    pace.start = now;
+    pace.paced = 1;
+    pace.continues = continues;
+}
+
+// However late the wake-up, the deadlines stay where they were: the waits after it are shorter,
+// or none, until the flood is back on its pace. The time the program was stopped is not the
+// flood's, so after a stop the cell under way comes one delay after the return.
+bool NextCellDue(Pace& pace, ConsoleClock::time_point now, int continues) {
+    if (continues != pace.continues) {
+        RestartPace(pace, now, continues);
+        return false;
+    }
+    return true;
+}
 
 // The flood is found whole first, so that a step back and forward again shows the same cells.
 void AnimateFlood(Solver& solver) {
@@ -170,11 +181,12 @@ void AnimateFlood(Solver& solver) {
     while (FloodStep(solver.maze, queue, numbered)) {
         animation.cells.push_back(numbered);
     }
-    animation.paceStart = ConsoleClock::now();
+    // Nothing drawn yet: the first cell's wait ends one delay after it.
+    animation.pace = {ConsoleClock::now(), 0, TimesContinued()};
     while (animation.shown < animation.cells.size()) {
         DrawNext(animation);
         if (solver.delay > 0) {
-            DelayMs(animation);
+            SteerUntilNextCell(animation);
         }
     }
 }

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "console/console.h"
+#include "base/command_line.h"
 #include "base/info.h"
+#include "console/console.h"
 #include "solver/solver.h"
 
 namespace {
@@ -16,30 +17,29 @@ constexpr char INSTALLED_MAP[] = MAZE_MAPS_DIR "/stdmap.txt";
 static_assert(sizeof INSTALLED_MAP <= MAP_NAME_MAX + 1, "the installed map's name is too long");
 
 constexpr char USAGE[] =
-    "usage: mazerun [-m MAPFILE] [-d MILLISECONDS]\n"
-    "       mazerun MAPFILE\n"
-    "Floods a maze breadth-first from its start, showing each cell's distance as\n"
-    "it is reached, then marks a shortest path back from the target and waits for\n"
-    "a key.\n"
+    "usage: mazerun [-d MILLISECONDS] [[-m] MAPFILE]\n"
+    "Floods a maze breadth-first from its start, writing on each cell it reaches\n"
+    "one more than the cell's distance from the start (the start shows 1), then\n"
+    "marks a shortest path back from the target and waits for a key.\n"
     "\n"
-    "  -m MAPFILE       the map file to solve (default maps/stdmap.txt below the\n"
+    "  [-m] MAPFILE     the map file to solve (default maps/stdmap.txt below the\n"
     "                   working directory, else\n"
     "                   " MAZE_MAPS_DIR
     "/stdmap.txt)\n"
     "  -d MILLISECONDS  pause after each cell (default 50; 0 for none)\n"
-    "  --help           show this help and exit\n"
+    "  -h, --help       show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
-    "A lone MAPFILE not beginning with \"-\" names the map too. Arguments are read\n"
-    "in pairs; any other pair, or an argument left over, is ignored and named at\n"
-    "the end. With standard output not a terminal, prints the solved maze as text\n"
-    "instead.\n"
+    "Options and the map file come in any order; -- ends the options, so that\n"
+    "mazerun -- -x solves a map named -x. An unknown option, an option without its\n"
+    "value or a second map file is an error (exit status 2). With standard output\n"
+    "not a terminal, prints the solved maze as text instead.\n"
     "\n"
     "Keys while the flood is drawn with a pause: Space pauses and resumes; while\n"
     "paused, Right or . draws the next cell and Left takes the last one back;\n"
     "+ halves the pause and - doubles it (1 ms to 2 s); Esc or Enter finish at\n"
-    "once. Any other key ends the program as soon as the solved maze is shown.\n"
-    "See mazerun(1).\n"
+    "once. Any other key finishes at once too and ends the program as soon as the\n"
+    "solved maze is shown. See mazerun(1).\n"
     "With NO_COLOR set (not empty), draws without colours.\n";
 
 // Output to a file or a pipe gets the solved maze as text: no escape sequences, no pauses and
@@ -82,7 +82,7 @@ int RunOnTerminal(Solver& solver) {
     TracePath(solver.maze);
     solver.solved = true;
     DrawSolverScreen(solver);
-    ReadKey();
+    ReadEvent();
     CloseConsole();
     return 0;
 }
@@ -90,18 +90,13 @@ int RunOnTerminal(Solver& solver) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (AnswerInfoOption(argc, argv, "mazerun", USAGE)) {
-        return 0;
+    Solver solver;
+    int status = AnswerCommandLine(ReadOptions(solver, argc, argv), "mazerun", USAGE);
+    if (status != KEEP_RUNNING) {
+        return status;
     }
     IgnoreWriteSignals();
-    Solver solver;
     FillWalls(solver.maze);
-    ReadOptions(solver, argc, argv);
     PickInstalledMap(solver, INSTALLED_MAP);
-    int status = isatty(STDOUT_FILENO) ? RunOnTerminal(solver) : RunHeadless(solver);
-    // Said last, once the terminal is given back, so that no screen hides it.
-    if (!solver.ignored.empty()) {
-        fprintf(stderr, "mazerun: ignored: %s\n", solver.ignored.c_str());
-    }
-    return status;
+    return isatty(STDOUT_FILENO) ? RunOnTerminal(solver) : RunHeadless(solver);
 }

@@ -27,11 +27,12 @@ bool SettleMap(Solver& solver) {
     bool ready = MapReady(solver);
     while (!ready) {
         WritePlain(MAP_PROMPT);
-        bool tooLong = false;
-        if (!ReadWord(solver.mapName, MAP_NAME_MAX, tooLong)) {
+        // Typed past the longest name, to be refused whole rather than cut to another name.
+        if (ReadLine(solver.mapName, 4 * MAP_NAME_MAX) != LineOutcome::ACCEPTED) {
             return false;
         }
-        ready = !tooLong && MapReady(solver);
+        WritePlain("\n");
+        ready = MapReady(solver);
     }
     return true;
 }

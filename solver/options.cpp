@@ -1,7 +1,6 @@
 // The command line: which map, how long to pause after each cell.
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 
 #include "console/console.h"
 #include "maze/map_file.h"
@@ -17,33 +16,31 @@ int ParseDelay(const char* text) {
 
 namespace {
 
-void Ignore(Solver& solver, const char* argument) {
-    solver.ignored += (solver.ignored.empty() ? "" : " ") + Printable(argument);
+// One map, named with -m or alone: a second is a mistake, not one of the two quietly left out.
+std::string TakeMapName(Solver& solver, const char* name) {
+    if (solver.mapGiven) {
+        return "more than one map file: " + Printable(name);
+    }
+    solver.mapName = name;
+    solver.mapGiven = true;
+    return "";
 }
+
+std::string TakeDelay(Solver& solver, const char* text) {
+    solver.delay = ParseDelay(text);
+    return "";
+}
+
+constexpr Option<Solver> SOLVER_OPTIONS[] = {
+    {'m', nullptr, "MAPFILE", TakeMapName},
+    {'d', nullptr, "MILLISECONDS", TakeDelay},
+    {0, nullptr, "MAPFILE", TakeMapName},
+};
 
 }  // namespace
 
-void ReadOptions(Solver& solver, int argc, const char* const* argv) {
-    if (argc == 2 && argv[1][0] != '-') {
-        solver.mapName = argv[1];
-        solver.mapGiven = true;
-        return;
-    }
-    int i = 1;
-    for (; i + 1 < argc; i += 2) {
-        if (strcmp(argv[i], "-m") == 0) {
-            solver.mapName = argv[i + 1];
-            solver.mapGiven = true;
-        } else if (strcmp(argv[i], "-d") == 0) {
-            solver.delay = ParseDelay(argv[i + 1]);
-        } else {
-            Ignore(solver, argv[i]);
-            Ignore(solver, argv[i + 1]);
-        }
-    }
-    if (i < argc) {  // an option, or a word, with no value after it
-        Ignore(solver, argv[i]);
-    }
+CommandLine ReadOptions(Solver& solver, int argc, const char* const* argv) {
+    return ReadCommandLine<Solver>(argc, argv, SOLVER_OPTIONS, solver, Printable);
 }
 
 void PickInstalledMap(Solver& solver, const char* installedMap) {

@@ -43,18 +43,17 @@ std::string FloodState(const Solver& solver) {
 }
 
 // While the flood runs the title names the map, and at its right end shows the delay when there
-// is one; afterwards it tells what the flood found. A long name gives way to the delay.
+// is one; afterwards it tells what the flood found. A long name gives way to the delay, cut in
+// the middle, where the ends that tell names apart stay; the last column stays blank as the
+// first is.
 std::string TitleText(const Solver& solver) {
     std::string text = std::string(SOLVER_TITLE) + "  ";
     if (solver.solved) {
         return FitToWidth(text + ResultText(solver, SCREEN_COLUMNS - text.size()), SCREEN_COLUMNS);
     }
-    if (solver.delay <= 0) {
-        return FitToWidth(text + solver.mapName, SCREEN_COLUMNS);
-    }
-    std::string state = FloodState(solver);
+    std::string state = solver.delay > 0 ? "  " + FloodState(solver) : " ";
     int room = SCREEN_COLUMNS - static_cast<int>(text.size() + state.size());
-    return text + FitToWidth(solver.mapName, room - 2) + "  " + state;
+    return text + FitToWidth(FitInMiddle(solver.mapName, room), room) + state;
 }
 
 std::string Counted(int count, const char* one, const char* many) {
@@ -63,7 +62,11 @@ std::string Counted(int count, const char* one, const char* many) {
 
 }  // namespace
 
+// The screen is cleared in its own colours, not in those the last drawing left, which may be
+// the title bar's.
 void DrawSolverScreen(const Solver& solver) {
+    SetBackground(COLOUR_BLACK);
+    SetForeground(COLOUR_WHITE);
     ClearScreen();
     HideCursor();
     DrawTitle(solver);

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "base/command_line.h"
+#include "console/console.h"
 #include "maze/search.h"
 
 constexpr char DEFAULT_MAP_NAME[] = "maps/stdmap.txt";
@@ -20,15 +22,13 @@ struct Solver {
     int delay = DEFAULT_DELAY_MS;  // after each cell the flood reaches
     std::string mapName = DEFAULT_MAP_NAME;
     bool mapGiven = false;  // the command line named the map
-    // The arguments the command line had no use for, as Printable shows them, a space apart.
-    std::string ignored;
-    bool paused = false;  // the flood is held by a key
-    bool solved = false;  // the path is traced, so the title tells the result
+    bool paused = false;    // the flood is held by a key
+    bool solved = false;    // the path is traced, so the title tells the result
 };
 
-// Takes the arguments after the program name in pairs: "-m" name, "-d" milliseconds. A lone
-// argument that is not an option names the map. Anything else is noted in ignored.
-void ReadOptions(Solver& solver, int argc, const char* const* argv);
+// Takes the arguments after the program name, in any order: "-m" and a map name, or a map name
+// alone, once; "-d" and milliseconds; and what every program answers (base/command_line.h).
+CommandLine ReadOptions(Solver& solver, int argc, const char* const* argv);
 // With no map named on the command line and no map file at the relative default, the installed
 // copy of the shipped maze, when there is one, is the map.
 void PickInstalledMap(Solver& solver, const char* installedMap);
@@ -39,7 +39,8 @@ bool LoadMap(Solver& solver);
 // True when mapName names a map file, not over-long, and it loaded.
 bool MapReady(Solver& solver);
 // Settles on a map, asking for another name while mapName names no readable map file, and loads
-// it. False when standard input ends first.
+// it. The answer is the typed line, without the blanks around it. False when standard input ends
+// first or the question is cancelled.
 bool SettleMap(Solver& solver);
 void DrawSolverScreen(const Solver& solver);
 // The title bar alone, as the flood's keys change what it says.
@@ -54,7 +55,25 @@ std::string FormatSolvedRows(const Solver& solver);
 // has several; the cells reached. As many clauses as fit in width.
 std::string ResultText(const Solver& solver, size_t width = std::string::npos);
 
+// The flood's pace: the wait after the nth cell drawn since start ends at start + n delays, so
+// that the waits do not drift however long the drawing takes, and a wake-up that comes late (a
+// busy machine) is made up by the waits after it rather than added to the run. The pace starts
+// afresh only for the user: after a stop (Ctrl+Z, then fg) and after a key that steers the flood.
+struct Pace {
+    ConsoleClock::time_point start = {};
+    int paced = 0;      // cells drawn since start
+    int continues = 0;  // TimesContinued() when the pace started
+};
+// When the wait under way ends.
+ConsoleClock::time_point PaceDeadline(const Pace& pace, int delay);
+// The pace afresh at now: the wait under way ends one delay later.
+void RestartPace(Pace& pace, ConsoleClock::time_point now, int continues);
+// A wait has ended at now, continues the console's count then. True when the next cell is due;
+// false when the program was stopped meanwhile: the pace has started afresh, and the wait goes on.
+bool NextCellDue(Pace& pace, ConsoleClock::time_point now, int continues);
+
 // The flood of FloodFill, each distance written at its cell as the cell is reached and the
 // delay waited after it. While it waits, keys pause it, step it forward and back, change the
-// delay or finish it at once; any other key is kept for the key wait that follows.
+// delay or finish it at once; any other key finishes it too, and is kept for the key wait that
+// follows, which it ends.
 void AnimateFlood(Solver& solver);

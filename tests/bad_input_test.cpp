@@ -210,9 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 using SolverNames = SolverRun;
 
-// Each character of this name takes two columns, the name 80 in all: the title holds what fits of
-// it between the program's name and the delay, the name row all but the last, and nothing wraps
-// onto the next row or scrolls the maze. A long pause per cell keeps the title on the name.
+// Each character of this name takes two columns, the name 80 in all: the title holds its two ends
+// between the program's name and the delay, around a "…" (two columns left over, where half a
+// character would not fit), the name row all but the last, and nothing wraps onto the next row
+// or scrolls the maze. A long pause per cell keeps the title on the name.
 TEST_F(SolverNames, WideNameStaysOnTheTitleAndTheNameRow) {
     std::string name = Repeated(WIDE, 40);
     WriteCorridor(name);
@@ -220,8 +221,8 @@ TEST_F(SolverNames, WideNameStaysOnTheTitleAndTheNameRow) {
     ASSERT_TRUE(run);
     ASSERT_TRUE(WaitForRowText(*run, 25, WIDE, TIMEOUT_MS)) << ScreenText(*run);
     WaitForQuiet(*run, 300, TIMEOUT_MS);
-    EXPECT_EQ(RowText(*run, 1),
-              " Mazeworth Scanner v2  " + Repeated(WIDE, 19) + "   delay 100000 ms ");
+    EXPECT_EQ(RowText(*run, 1), " Mazeworth Scanner v2  " + Repeated(WIDE, 9) + "\u2026" +
+                                    Repeated(WIDE, 9) + "    delay 100000 ms ");
     EXPECT_EQ(RowText(*run, 2), " " + Shades(78) + " ");
     EXPECT_EQ(RowText(*run, 25), " " + Repeated(WIDE, 39) + " ");
 }

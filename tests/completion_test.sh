@@ -10,6 +10,7 @@ mkdir maps
 touch maze.txt "a b.mzw" maps/open.txt maps/spiral.txt
 source "$completion/mazerun"
 source "$completion/mazepad"
+source "$completion/mazegen"
 passed=0
 failed=0
 
@@ -38,6 +39,7 @@ Check "mazerun maps/s" "maps/spiral.txt"
 Check "mazerun -" "--help
 --version
 -d
+-h
 -m"
 Check "mazerun --v" "--version"
 Check "mazerun -m " "a b.mzw
@@ -45,19 +47,85 @@ maps
 maze.txt"
 Check "mazerun -d 10 -m maps/o" "maps/open.txt"
 Check "mazerun -d " ""
-Check "mazerun maze.txt " ""
-Check "mazerun -m maze.txt " "-d
+Check "mazerun -d 10 " "a b.mzw
+maps
+maze.txt"
+Check "mazerun -d 10 -" "--help
+--version
+-h
 -m"
-Check "mazerun -m maze.txt -" "-d
--m"
+Check "mazerun maze.txt " "--help
+--version
+-d
+-h"
+Check "mazerun maze.txt ma" ""
+Check "mazerun -m maze.txt -" "--help
+--version
+-d
+-h"
+Check "mazerun -m maze.txt -d 5 " "--help
+--version
+-h"
+Check "mazerun -- -" ""
+Check "mazerun -d 5 -- " "a b.mzw
+maps
+maze.txt"
+Check "mazerun -- maze.txt " ""
 Check "mazepad " "a b.mzw
 maps
 maze.txt"
 Check "mazepad maps/" "maps/open.txt
 maps/spiral.txt"
+Check "mazepad -" "--help
+--version
+-h"
 Check "mazepad maze.txt " ""
+Check "mazepad maze.txt -" "--help
+--version
+-h"
+Check "mazepad -- " "a b.mzw
+maps
+maze.txt"
+Check "mazepad -- maze.txt -" ""
 
-for program in mazerun mazepad; do
+Check "mazegen --a" "--algorithm"
+Check "mazegen -s 5 --" "--algorithm
+--help
+--loops
+--output
+--seed
+--version"
+Check "mazegen -a " "aldous-broder
+backtracker
+binary-tree
+division
+eller
+growing-tree
+hunt-and-kill
+kruskal
+prim
+sidewinder
+wilson"
+Check "mazegen -s 1 --algorithm h" "hunt-and-kill"
+Check "mazegen --algorithm = g" "growing-tree"
+Check "mazegen --algorithm =" "aldous-broder
+backtracker
+binary-tree
+division
+eller
+growing-tree
+hunt-and-kill
+kruskal
+prim
+sidewinder
+wilson"
+Check "mazegen -s " ""
+Check "mazegen --loops " ""
+Check "mazegen -o maps/s" "maps/spiral.txt"
+Check "mazegen --output = ma" "maps
+maze.txt"
+
+for program in mazerun mazepad mazegen; do
     if [ "$(complete -p $program)" = "complete -o filenames -F _$program $program" ]; then
         passed=$((passed + 1))
     else

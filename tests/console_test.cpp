@@ -195,6 +195,37 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{"Joining", "e\u0301", 3, true, "e? "}),
     [](const testing::TestParamInfo<FitCase>& info) { return info.param.name; });
 
+struct MiddleCase {
+    const char* name;
+    std::string text;
+    int width;
+    std::string fitted;
+};
+
+class FitInMiddleCases : public testing::TestWithParam<MiddleCase> {};
+
+TEST_P(FitInMiddleCases, KeepsBothEndsAroundAnEllipsis) {
+    const MiddleCase& c = GetParam();
+    EXPECT_EQ(FitInMiddle(c.text, c.width), c.fitted);
+    EXPECT_LE(DisplayWidth(FitInMiddle(c.text, c.width)), c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FitInMiddleCases,
+    testing::Values(MiddleCase{"FitsWhole", "abcdef", 6, "abcdef"},
+                    MiddleCase{"NotPadded", "abc", 6, "abc"},
+                    MiddleCase{"OneTooMany", "abcdefg", 6, "abc\u2026fg"},
+                    MiddleCase{"EvenWidth", "0123456789abcdef", 9, "0123\u2026cdef"},
+                    MiddleCase{"HeadTakesTheOddColumn", "0123456789", 6, "012\u202689"},
+                    MiddleCase{"OnlyTheMark", "abc", 1, "\u2026"},
+                    MiddleCase{"NoRoom", "abc", 0, ""},
+                    MiddleCase{"AccentedNeverSplit", "\xC3\xA9\xC3\xA8\xC3\xAA\xC3\xAB", 3,
+                               "\xC3\xA9\u2026\xC3\xAB"},
+                    MiddleCase{"WideAtTheEdgeLeftOut", Repeated(WIDE, 4), 6,
+                               WIDE + std::string("\u2026") + WIDE},
+                    MiddleCase{"ControlsShown", "a\x1b[2Jbcdef", 7, "a?[\u2026def"}),
+    [](const testing::TestParamInfo<MiddleCase>& info) { return info.param.name; });
+
 TEST(DisplayWidth, CountsTheColumnsTheConsoleFills) {
     EXPECT_EQ(DisplayWidth("abc"), 3);
     EXPECT_EQ(DisplayWidth(Repeated(WIDE, 2) + "a"), 5);

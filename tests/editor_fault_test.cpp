@@ -117,9 +117,10 @@ TEST_F(EditorFaults, CtrlZThenFgBringsTheScreenBackWithTheMarker) {
     ExpectStopThenResume(*run);
     EXPECT_EQ(MouseMode(*run), MouseTracking::DRAG);
 
-    // Still reading keys, with the grid as it was: an edit shows, and Esc gives the shell back.
-    SendKeys(*run, "\x1b[A ");
-    ApplyKeys(maze, "\x1b[A ");
+    // Still reading keys as before the stop, with the grid as it was: Ctrl+C is a key that does
+    // nothing rather than a signal, an edit shows, and Esc gives the shell back.
+    SendKeys(*run, "\x03\x1b[A ");
+    ApplyKeys(maze, "\x03\x1b[A ");
     EXPECT_TRUE(ShowsMaze(*run, maze));
     EndWithEsc(*run, true);
     EXPECT_TRUE(WaitForText(*run, "$ ", TIMEOUT_MS)) << ScreenText(*run);

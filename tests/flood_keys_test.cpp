@@ -169,6 +169,8 @@ TEST_P(Steps, ChangeExactlyTheCellTheyStepOver) {
     SendKeys(*run, c.keys + "-");
     ASSERT_TRUE(WaitForTitle(*run, "paused  delay 2000 ms ")) << ScreenText(*run);
     WaitForQuiet(*run, 100, TIMEOUT_MS);
+    // However far back the keys step, the flood keeps its start.
+    EXPECT_EQ(CellText(*run, 1, CORRIDOR_ROW), " 1 ") << ScreenText(*run);
     std::vector<std::pair<int, int>> changed = ChangedCells(before, GridAndNameCells(*run));
     if (c.change == 0) {
         EXPECT_TRUE(changed.empty()) << ScreenText(*run);
@@ -274,29 +276,75 @@ void PrintTo(const OtherKeyCase& c, std::ostream* out) {
 
 class OtherKey : public FloodKeys, public testing::WithParamInterface<OtherKeyCase> {};
 
-// The key is not acted on: the flood goes on to its final screen, and the key wait then takes
-// the key, so the program ends. The keys after it are not read at all: a Space after it pauses
-// nothing. A pause ends with it, as the flood could not reach the key wait otherwise.
-TEST_P(OtherKey, EndsTheProgramRightAfterTheFinalScreen) {
+// The key would end the program at the key wait after the flood, so the flood finishes at once
+// for it, even at a pace that would take hours, and the key wait then takes the key. The keys
+// after it are not read at all: a Space after it pauses nothing. The finished screen, its path
+// marked, stays one row up, as the shell's prompt comes below it (its title row scrolled away).
+TEST_P(OtherKey, FinishesTheFloodAndEndsTheProgramAtOnce) {
     const OtherKeyCase& c = GetParam();
-    PtyHandle run = c.paused ? StartPaused(300) : StartFlood(300);
+    constexpr int HOURS_TO_FINISH = 1000000;  // milliseconds a cell
+    PtyHandle run = c.paused ? StartPaused(HOURS_TO_FINISH) : StartFlood(HOURS_TO_FINISH);
     ASSERT_TRUE(run);
     size_t before = Output(*run).size();
     SendKeys(*run, c.keys);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0})) << ScreenText(*run);
-    std::string after = Output(*run).substr(before);
-    EXPECT_NE(after.find(FINAL_TITLE), std::string::npos);
-    EXPECT_EQ(after.find("paused"), std::string::npos);
+    EXPECT_EQ(Output(*run).substr(before).find("paused"), std::string::npos);
+    for (int column = 1; column <= CORRIDOR_CELLS; column++) {
+        EXPECT_EQ(CellText(*run, column, CORRIDOR_ROW - 1), " o ") << column << ScreenText(*run);
+    }
     EXPECT_TRUE(TerminalRestored(*run));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OtherKey,
                          testing::Values(OtherKeyCase{"Letter", false, "q"},
                                          OtherKeyCase{"LetterThenSpace", false, "q "},
+                                         OtherKeyCase{"FunctionKey", false, "\x1b[15~"},
                                          OtherKeyCase{"LetterWhilePaused", true, "q"}),
                          [](const testing::TestParamInfo<OtherKeyCase>& info) {
                              return info.param.name;
                          });
+
+struct FinishedCase {
+    const char* name;
+    std::string keys;
+};
+
+void PrintTo(const FinishedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FinishedScreen : public FloodKeys, public testing::WithParamInterface<FinishedCase> {};
+
+// However the flood was steered on its way, the finished screen is the one a flood left alone
+// ends on, cell by cell and colour by colour: the title bar's colours, which a pause or a change
+// of speed puts in force, never spread to the rest.
+TEST_P(FinishedScreen, LooksAsAfterAFloodLeftAlone) {
+    std::vector<std::string> alone;
+    {
+        PtyHandle run = Start({"-d", "0", "-m", "maze.txt"});
+        ASSERT_TRUE(run);
+        ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
+        alone = Snapshot(*run);
+    }
+    PtyHandle run = StartFlood(2000);
+    ASSERT_TRUE(run);
+    SendKeys(*run, GetParam().keys);
+    ASSERT_TRUE(WaitForRowText(*run, 1, FINAL_TITLE, TIMEOUT_MS)) << ScreenText(*run);
+    WaitForScreen(*run, alone, TIMEOUT_MS);
+    EXPECT_EQ(Snapshot(*run), alone);
+    for (int column = 1; column <= 80; column++) {
+        ASSERT_EQ(CellAt(*run, column, 25).bg, BLACK) << "name row, column " << column;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FinishedScreen,
+    testing::Values(FinishedCase{"Esc", "\x1b"}, FinishedCase{"SpaceThenEsc", " \x1b"},
+                    FinishedCase{"SpaceThenEnter", " \r"},
+                    FinishedCase{"SpaceRightThenEsc", std::string(" ") + RIGHT + "\x1b"},
+                    FinishedCase{"SpaceRightLeftThenEnter", std::string(" ") + RIGHT + LEFT + "\r"},
+                    FinishedCase{"FasterThenEsc", "+\x1b"}),
+    [](const testing::TestParamInfo<FinishedCase>& info) { return info.param.name; });
 
 // What follows the key stays typed, in order, for whoever reads the terminal next.
 TEST_F(FloodKeys, KeysAfterAnotherKeyReachTheShellInOrder) {

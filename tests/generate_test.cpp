@@ -1,12 +1,16 @@
-// Generated mazes, many of each kind from one seeded random source.
+// The generators: every maze what it must be, the same bytes from the same seed on every machine,
+// and each generator's mazes with the character of its algorithm, so that one renamed as another
+// is caught.
 #include "maze/generate.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
+#include <cctype>
+#include <queue>
 #include <set>
 #include <string>
 
+#include "maze/random.h"
 #include "maze_checks.h"
 
 namespace {
@@ -26,6 +30,19 @@ Rows RowsOf(const Grid<CellKind>& grid) {
     return rows;
 }
 
+Rows Generate(int generator, uint64_t seed, int loopPercent = 0) {
+    Grid<CellKind> grid;
+    GenerateMaze(grid, {.generator = generator, .seed = seed, .loopPercent = loopPercent});
+    return RowsOf(grid);
+}
+
+// The map file's bytes, as mazegen writes them and the editor saves them.
+std::string MapBytes(int generator, uint64_t seed, int loopPercent = 0) {
+    Grid<CellKind> grid;
+    GenerateMaze(grid, {.generator = generator, .seed = seed, .loopPercent = loopPercent});
+    return FormatMap([&grid](int column, int row) { return ByteOfKind(grid[column][row]); });
+}
+
 std::string Picture(const Rows& rows) {
     std::string text;
     for (const std::string& row : rows) {
@@ -34,70 +51,379 @@ std::string Picture(const Rows& rows) {
     return text;
 }
 
-struct ShapeCase {
-    const char* name;
-    MazeShape shape;
-};
-
-void PrintTo(const ShapeCase& c, std::ostream* out) {
-    *out << c.name;
+// FNV-1a, 64 bits.
+uint64_t Checksum(const std::string& bytes) {
+    uint64_t hash = 0xCBF29CE484222325;
+    for (unsigned char byte : bytes) {
+        hash = (hash ^ byte) * 0x100000001B3;
+    }
+    return hash;
 }
 
-class GeneratedMazes : public testing::TestWithParam<ShapeCase> {};
+// SplitMix64's published first outputs for the seed 1234567.
+TEST(RandomSource, GivesSplitMix64sReferenceNumbers) {
+    RandomSource random = {1234567};
+    for (uint64_t expected : {6457827717110365317u, 3203168211198807973u, 9817491932198370423u,
+                              4593380528125082431u, 16408922859458223821u}) {
+        EXPECT_EQ(NextRandom(random), expected);
+    }
+}
 
-TEST_P(GeneratedMazes, AreConnectedWithoutOpenSquaresWithTheMarkersAtTheCorners) {
-    std::mt19937 random(20240613);
+TEST(RandomSource, DrawsBelowABoundEachNumberAsOften) {
+    for (uint64_t bound : {1, 2, 3, 6, 13}) {
+        SCOPED_TRACE("below " + std::to_string(bound));
+        RandomSource random = {bound};
+        std::vector<int> counts(bound, 0);
+        constexpr int EACH = 6000;
+        for (uint64_t i = 0; i < EACH * bound; i++) {
+            uint64_t drawn = RandomBelow(random, bound);
+            ASSERT_LT(drawn, bound);
+            counts[drawn]++;
+        }
+        for (int count : counts) {
+            EXPECT_NEAR(count, EACH, EACH / 10);
+        }
+    }
+}
+
+// Below three quarters of 2^64, a draw taken modulo the bound alone would give the lowest third
+// half the time.
+TEST(RandomSource, DrawsBelowALargeBoundWithoutFavouringTheLowNumbers) {
+    constexpr uint64_t BOUND = 3ull << 62;
+    RandomSource random = {7};
+    int low = 0;
+    constexpr int DRAWS = 30000;
+    for (int i = 0; i < DRAWS; i++) {
+        uint64_t drawn = RandomBelow(random, BOUND);
+        ASSERT_LT(drawn, BOUND);
+        low += drawn < BOUND / 3;
+    }
+    EXPECT_NEAR(low, DRAWS / 3, DRAWS / 30);
+}
+
+TEST(Generators, AreFoundByTheirNamesInTheListsOrder) {
+    EXPECT_EQ(GENERATOR_NAMES[0], "backtracker");
+    for (int i = 0; i < GENERATORS; i++) {
+        EXPECT_EQ(FindGenerator(GENERATOR_NAMES[i]), i) << GENERATOR_NAMES[i];
+    }
+    for (const char* unknown : {"", "Prim", "prim ", "dfs", "recursive-division", "aldous"}) {
+        EXPECT_EQ(FindGenerator(unknown), -1) << unknown;
+    }
+}
+
+class EveryGenerator : public testing::TestWithParam<int> {};
+
+// "hunt-and-kill" as "HuntAndKill".
+std::string TestName(std::string_view name) {
+    std::string text;
+    bool capital = true;
+    for (char c : name) {
+        if (c != '-') {
+            text += capital ? static_cast<char>(toupper(c)) : c;
+        }
+        capital = c == '-';
+    }
+    return text;
+}
+
+TEST_P(EveryGenerator, MakesPerfectMazesWithTheMarkersAtTheCorners) {
     std::set<Rows> seen;
-    for (int i = 0; i < MAZES; i++) {
-        Grid<CellKind> grid;
-        GenerateMaze(grid, random, GetParam().shape);
-        Rows rows = RowsOf(grid);
-        ASSERT_TRUE(IsGeneratedMaze(rows, GetParam().shape == MazeShape::WITH_LOOPS))
-            << "maze " << i << ":\n"
-            << Picture(rows);
+    for (uint64_t seed = 0; seed < MAZES; seed++) {
+        Rows rows = Generate(GetParam(), seed);
+        ASSERT_TRUE(IsGeneratedMaze(rows, false)) << "seed " << seed << ":\n" << Picture(rows);
         seen.insert(rows);
     }
-    // Every maze is a new one.
     EXPECT_EQ(seen.size(), size_t{MAZES});
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, GeneratedMazes,
-                         testing::Values(ShapeCase{"Perfect", MazeShape::PERFECT},
-                                         ShapeCase{"WithLoops", MazeShape::WITH_LOOPS}),
-                         [](const testing::TestParamInfo<ShapeCase>& info) {
-                             return info.param.name;
+// The lattice of rooms and walls fits 25 columns; the 26th once was a solid wall down the right
+// edge of every maze while the left edge was open.
+TEST_P(EveryGenerator, LeavesNeitherEdgeColumnSolid) {
+    for (uint64_t seed = 0; seed < MAZES; seed++) {
+        Rows rows = Generate(GetParam(), seed);
+        for (int column : {0, LAST_COLUMN}) {
+            bool solid = true;
+            for (int row = 0; row < ROWS; row++) {
+                solid = solid && !IsFree(rows, column, row);
+            }
+            ASSERT_FALSE(solid) << "column " << column << ", seed " << seed << ":\n"
+                                << Picture(rows);
+        }
+    }
+}
+
+TEST_P(EveryGenerator, GivesTheSameBytesForTheSameSeed) {
+    for (uint64_t seed : {uint64_t{0}, uint64_t{42}, UINT64_MAX}) {
+        for (int loops : {0, 10}) {
+            EXPECT_EQ(MapBytes(GetParam(), seed, loops), MapBytes(GetParam(), seed, loops))
+                << "seed " << seed << ", loops " << loops;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Generators, EveryGenerator, testing::Range(0, GENERATORS),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return TestName(GENERATOR_NAMES[info.param]);
                          });
 
-// The loops come on top of a perfect maze: a maze with loops is the perfect maze the same
-// random numbers make with only walls opened, about a tenth of those between two corridors
-// (free cells on two opposite sides) that can be opened without opening a 2x2 block.
-TEST(GeneratedMazes, WithLoopsOpenAboutATenthOfTheWallsBetweenCorridors) {
-    for (unsigned seed = 0; seed < MAZES; seed++) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        Grid<CellKind> perfectGrid;
-        Grid<CellKind> loopedGrid;
-        std::mt19937 first(seed);
-        std::mt19937 second(seed);
-        GenerateMaze(perfectGrid, first, MazeShape::PERFECT);
-        GenerateMaze(loopedGrid, second, MazeShape::WITH_LOOPS);
-        Rows perfect = RowsOf(perfectGrid);
-        Rows looped = RowsOf(loopedGrid);
-        int opened = 0;
-        int between = 0;
-        for (int column = 0; column < COLUMNS; column++) {
-            for (int row = 0; row < ROWS; row++) {
-                bool wall = !IsFree(perfect, column, row);
-                ASSERT_TRUE(wall || looped[row][column] == perfect[row][column])
-                    << "at " << column << "," << row;
-                opened += wall && IsFree(looped, column, row);
-                bool across =
-                    (IsFree(perfect, column - 1, row) && IsFree(perfect, column + 1, row)) ||
-                    (IsFree(perfect, column, row - 1) && IsFree(perfect, column, row + 1));
-                between += wall && across && !CompletesOpenSquare(perfect, column, row);
+// The bytes of one maze per generator, pinned: a change of the random numbers or of the way a
+// generator draws them would give users other mazes for the seeds they keep.
+TEST(Generators, GiveThePinnedMazeForASeed) {
+    struct Pin {
+        const char* name;
+        uint64_t seed;
+        int loops;
+        uint64_t checksum;
+    };
+    const Pin PINS[] = {
+        {"backtracker", 20261213, 0, 0x0FA799FA216CE5AA},
+        {"prim", 20261213, 0, 0xA180E1DAF20CB46A},
+        {"kruskal", 20261213, 0, 0xF376CB8C218BBC4A},
+        {"wilson", 20261213, 0, 0x65F6BA4889F955CA},
+        {"aldous-broder", 20261213, 0, 0xB19D5B7E15649E6A},
+        {"eller", 20261213, 0, 0xED8965F5206DDE4A},
+        {"hunt-and-kill", 20261213, 0, 0x268C035719DA96CA},
+        {"growing-tree", 20261213, 0, 0x6913E9FD6690C1AA},
+        {"binary-tree", 20261213, 0, 0xEDDB1C6F80AEA9AA},
+        {"sidewinder", 20261213, 0, 0x7880097CE2137D6A},
+        {"division", 20261213, 0, 0x10ED034299DCC84A},
+        {"backtracker", 7, 10, 0xBD9233C4D79429CA},
+        {"division", UINT64_MAX, 100, 0x758DAD975DD92E8A},
+    };
+    for (const Pin& pin : PINS) {
+        std::string bytes = MapBytes(FindGenerator(pin.name), pin.seed, pin.loops);
+        EXPECT_EQ(Checksum(bytes), pin.checksum)
+            << pin.name << " -s " << pin.seed << " -l " << pin.loops << ":\n"
+            << bytes;
+    }
+}
+
+// Walls the loops may open in a perfect maze: free cells on two opposite sides, and no 2x2 block
+// opened by opening it.
+std::vector<std::pair<int, int>> WallsBetweenCorridors(const Rows& rows) {
+    std::vector<std::pair<int, int>> walls;
+    for (int column = 0; column < COLUMNS; column++) {
+        for (int row = 0; row < ROWS; row++) {
+            bool across = (IsFree(rows, column - 1, row) && IsFree(rows, column + 1, row)) ||
+                          (IsFree(rows, column, row - 1) && IsFree(rows, column, row + 1));
+            if (!IsFree(rows, column, row) && across && !CompletesOpenSquare(rows, column, row)) {
+                walls.push_back({column, row});
             }
         }
-        EXPECT_GE(opened * 100, between * 8);
-        EXPECT_LE(opened * 100, between * 12);
+    }
+    return walls;
+}
+
+class Loops : public testing::TestWithParam<int> {};
+
+// The looped maze is the perfect maze of the same seed with walls between corridors opened: the
+// share asked, rounded, unless every wall not opened would by then open a 2x2 block.
+TEST_P(Loops, OpenTheShareAskedOfTheWallsBetweenCorridorsAndNoSquare) {
+    int percent = GetParam();
+    int opened = 0;
+    int wanted = 0;
+    for (int generator = 0; generator < GENERATORS; generator++) {
+        for (uint64_t seed = 0; seed < 40; seed++) {
+            SCOPED_TRACE(std::string(GENERATOR_NAMES[generator]) + " seed " + std::to_string(seed));
+            Rows perfect = Generate(generator, seed);
+            Rows looped = Generate(generator, seed, percent);
+            std::vector<std::pair<int, int>> walls = WallsBetweenCorridors(perfect);
+            int mazeWanted = (static_cast<int>(walls.size()) * percent + 50) / 100;
+            int mazeOpened = 0;
+            bool allTried = true;
+            for (int column = 0; column < COLUMNS; column++) {
+                for (int row = 0; row < ROWS; row++) {
+                    ASSERT_TRUE(!IsFree(perfect, column, row) ||
+                                looped[row][column] == perfect[row][column])
+                        << "at " << column << "," << row;
+                    mazeOpened += !IsFree(perfect, column, row) && IsFree(looped, column, row);
+                }
+            }
+            for (auto [column, row] : walls) {
+                allTried = allTried && (IsFree(looped, column, row) ||
+                                        CompletesOpenSquare(looped, column, row));
+            }
+            ASSERT_TRUE(mazeOpened == mazeWanted || (mazeOpened < mazeWanted && allTried))
+                << mazeOpened << " opened of " << mazeWanted << " wanted\n"
+                << Picture(looped);
+            Graph graph = GraphOf(looped);
+            EXPECT_GE(graph.edges - graph.cells + 1, mazeOpened) << "too few loops";
+            ASSERT_TRUE(IsGeneratedMaze(looped, mazeOpened > 0)) << Picture(looped);
+            opened += mazeOpened;
+            wanted += mazeWanted;
+        }
+    }
+    // Up to a quarter, an opening rarely spoils another.
+    if (percent <= 25) {
+        EXPECT_GE(opened * 100, wanted * 95) << opened << " opened of " << wanted;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Percents, Loops, testing::Values(0, 1, 10, 25, 50, 100),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Percent";
+                         });
+
+// What the mazes of one generator are like, on average over many seeds.
+struct Character {
+    double deadEnds = 0;    // % of the free cells with one free neighbour
+    double corridor = 0;    // cells joined in a row without a dead end or a junction between
+    double path = 0;        // steps from M to X
+    double sideways = 0;    // % of the joins between free cells that are side by side
+    double topOpen = 0;     // share of mazes whose top row is free from edge to edge
+    double rightOpen = 0;   // and whose right column is
+    double wallAcross = 0;  // whose wall goes from edge to edge with one gap
+};
+
+int Steps(const Rows& rows, std::pair<int, int> from, std::pair<int, int> to) {
+    std::vector<std::vector<int>> distance(COLUMNS, std::vector<int>(ROWS, -1));
+    std::queue<std::pair<int, int>> todo;
+    distance[from.first][from.second] = 0;
+    todo.push(from);
+    while (!todo.empty()) {
+        auto [x, y] = todo.front();
+        todo.pop();
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            if (IsFree(rows, x + dx, y + dy) && distance[x + dx][y + dy] < 0) {
+                distance[x + dx][y + dy] = distance[x][y] + 1;
+                todo.push({x + dx, y + dy});
+            }
+        }
+    }
+    return distance[to.first][to.second];
+}
+
+Character CharacterOf(int generator, int mazes) {
+    Character sum;
+    for (uint64_t seed = 0; seed < static_cast<uint64_t>(mazes); seed++) {
+        Rows rows = Generate(generator, seed);
+        int cells = 0;
+        int sideways = 0;
+        int joins = 0;
+        int deadEnds = 0;
+        int junctions = 0;
+        for (int column = 0; column < COLUMNS; column++) {
+            for (int row = 0; row < ROWS; row++) {
+                if (!IsFree(rows, column, row)) {
+                    continue;
+                }
+                int neighbours = IsFree(rows, column - 1, row) + IsFree(rows, column + 1, row) +
+                                 IsFree(rows, column, row - 1) + IsFree(rows, column, row + 1);
+                cells++;
+                deadEnds += neighbours == 1;
+                junctions += neighbours >= 3;
+                sideways += IsFree(rows, column + 1, row);
+                joins += IsFree(rows, column + 1, row) + IsFree(rows, column, row + 1);
+            }
+        }
+        sum.deadEnds += 100.0 * deadEnds / cells;
+        // A tree of n dead ends and junctions has n - 1 corridors between them.
+        sum.corridor += static_cast<double>(joins) / (deadEnds + junctions - 1);
+        sum.path += Steps(rows, {0, 0}, {LAST_COLUMN, LAST_ROW});
+        sum.sideways += 100.0 * sideways / joins;
+        auto freeCells = [&](int column, int row, int dx, int dy) {
+            int count = 0;
+            for (; column < COLUMNS && row < ROWS; column += dx, row += dy) {
+                count += IsFree(rows, column, row);
+            }
+            return count;
+        };
+        sum.topOpen += freeCells(0, 0, 1, 0) == COLUMNS;
+        sum.rightOpen += freeCells(LAST_COLUMN, 0, 0, 1) == ROWS;
+        bool across = false;
+        for (int row = 0; row < ROWS; row++) {
+            across = across || freeCells(0, row, 1, 0) == 1;
+        }
+        for (int column = 0; column < COLUMNS; column++) {
+            across = across || freeCells(column, 0, 0, 1) == 1;
+        }
+        sum.wallAcross += across;
+    }
+    for (double* figure : {&sum.deadEnds, &sum.corridor, &sum.path, &sum.sideways, &sum.topOpen,
+                           &sum.rightOpen, &sum.wallAcross}) {
+        *figure /= mazes;
+    }
+    return sum;
+}
+
+struct Range {
+    double low;
+    double high;
+};
+
+struct Expected {
+    const char* name;
+    Range deadEnds;
+    Range corridor;
+    Range path;
+    Range sideways;
+    Range topOpen;
+    Range rightOpen;
+    Range wallAcross;
+};
+
+void PrintTo(const Expected& expected, std::ostream* out) {
+    *out << expected.name;
+}
+
+constexpr Range RARE = {0, 0.1};
+constexpr Range ALWAYS = {1, 1};
+constexpr Range EVEN = {49, 55};  // as many joins side by side as one above the other
+
+// Measured over 1000 seeds, then widened: the backtracker and hunt-and-kill have few dead ends
+// and long corridors, the backtracker's way from corner to corner the longer; Prim's many short
+// dead ends, Kruskal's a few less; Wilson's and Aldous-Broder's uniform trees alike (only their
+// bytes tell them apart); Eller's more ways down than across; the growing tree between the
+// backtracker and Prim; the binary tree's open top row and right column and its staircase of a
+// shortest way; the sidewinder's open top row; recursive division's wall from edge to edge.
+const Expected CHARACTERS[] = {
+    {"backtracker", {5, 9}, {7, 9.5}, {95, 125}, EVEN, RARE, RARE, RARE},
+    {"prim", {16.5, 19.5}, {2.8, 3.4}, {45, 58}, EVEN, RARE, RARE, RARE},
+    {"kruskal", {14.5, 16.5}, {3.3, 3.8}, {56, 72}, EVEN, RARE, RARE, RARE},
+    {"wilson", {13.5, 16.5}, {3.4, 3.9}, {58, 74}, EVEN, RARE, RARE, RARE},
+    {"aldous-broder", {13.5, 16.5}, {3.4, 3.9}, {58, 74}, EVEN, RARE, RARE, RARE},
+    {"eller", {13.5, 16.5}, {3.3, 3.9}, {56, 72}, {41, 46.5}, RARE, RARE, RARE},
+    {"hunt-and-kill", {5, 9}, {7, 9.5}, {78, 94}, EVEN, RARE, RARE, RARE},
+    {"growing-tree", {11, 14}, {4.1, 4.7}, {58, 72}, EVEN, RARE, RARE, RARE},
+    {"binary-tree", {12.5, 15}, {3.5, 4.05}, {47, 47}, EVEN, ALWAYS, ALWAYS, RARE},
+    {"sidewinder", {12.5, 15.5}, {3.5, 4.05}, {50, 60}, EVEN, ALWAYS, RARE, RARE},
+    {"division", {13, 15.5}, {3.5, 4.05}, {64, 78}, EVEN, RARE, {0, 0.2}, ALWAYS},
+};
+
+class Characters : public testing::TestWithParam<Expected> {};
+
+testing::AssertionResult Within(const char* what, double value, Range range) {
+    if (value >= range.low && value <= range.high) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << what << " " << value << ", not within " << range.low << " to " << range.high;
+}
+
+TEST_P(Characters, MatchTheAlgorithm) {
+    const Expected& expected = GetParam();
+    int generator = FindGenerator(expected.name);
+    ASSERT_GE(generator, 0);
+    Character found = CharacterOf(generator, 300);
+    EXPECT_TRUE(Within("dead ends %", found.deadEnds, expected.deadEnds));
+    EXPECT_TRUE(Within("corridor length", found.corridor, expected.corridor));
+    EXPECT_TRUE(Within("M to X steps", found.path, expected.path));
+    EXPECT_TRUE(Within("sideways joins %", found.sideways, expected.sideways));
+    EXPECT_TRUE(Within("open top row", found.topOpen, expected.topOpen));
+    EXPECT_TRUE(Within("open right column", found.rightOpen, expected.rightOpen));
+    EXPECT_TRUE(Within("wall from edge to edge", found.wallAcross, expected.wallAcross));
+}
+
+INSTANTIATE_TEST_SUITE_P(Generators, Characters, testing::ValuesIn(CHARACTERS),
+                         [](const testing::TestParamInfo<Expected>& info) {
+                             return TestName(info.param.name);
+                         });
+
+// Every generator is in the table above.
+TEST(Characters, AreKnownForEveryGenerator) {
+    ASSERT_EQ(std::size(CHARACTERS), size_t{GENERATORS});
+    for (int i = 0; i < GENERATORS; i++) {
+        EXPECT_EQ(CHARACTERS[i].name, GENERATOR_NAMES[i]);
     }
 }
 

@@ -102,46 +102,97 @@ TEST(Headless, AnInvalidMapNameIsAnErrorNotAPrompt) {
     }
 }
 
-// A lone argument that is not an option names the map; arguments the solver has no use for are
-// named in one line on standard error at the end.
+// Options and the map name in any order, one map name; anything else is a mistake, told in one
+// line and the usage line, with nothing solved.
 struct CommandLineCase {
     const char* name;
+    const char* program;
     std::vector<std::string> arguments;
     bool solved;  // standard output is the solved headless.map
     std::string err;
     int status;
 };
 
+void PrintTo(const CommandLineCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CommandLine : public testing::TestWithParam<CommandLineCase> {};
 
-TEST_P(CommandLine, NamesTheMapOrTheIgnoredArguments) {
+TEST_P(CommandLine, SolvesTheNamedMapOrTellsTheMistake) {
     const CommandLineCase& c = GetParam();
-    SolverRun run = RunSolver(c.arguments);
+    SolverRun run = RunSolver(c.arguments, c.program);
     EXPECT_EQ(run.out, c.solved ? Fixture("headless.out") : "");
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.status, c.status);
 }
 
 const std::string HEADLESS_MAP = std::string(FIXTURE_DIR) + "/headless.map";
+const std::string SOLVER_USAGE = "usage: mazerun [-d MILLISECONDS] [[-m] MAPFILE]\n";
+const std::string EDITOR_USAGE = "usage: mazepad [FILE]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLine,
     testing::Values(
-        CommandLineCase{"LoneName", {HEADLESS_MAP}, true, "", 0},
+        CommandLineCase{"LoneName", MAZERUN_PATH, {HEADLESS_MAP}, true, "", 0},
+        CommandLineCase{"NameThenDelay", MAZERUN_PATH, {HEADLESS_MAP, "-d", "0"}, true, "", 0},
+        CommandLineCase{"DelayThenName", MAZERUN_PATH, {"-d", "300", HEADLESS_MAP}, true, "", 0},
         CommandLineCase{
-            "TypoOfAnOption", {"-M", "x", "-m", HEADLESS_MAP}, true, "mazerun: ignored: -M x\n", 0},
-        CommandLineCase{
-            "OptionCutShort", {"-m", HEADLESS_MAP, "-d"}, true, "mazerun: ignored: -d\n", 0},
+            "NameAfterDoubleDash", MAZERUN_PATH, {"-d", "5", "--", HEADLESS_MAP}, true, "", 0},
+        CommandLineCase{"SecondMapName",
+                        MAZERUN_PATH,
+                        {"-d", "5", HEADLESS_MAP, "-m", "open.txt"},
+                        false,
+                        "mazerun: more than one map file: open.txt\n" + SOLVER_USAGE,
+                        2},
+        CommandLineCase{"TypoOfAnOption",
+                        MAZERUN_PATH,
+                        {"-M", "x", "-m", HEADLESS_MAP},
+                        false,
+                        "mazerun: unknown option -M\n" + SOLVER_USAGE,
+                        2},
+        CommandLineCase{"OptionCutShort",
+                        MAZERUN_PATH,
+                        {"-m", HEADLESS_MAP, "-d"},
+                        false,
+                        "mazerun: option -d needs a value (MILLISECONDS)\n" + SOLVER_USAGE,
+                        2},
         CommandLineCase{"LoneMissingName",
+                        MAZERUN_PATH,
                         {"no-such-map.txt"},
                         false,
                         "mazerun: no-such-map.txt is not a readable map file\n",
                         1},
-        CommandLineCase{"EscapeSequencesShownAsQuestionMarks",
-                        {"-\x1b[2J", "\x1b]0;title\x07", "-m", HEADLESS_MAP},
-                        true,
-                        "mazerun: ignored: -?[2J ?]0;title?\n",
-                        0}),
+        CommandLineCase{"EscapeSequenceInAnOption",
+                        MAZERUN_PATH,
+                        {"-\x1b[2J", "-m", HEADLESS_MAP},
+                        false,
+                        "mazerun: unknown option -?[2J\n" + SOLVER_USAGE,
+                        2},
+        CommandLineCase{"EscapeSequenceInAName",
+                        MAZERUN_PATH,
+                        {"-m", HEADLESS_MAP, "\x1b]0;title\x07"},
+                        false,
+                        "mazerun: more than one map file: ?]0;title?\n" + SOLVER_USAGE,
+                        2},
+        CommandLineCase{"EditorUnknownOption",
+                        MAZEPAD_PATH,
+                        {"-x"},
+                        false,
+                        "mazepad: unknown option -x\n" + EDITOR_USAGE,
+                        2},
+        CommandLineCase{"EditorSecondFile",
+                        MAZEPAD_PATH,
+                        {"a.txt", "b.txt"},
+                        false,
+                        "mazepad: more than one file: b.txt\n" + EDITOR_USAGE,
+                        2},
+        CommandLineCase{"EditorNameTooLong",
+                        MAZEPAD_PATH,
+                        {std::string(256, 'a')},
+                        false,
+                        "mazepad: a file name may be at most 255 characters long\n" + EDITOR_USAGE,
+                        2}),
     [](const testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
 
 // Without -m, a mazerun run where the working directory has no maps/ reads the shipped maze
@@ -210,29 +261,41 @@ INSTANTIATE_TEST_SUITE_P(
                                      1}),
     [](const testing::TestParamInfo<InstalledMapCase>& info) { return info.param.name; });
 
-// --help and --version alone are answered on standard output before anything else happens.
+// -h, --help and --version are answered on standard output before anything else happens,
+// wherever they stand among the arguments.
 struct InfoCase {
     const char* program;
+    std::vector<std::string> arguments;
     const char* answer;  // the whole of a version line, the first line of a usage
 };
 
+void PrintTo(const InfoCase& c, std::ostream* out) {
+    *out << c.program;
+    for (const std::string& argument : c.arguments) {
+        *out << " " << argument;
+    }
+}
+
 class VersionOption : public testing::TestWithParam<InfoCase> {};
 
-TEST_P(VersionOption, AnswersAloneAndExitsZero) {
-    SolverRun run = RunSolver({"--version"}, GetParam().program);
+TEST_P(VersionOption, AnswersAndExitsZero) {
+    SolverRun run = RunSolver(GetParam().arguments, GetParam().program);
     EXPECT_EQ(run.out, GetParam().answer);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, VersionOption,
-                         testing::Values(InfoCase{MAZERUN_PATH, "mazerun 1.0\n"},
-                                         InfoCase{MAZEPAD_PATH, "mazepad 1.0\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    BothPrograms, VersionOption,
+    testing::Values(InfoCase{MAZERUN_PATH, {"--version"}, "mazerun 1.0\n"},
+                    InfoCase{MAZERUN_PATH, {"-d", "0", "--version", "-m", "x"}, "mazerun 1.0\n"},
+                    InfoCase{MAZEPAD_PATH, {"--version"}, "mazepad 1.0\n"},
+                    InfoCase{MAZEPAD_PATH, {"--version", "x"}, "mazepad 1.0\n"}));
 
 class HelpOption : public testing::TestWithParam<InfoCase> {};
 
-TEST_P(HelpOption, AnswersAloneAndExitsZero) {
-    SolverRun run = RunSolver({"--help"}, GetParam().program);
+TEST_P(HelpOption, AnswersAndExitsZero) {
+    SolverRun run = RunSolver(GetParam().arguments, GetParam().program);
     EXPECT_TRUE(run.out.starts_with(GetParam().answer)) << run.out;
     EXPECT_GT(run.out.size(), std::string(GetParam().answer).size());
     EXPECT_EQ(run.err, "");
@@ -241,26 +304,38 @@ TEST_P(HelpOption, AnswersAloneAndExitsZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothPrograms, HelpOption,
-    testing::Values(InfoCase{MAZERUN_PATH, "usage: mazerun [-m MAPFILE] [-d MILLISECONDS]\n"},
-                    InfoCase{MAZEPAD_PATH, "usage: mazepad [FILE]\n"}));
+    testing::Values(InfoCase{MAZERUN_PATH, {"--help"}, SOLVER_USAGE.c_str()},
+                    InfoCase{MAZERUN_PATH, {"-h"}, SOLVER_USAGE.c_str()},
+                    InfoCase{
+                        MAZERUN_PATH, {"--help", "x", "-m", HEADLESS_MAP}, SOLVER_USAGE.c_str()},
+                    InfoCase{MAZERUN_PATH, {"-x", "-h"}, SOLVER_USAGE.c_str()},
+                    InfoCase{MAZEPAD_PATH, {"--help"}, EDITOR_USAGE.c_str()},
+                    InfoCase{MAZEPAD_PATH, {"-h"}, EDITOR_USAGE.c_str()},
+                    InfoCase{MAZEPAD_PATH, {"a.txt", "-h"}, EDITOR_USAGE.c_str()}));
 
-// Among other arguments, --help is just an unknown option with its value.
-TEST(InfoOptionsAmongOthers, SolverReadsThemAsAPair) {
-    SolverRun paired = RunSolver({"--help", "x", "-m", HEADLESS_MAP});
-    EXPECT_EQ(paired.out, Fixture("headless.out"));
-    EXPECT_EQ(paired.err, "mazerun: ignored: --help x\n");
+// An answer that cannot be written is a failure, not a success with nothing said.
+TEST(HelpOption, ToAFullDiskIsAnError) {
+    screentest::PtyHandle run =
+        screentest::StartOnPty({"/bin/sh", "-c", "exec \"$0\" --help >/dev/full", MAZERUN_PATH});
+    ASSERT_TRUE(run);
+    EXPECT_EQ(screentest::WaitForExit(*run, screentest::TIMEOUT_MS),
+              (screentest::ExitStatus{1, 0}));
+    EXPECT_NE(screentest::Output(*run).find("mazerun: cannot write the answer: No space left"),
+              std::string::npos)
+        << screentest::Output(*run);
 }
 
-// Followed by another argument, --version is the editor's file name, shown in its title; the
-// editor then ends at once, as its input is empty.
-TEST(InfoOptionsAmongOthers, EditorTakesTheFirstAsItsFile) {
-    screentest::PtyHandle run = screentest::StartOnPty(
-        {"/bin/sh", "-c", "exec \"$0\" --version x </dev/null", MAZEPAD_PATH});
+// After --, a name that looks like an option is the editor's file, shown in its title; the editor
+// then ends at once, as its input is empty.
+TEST(EditorCommandLine, TakesANameLikeAnOptionAfterDoubleDash) {
+    screentest::PtyHandle run =
+        screentest::StartOnPty({"/bin/sh", "-c", "exec \"$0\" -- -h </dev/null", MAZEPAD_PATH});
     ASSERT_TRUE(run);
-    EXPECT_EQ(screentest::WaitForExit(*run, 10000), (screentest::ExitStatus{0, 0}));
+    EXPECT_EQ(screentest::WaitForExit(*run, screentest::TIMEOUT_MS),
+              (screentest::ExitStatus{0, 0}));
     const std::string& out = screentest::Output(*run);
-    EXPECT_NE(out.find(" Mazeworth Editor 1.0  --version"), std::string::npos) << out;
-    EXPECT_EQ(out.find("mazepad 1.0"), std::string::npos);
+    EXPECT_NE(out.find(" Mazeworth Editor 1.0  -h"), std::string::npos) << out;
+    EXPECT_EQ(out.find("usage:"), std::string::npos);
 }
 
 }  // namespace

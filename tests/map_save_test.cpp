@@ -1,18 +1,67 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "file_size_limit.h"
 #include "maze/map_file.h"
 #include "scratch_dir.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// What reached the disk, and when a name was given to a file: the file (its device and inode)
+// and, for a sync, its size then. Kept only while a test asks for it.
+struct DiskEvent {
+    std::string call;
+    dev_t device;
+    ino_t inode;
+    off_t size;
+};
+bool recording = false;
+std::vector<DiskEvent> diskEvents;
+
+void RecordFile(const char* call, int fd) {
+    struct stat status {};
+    if (recording && fstat(fd, &status) == 0) {
+        diskEvents.push_back({call, status.st_dev, status.st_ino, status.st_size});
+    }
+}
+
+template <typename Call>
+Call Real(const char* name) {
+    return reinterpret_cast<Call>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+// The save's calls land here first, in this executable, and go on to the C library's.
+extern "C" int fsync(int fd) {
+    RecordFile("sync", fd);
+    return Real<int (*)(int)>("fsync")(fd);
+}
+
+extern "C" int fdatasync(int fd) {
+    RecordFile("sync", fd);
+    return Real<int (*)(int)>("fdatasync")(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    struct stat status {};
+    if (recording && stat(from, &status) == 0) {
+        diskEvents.push_back({"rename", status.st_dev, status.st_ino, status.st_size});
+    }
+    return Real<int (*)(const char*, const char*)>("rename")(from, to);
+}
 
 namespace {
 
@@ -98,6 +147,34 @@ TEST_F(SaveMap, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
     EXPECT_EQ(error, "File too large");
     EXPECT_EQ(Read("maze.txt"), "the old maze");
     EXPECT_EQ(Names(), std::set<std::string>{"maze.txt"});
+}
+
+// A power cut after the save must find the new maze whole under the name, never an empty file:
+// the file that takes the name reached the disk whole before it took it.
+TEST_F(SaveMap, TheNewMazeReachesTheDiskBeforeItTakesTheName) {
+    for (bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "over an old file" : "a new file");
+        if (exists) {
+            Write("maze.txt", "the old maze");
+        }
+        diskEvents.clear();
+        recording = true;
+        std::string error;
+        bool saved = SaveMapFile(Path("maze.txt"), MAP, error);
+        recording = false;
+        ASSERT_TRUE(saved) << error;
+        struct stat placed {};
+        ASSERT_EQ(stat(Path("maze.txt").c_str(), &placed), 0);
+        auto named = std::find_if(diskEvents.begin(), diskEvents.end(),
+                                  [](const DiskEvent& event) { return event.call == "rename"; });
+        ASSERT_NE(named, diskEvents.end());
+        EXPECT_EQ(named->inode, placed.st_ino);
+        bool synced = std::any_of(diskEvents.begin(), named, [&](const DiskEvent& event) {
+            return event.call == "sync" && event.device == named->device &&
+                   event.inode == named->inode && event.size == static_cast<off_t>(MAP.size());
+        });
+        EXPECT_TRUE(synced);
+    }
 }
 
 // A rename would give one name the new maze and leave the others on the old one: every name of

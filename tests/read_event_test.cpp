@@ -1,4 +1,4 @@
-// Keys read from standard input as one event each, and the two-call ReadKey over them.
+// Keys read from standard input as one event each.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -174,16 +174,6 @@ INSTANTIATE_TEST_SUITE_P(
                               {MouseButton::LEFT, MouseAction::PRESS, 1, 1, 0}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
 
-// The solver's last key and any caller that counts in codes: a two-code key's second code comes
-// at the next call without reading, so the key after it is not taken early.
-TEST_F(TypedInput, ReadKeyGivesATwoCodeKeyInTwoCalls) {
-    Type("\x1b[2~x");
-    EXPECT_EQ(ReadKey(), KEY_EXTENDED);
-    EXPECT_EQ(ReadKey(), SCAN_INSERT);
-    EXPECT_EQ(ReadKey(), 'x');
-    EXPECT_EQ(ReadKey(), KEY_FAILED);
-}
-
 // The flood's waits: a key ends a wait early, nothing typed lets it run to its deadline.
 struct UntilCase {
     const char* name;
@@ -227,15 +217,7 @@ TEST_F(TypedInput, WaitUntilLeavesWhatIsTypedForTheNextRead) {
     auto deadline = ConsoleClock::now() + std::chrono::milliseconds(30);
     WaitUntil(deadline);
     EXPECT_GE(ConsoleClock::now(), deadline);
-    EXPECT_EQ(ReadKey(), 'x');
-    EXPECT_EQ(ReadKey(), KEY_FAILED);
-}
-
-// A caller that counts in codes gets keys only, even from a console that takes mouse reports.
-TEST_F(MouseInput, ReadKeyPassesOverMouseReports) {
-    Type("\x1b[<0;1;1M\x1b[M !!\x1b[<0;1;1mx");
-    EXPECT_EQ(ReadKey(), 'x');
-    EXPECT_EQ(ReadKey(), KEY_FAILED);
+    ExpectEvents({{KEY, 'x', 0}});
 }
 
 // The solver gives back a key that is not its own to act on during the flood: its key wait
@@ -245,11 +227,7 @@ TEST_F(TypedInput, AnEventGivenBackComesBeforeWhatWasTypedAfterIt) {
     InputEvent first = ReadEventUntil(NO_DEADLINE);
     ASSERT_EQ(first.code, 'a');
     UnreadEvent(first);
-    EXPECT_EQ(ReadKey(), 'a');
-    EXPECT_EQ(ReadKey(), 'b');
-    EXPECT_EQ(ReadKey(), KEY_EXTENDED);
-    EXPECT_EQ(ReadKey(), SCAN_LEFT);
-    EXPECT_EQ(ReadKey(), KEY_FAILED);
+    ExpectEvents({{KEY, 'a', 0}, {KEY, 'b', 0}, {KEY, KEY_EXTENDED, SCAN_LEFT}});
 }
 
 }  // namespace

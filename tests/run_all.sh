@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Every test, on a Debian 12 machine: first installs whatever the tests lack, then
 #  - the suite in the normal build (build/);
-#  - the two programs alone, as a machine without the test libraries builds them, here with
+#  - the programs alone, as a machine without the test libraries builds them, here with
 #    clang and every warning an error (build-bare/), installed into a scratch prefix with their
-#    manual pages and completions, and mazerun run from a directory without maps;
+#    manual pages and completions, and mazerun run from a directory without maps, on the shipped
+#    maze and on one that mazegen made;
 #  - the Debian package as the README's Install section makes it, checked by lintian
 #    (build-release/);
 #  - the suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
@@ -52,16 +53,24 @@ grep -qxF -- "   $left_out" $bare/insisted.log ||
     Fail "-DMAZE_TESTS=ON failed without saying what to install; see $bare/insisted.log"
 rm -rf $bare/prefix
 cmake --install $bare >/dev/null
-for file in share/bash-completion/completions/mazerun share/bash-completion/completions/mazepad \
-    share/man/man1/mazerun.1.gz share/man/man1/mazepad.1.gz; do
-    [ -f "$bare/prefix/$file" ] || Fail "cmake --install did not install $file"
+for program in mazerun mazepad mazegen; do
+    for file in bin/$program share/bash-completion/completions/$program \
+        share/man/man1/$program.1.gz; do
+        [ -f "$bare/prefix/$file" ] || Fail "cmake --install did not install $file"
+    done
 done
 elsewhere=$(mktemp -d)
 (cd "$elsewhere" && "$root/$bare/prefix/bin/mazerun" </dev/null) >$bare/solved.txt
-rmdir "$elsewhere"
 [ "$(tail -n 1 $bare/solved.txt)" = "shortest path 82 steps, 316 cells reached" ] ||
     Fail "the installed mazerun did not solve the installed maze; see $bare/solved.txt"
-echo "mazerun and mazepad built and installed; mazerun solved the shipped maze elsewhere"
+# A perfect maze: a path from corner to corner, and every free cell but the target reached.
+(cd "$elsewhere" && "$root/$bare/prefix/bin/mazegen" -a wilson -s 1 -o generated.txt &&
+    "$root/$bare/prefix/bin/mazerun" generated.txt </dev/null) >$bare/generated.txt
+rm -r "$elsewhere"
+grep -qx "shortest path [0-9]* steps, 322 cells reached" $bare/generated.txt ||
+    Fail "the installed mazegen made no maze that mazerun solves; see $bare/generated.txt"
+echo "mazerun, mazepad and mazegen built and installed; mazerun solved the shipped maze and one"
+echo "that mazegen made, elsewhere"
 
 Step "The Debian package, checked by lintian"
 deb=build-release

@@ -12,50 +12,76 @@ struct OptionCase {
     std::vector<const char*> arguments;  // after the program name
     std::string mapName;
     int delay;
-    std::string ignored;
+    Asked asked;
+    std::string mistake;
 };
 
-class OptionPairs : public testing::TestWithParam<OptionCase> {};
+void PrintTo(const OptionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
-TEST_P(OptionPairs, SetMapNameAndDelayAndNoteTheRest) {
+class Options : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(Options, SetMapNameAndDelayOrTellTheMistake) {
     const OptionCase& c = GetParam();
     std::vector<const char*> argv = {"mazerun"};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
     Solver solver;
-    ReadOptions(solver, static_cast<int>(argv.size()), argv.data());
-    EXPECT_EQ(solver.mapName, c.mapName);
-    EXPECT_EQ(solver.delay, c.delay);
-    EXPECT_EQ(solver.ignored, c.ignored);
+    CommandLine line = ReadOptions(solver, static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(line.asked, c.asked);
+    EXPECT_EQ(line.mistake, c.mistake);
+    if (c.asked == Asked::RUN) {
+        EXPECT_EQ(solver.mapName, c.mapName);
+        EXPECT_EQ(solver.mapGiven, c.mapName != DEFAULT_MAP_NAME);
+        EXPECT_EQ(solver.delay, c.delay);
+    }
 }
 
+constexpr Asked RUN = Asked::RUN;
+constexpr Asked MISTAKE = Asked::MISTAKE;
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, OptionPairs,
+    Cases, Options,
     testing::Values(
-        OptionCase{"None", {}, DEFAULT_MAP_NAME, DEFAULT_DELAY_MS, ""},
-        OptionCase{"MapThenDelay", {"-m", "a.txt", "-d", "0"}, "a.txt", 0, ""},
-        OptionCase{"DelayThenMap", {"-d", "0", "-m", "a.txt"}, "a.txt", 0, ""},
-        OptionCase{"PairsStartAtTheFirstArgument",
-                   {"x", "-m", "a.txt"},
-                   DEFAULT_MAP_NAME,
-                   50,
-                   "x -m a.txt"},
-        OptionCase{"OptionMustMatchExactly", {"-mx", "a.txt"}, DEFAULT_MAP_NAME, 50, "-mx a.txt"},
-        OptionCase{"LastOptionWithoutValue", {"-d", "7", "-m"}, DEFAULT_MAP_NAME, 7, "-m"},
-        OptionCase{"LaterPairsWin", {"-m", "a", "-m", "b", "-d", "1", "-d", "2"}, "b", 2, ""},
-        OptionCase{"UnknownPairIgnored", {"-q", "-m", "-m", "c"}, "c", 50, "-q -m"},
-        OptionCase{"TypoOfAnOption", {"-M", "map"}, DEFAULT_MAP_NAME, 50, "-M map"},
-        OptionCase{"LoneNameIsTheMap", {"maps/spiral.txt"}, "maps/spiral.txt", 50, ""},
-        OptionCase{"LoneOptionIsCutShort", {"-m"}, DEFAULT_MAP_NAME, 50, "-m"},
-        OptionCase{"LoneUnknownOption", {"-x"}, DEFAULT_MAP_NAME, 50, "-x"},
-        OptionCase{"TwoNamesAreAPair", {"a.txt", "b.txt"}, DEFAULT_MAP_NAME, 50, "a.txt b.txt"},
-        OptionCase{"WordLeftOver", {"-d", "0", "a.txt"}, DEFAULT_MAP_NAME, 0, "a.txt"},
+        OptionCase{"None", {}, DEFAULT_MAP_NAME, DEFAULT_DELAY_MS, RUN, ""},
+        OptionCase{"MapThenDelay", {"-m", "a.txt", "-d", "0"}, "a.txt", 0, RUN, ""},
+        OptionCase{"DelayThenMap", {"-d", "0", "-m", "a.txt"}, "a.txt", 0, RUN, ""},
+        OptionCase{"LoneNameIsTheMap", {"maps/spiral.txt"}, "maps/spiral.txt", 50, RUN, ""},
+        OptionCase{"NameThenDelay", {"small.txt", "-d", "0"}, "small.txt", 0, RUN, ""},
+        OptionCase{"DelayThenName", {"-d", "300", "small.txt"}, "small.txt", 300, RUN, ""},
+        OptionCase{"LaterDelayWins", {"-d", "1", "-d", "2"}, DEFAULT_MAP_NAME, 2, RUN, ""},
+        OptionCase{"MapNamedLikeAnOptionAfterM", {"-m", "-d"}, "-d", 50, RUN, ""},
+        OptionCase{
+            "MapNamedLikeAnOptionAfterDoubleDash", {"-d", "7", "--", "-x"}, "-x", 7, RUN, ""},
+        OptionCase{"SecondMapByName",
+                   {"-d", "5", "small.txt", "-m", "open.txt"},
+                   "",
+                   0,
+                   MISTAKE,
+                   "more than one map file: open.txt"},
+        OptionCase{
+            "SecondMapByM", {"-m", "a", "-m", "b"}, "", 0, MISTAKE, "more than one map file: b"},
+        OptionCase{"TwoNames", {"a.txt", "b.txt"}, "", 0, MISTAKE, "more than one map file: b.txt"},
+        OptionCase{"TypoOfAnOption", {"-M", "map"}, "", 0, MISTAKE, "unknown option -M"},
+        OptionCase{
+            "OptionMustMatchExactly", {"-mx", "a.txt"}, "", 0, MISTAKE, "unknown option -mx"},
+        OptionCase{"DelayWithoutValue",
+                   {"-m", "a.txt", "-d"},
+                   "",
+                   0,
+                   MISTAKE,
+                   "option -d needs a value (MILLISECONDS)"},
+        OptionCase{"MapWithoutValue", {"-m"}, "", 0, MISTAKE, "option -m needs a value (MAPFILE)"},
         OptionCase{"ControlCharactersShownAsQuestionMarks",
                    {"-\x1b[2J",
                     "\x9b"
                     "1m"},
-                   DEFAULT_MAP_NAME,
-                   50,
-                   "-?[2J ?1m"}),
+                   "",
+                   0,
+                   MISTAKE,
+                   "unknown option -?[2J"},
+        OptionCase{"HelpAmongOthers", {"-d", "0", "x", "--help"}, "", 0, Asked::HELP, ""},
+        OptionCase{"VersionAfterAMistake", {"-q", "--version"}, "", 0, Asked::VERSION, ""}),
     [](const testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
 
 struct DelayCase {

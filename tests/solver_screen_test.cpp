@@ -87,11 +87,14 @@ TEST_F(SolverScreen, PromptsUntilAnExistingFileIsNamed) {
     PtyHandle run = Start({"-m", "nosuch.txt", "-d", "0"});
     ASSERT_TRUE(run);
     ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS));
+    EXPECT_TRUE(CursorVisible(*run));
     SendKeys(*run, "adir\r");  // a directory is no map file either
     ASSERT_TRUE(WaitForRowText(*run, 2, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
-    // The terminal's echo of the name is in the window's colours too.
-    EXPECT_EQ(CellAt(*run, 34, 1).text, "a");
+    // The answer stays on its row, in the window's colours too, and each ask takes the next row.
+    EXPECT_EQ(RowText(*run, 1).substr(0, 38), std::string(PROMPT) + "adir ");
     EXPECT_TRUE(screenchecks::EveryCellColoured(*run));
+    SendKeys(*run, "nosuch.txt\r");
+    ASSERT_TRUE(WaitForRowText(*run, 3, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, "good.txt\r");
     ASSERT_TRUE(WaitForMaze(*run, "good.txt")) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 1).substr(0, 21), " Mazeworth Scanner v2");
@@ -105,6 +108,75 @@ TEST_F(SolverScreen, EndOfInputAtThePromptIsAnError) {
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{1, 0}));
     EXPECT_NE(ScreenText(*run).find("mazerun: no map file given"), std::string::npos);
     EXPECT_TRUE(screenchecks::TerminalRestored(*run));
+}
+
+struct AnswerCase {
+    const char* name;
+    std::string typed;  // at the prompt, Enter included
+    std::string taken;  // the map name the solver then shows
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PromptAnswer : public SolverRun, public testing::WithParamInterface<AnswerCase> {};
+
+// The answer is the whole line, without the blanks around it: a name with a space in it is one
+// name, even where its first word names a map too.
+TEST_P(PromptAnswer, IsTheWholeLineTrimmed) {
+    Write("my", CorridorMap());
+    Write("my maze.txt", CorridorMap());
+    PtyHandle run = Start({"-m", "nosuch.txt", "-d", "0"});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS));
+    SendKeys(*run, GetParam().typed);
+    ASSERT_TRUE(WaitForMaze(*run, GetParam().taken)) << ScreenText(*run);
+    std::string nameRow = RowText(*run, 25);
+    EXPECT_EQ(nameRow.substr(nameRow.find_first_not_of(' '), GetParam().taken.size() + 1),
+              GetParam().taken + " ")
+        << nameRow;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PromptAnswer,
+    testing::Values(AnswerCase{"SpaceInside", "my maze.txt\r", "my maze.txt"},
+                    AnswerCase{"BlanksAround", "   my maze.txt  \r", "my maze.txt"},
+                    AnswerCase{"BlankLineWaitsOn", "  \r\rmy\r", "my"},
+                    // Typed as a terminal sends it: the Backspace within the line takes "x".
+                    AnswerCase{"Edited",
+                               "my mxaze.txt\x1b[D\x1b[D\x1b[D\x1b[D\x1b[D\x1b[D\x1b[D\x7f\r",
+                               "my maze.txt"}),
+    [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+
+// Esc and Ctrl+C give up the question as the end of input does. Ctrl+C is a key from the moment
+// the question shows, not a signal that would end the program before it says why.
+TEST_F(SolverScreen, CancelAtThePromptIsAnError) {
+    for (std::string key : {"\x1b", "\x03"}) {
+        PtyHandle run = Start({"-m", "nosuch.txt"});
+        ASSERT_TRUE(run);
+        ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS));
+        EXPECT_EQ(TerminalModes(*run).c_cc[VINTR], _POSIX_VDISABLE);
+        SendKeys(*run, "maze" + key);
+        EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{1, 0}));
+        EXPECT_NE(ScreenText(*run).find("mazerun: no map file given"), std::string::npos)
+            << ScreenText(*run);
+        EXPECT_TRUE(screenchecks::TerminalRestored(*run));
+    }
+}
+
+// A typed name over 255 bytes is refused whole, even where its first 255 name a map: the
+// question comes again on the next row.
+TEST_F(SolverScreen, ATypedNameLongerThan255IsAskedAgain) {
+    std::string name(255, 'a');
+    Write(name, CorridorMap());
+    PtyHandle run = Start({"-m", "nosuch.txt", "-d", "0"});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS));
+    SendKeys(*run, name + "b\r");
+    ASSERT_TRUE(WaitForRowText(*run, 2, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, name + "\r");
+    ASSERT_TRUE(WaitForMaze(*run, "aaaa")) << ScreenText(*run);
 }
 
 TEST_F(SolverScreen, ANameLongerThan255IsNeverCutShort) {
@@ -156,18 +228,32 @@ TEST_F(SolverScreen, ShowsTheInstalledMazeWhenNoneIsHere) {
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
 }
 
-// The line naming the ignored arguments comes after the terminal is given back: whole, on a row
-// of its own below the maze's name row (its line feed scrolls the screen up by one).
-TEST_F(SolverScreen, NamesIgnoredArgumentsAfterTheScreen) {
-    PtyHandle run = Start({"-M", "maze.txt", "-d", "0"});
+// A mistake on the command line is told before the terminal is taken: its two lines on the
+// screen as it was, not one escape sequence, and no maze.
+TEST_F(SolverScreen, AMistakeInTheArgumentsDrawsNothing) {
+    PtyHandle run = Start({"-d", "0", "maze.txt", "-M"});
     ASSERT_TRUE(run);
-    WaitForMaze(*run, "maps/stdmap.txt");
-    EXPECT_EQ(ScreenText(*run).find("ignored"), std::string::npos);
-    SendKeys(*run, "k");
-    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
-    std::string line = "mazerun: ignored: -M maze.txt";
-    EXPECT_EQ(RowText(*run, 23).find("maps/stdmap.txt"), 33u) << ScreenText(*run);
-    EXPECT_EQ(RowText(*run, 24), line + std::string(80 - line.size(), ' ')) << ScreenText(*run);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{2, 0})) << ScreenText(*run);
+    std::string mistake = "mazerun: unknown option -M";
+    std::string usage = "usage: mazerun [-d MILLISECONDS] [[-m] MAPFILE]";
+    EXPECT_EQ(RowText(*run, 1), mistake + std::string(80 - mistake.size(), ' '));
+    EXPECT_EQ(RowText(*run, 2), usage + std::string(80 - usage.size(), ' '));
+    EXPECT_EQ(RowText(*run, 3), std::string(80, ' '));
+    EXPECT_EQ(Output(*run).find('\x1b'), std::string::npos) << Output(*run);
+}
+
+// A name too long for the title keeps both its ends, which tell names apart, around a "…"; the
+// delay keeps its place at the right end.
+TEST_F(SolverScreen, CutsALongNameInTheTitleInTheMiddle) {
+    std::string head = "0123456789abcdefghij";
+    std::string tail = "ABCDEFGHIJ0123456789";
+    std::string name = head + std::string(30, '-') + tail;
+    WriteCorridor(name);
+    PtyHandle run = Start({"-d", "2000", name});
+    ASSERT_TRUE(run);
+    std::string title = " Mazeworth Scanner v2  " + head + "\u2026" + tail + "  delay 2000 ms ";
+    ASSERT_TRUE(WaitForRowText(*run, 1, title, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 1), title);
 }
 
 TEST_F(SolverScreen, RefusesATerminalSmallerThanTheWindow) {

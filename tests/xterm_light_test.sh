@@ -20,11 +20,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The server picks a free display and names it once it is ready.
+# The server picks a free display and names it once it is ready, however long a loaded machine
+# keeps it; the deadline only stops a server that never gets there.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
 xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
+deadline=$((SECONDS + 30))
+until [ -s "$scratch/display" ]; do
+    if [ $SECONDS -ge $deadline ] || ! kill -0 "$xvfb" 2>/dev/null; then
+        echo "xterm_light_test.sh: the X server never named its display" >&2
+        exit 1
+    fi
     sleep 0.1
 done
 DISPLAY=:$(cat "$scratch/display")
@@ -37,7 +42,8 @@ BLACK=000000
 THEME=ffffff
 
 # Runs the program in an xterm titled name and waits until two pictures of it a moment apart
-# are the same and pass the checks. Fails, saying which cell is wrong, when none does in time.
+# are the same and pass the checks. Fails, saying which cell is wrong, when none does within
+# 40 seconds, however few pictures a loaded machine took by then.
 shoot() {
     local name=$1
     shift
@@ -45,7 +51,9 @@ shoot() {
         -e "$@") &
     local terminal=$!
     local passed=no
-    for _ in $(seq 100); do
+    local deadline=$((SECONDS + 40))
+    echo "no picture of the window was taken" >"$scratch/why"
+    while [ $SECONDS -lt $deadline ]; do
         sleep 0.2
         xwd -silent -nobdrs -name "$name" -out "$scratch/$name.xwd" 2>/dev/null || continue
         if "$cell_colours" --png "$scratch/$name.png" --expect "2,1,$LIGHT_GREY" \

@@ -385,6 +385,10 @@ const PromptEdit PROMPT_EDITS[] = {
      "bx\x08"
      "c\n",
      "abc"},
+    {"BackspaceInsideTheLine",
+     "abxd\x1b[D\x7f"
+     "c\n",
+     "abcd"},
     {"CtrlUErasesTheLine", "junk here\x15name\n", "name"},
     {"CtrlWErasesAWord", "ab cd \x17\x17name\n", "name"},
     {"CtrlWKeepsTheWordsBefore", "keep cd\x17more\n", "keep"},

@@ -63,9 +63,9 @@ TEST_F(MazepadScreen, NoColorDrawsWithoutColours) {
     EXPECT_TRUE(screenchecks::TerminalRestored(*run));
 }
 
-TEST_F(MazepadScreen, LoadsTheFirstArgumentOverWallsAndIgnoresTheSecond) {
+TEST_F(MazepadScreen, LoadsItsArgumentOverWalls) {
     Write("short.mzw", "M X\n\n  \n");
-    PtyHandle run = Start({"short.mzw", "other.mzw"});
+    PtyHandle run = Start({"short.mzw"});
     ASSERT_TRUE(run);
     Maze picture;
     picture.rows[0].replace(0, 3, "M X");

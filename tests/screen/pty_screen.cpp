@@ -130,8 +130,13 @@ size_t ReadOnce(PtyRun& run, int ms) {
     if (run.closedByChild) {
         return 0;
     }
+    // A signal that cuts the wait short is no sign of quiet: the wait goes on to its end.
+    auto deadline = Deadline(ms);
     pollfd pfd = {run.masterFd, POLLIN, 0};
-    int ready = poll(&pfd, 1, ms);
+    int ready;
+    do {
+        ready = poll(&pfd, 1, MsLeft(deadline));
+    } while (ready < 0 && errno == EINTR);
     if (ready <= 0) {
         return 0;
     }
@@ -201,7 +206,7 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& env) {
     std::vector<std::string> settings = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
     settings.insert(settings.end(), env.begin(), env.end());
     // LINES and COLUMNS would override the window size the program asks the terminal for.
-    std::vector<std::string> dropped = {"LINES", "COLUMNS", "TMUX", "TMUX_PANE"};
+    std::vector<std::string> dropped = {"LINES", "COLUMNS", "TMUX", "TMUX_PANE", "STY", "WINDOW"};
     for (const std::string& setting : settings) {
         dropped.push_back(VariableName(setting));
     }

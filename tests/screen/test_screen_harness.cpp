@@ -2,6 +2,7 @@
 // so that a failure in a program's screen test can be trusted to be the program's.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/time.h>
 
 #include <cerrno>
 #include <stdexcept>
@@ -113,6 +114,29 @@ TEST(PtyScreen, JoinsACharacterSplitBetweenTwoReads) {
     ASSERT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
     EXPECT_GE(ReadCount(*run), 2u);
     EXPECT_EQ(RowText(*run, 1).substr(0, 5), "a\u2591b");
+}
+
+void Ignore(int) {}
+
+// A test process may have signals of its own arrive while it waits (a timer, a child's end): an
+// interrupted wait is no sign that the program has gone quiet.
+TEST(PtyScreen, QuietOutlastsSignalsThatInterruptTheWait) {
+    PtyHandle run = StartShell("echo ready; sleep 0.2; echo late");
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForText(*run, "ready", TIMEOUT_MS));
+    struct sigaction interrupting = {};
+    interrupting.sa_handler = Ignore;
+    struct sigaction before;
+    sigaction(SIGALRM, &interrupting, &before);
+    itimerval often = {{0, 5000}, {0, 5000}};
+    setitimer(ITIMER_REAL, &often, nullptr);
+    // The child ends after its last line, which ends the quiet wait at once.
+    bool quiet = WaitForQuiet(*run, TIMEOUT_MS, 3 * TIMEOUT_MS);
+    itimerval never = {};
+    setitimer(ITIMER_REAL, &never, nullptr);
+    sigaction(SIGALRM, &before, nullptr);
+    EXPECT_TRUE(quiet);
+    EXPECT_NE(ScreenText(*run).find("late"), std::string::npos) << ScreenText(*run);
 }
 
 TEST(PtyScreen, ReportsHowTheChildEndedWithItsLastOutput) {
