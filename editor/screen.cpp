@@ -9,29 +9,8 @@
 namespace {
 
 constexpr char GAP[] = "  ";
-constexpr char ELLIPSIS[] = "\u2026";
 // At the right end of the title, the last column left blank as the first is.
 constexpr char HELP_HINT[] = "F1 help ";
-
-// Shows the text whole when it fits in width columns, else its start and its end with "…"
-// between them. The end is taken from where a character begins.
-std::string CutInMiddle(std::string_view text, int width) {
-    if (DisplayWidth(text) <= width) {
-        return FitToWidth(text, width, false);
-    }
-    int tail = (width - DisplayWidth(ELLIPSIS)) / 2;
-    int head = width - DisplayWidth(ELLIPSIS) - tail;
-    if (tail < 0) {
-        return "";
-    }
-    size_t from = text.size();
-    for (size_t at = text.size(); at-- > 0 && DisplayWidth(text.substr(at)) <= tail;) {
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
-            from = at;
-        }
-    }
-    return FitToWidth(text, head, false) + ELLIPSIS + FitToWidth(text.substr(from), tail, false);
-}
 
 const std::string& CurrentStatus(Editor& editor) {
     StatusCache& status = editor.status;
@@ -92,7 +71,7 @@ std::string TitleText(Editor& editor) {
     const std::string star = editor.dirty ? "*" : "";
     const std::string tail = star + GAP + CurrentStatus(editor);
     int room = SCREEN_COLUMNS - DisplayWidth(head) - DisplayWidth(tail);
-    std::string text = head + CutInMiddle(editor.fileName, room) + tail;
+    std::string text = head + FitInMiddle(editor.fileName, room) + tail;
     int hint = DisplayWidth(HELP_HINT);
     if (DisplayWidth(text) + DisplayWidth(GAP) + hint <= SCREEN_COLUMNS) {
         return FitToWidth(text, SCREEN_COLUMNS - hint) + HELP_HINT;
