@@ -1,5 +1,5 @@
-// The editor's own work after a change of the grid: the title's path status found again, and
-// the memory the undo history holds for 1000 steps.
+// The editor's own work after a change of the grid: the title's path status found again, the
+// memory the undo history holds for 1000 steps, and the whole window drawn before each key.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -30,10 +30,12 @@ void Status(benchmark::State& state, const std::string& map) {
     state.SetLabel(status);
 }
 
-void FillRandom(Grid<int32_t>& grid, std::mt19937& random) {
+constexpr CellKind KINDS[] = {CellKind::WALL, CellKind::FREE, CellKind::START, CellKind::TARGET};
+
+void FillRandom(Grid<CellKind>& grid, std::mt19937& random) {
     for (auto& column : grid) {
-        for (int32_t& cell : column) {
-            cell = CELL_CODES[random() % std::size(CELL_CODES)];
+        for (CellKind& cell : column) {
+            cell = KINDS[random() % std::size(KINDS)];
         }
     }
 }
@@ -57,8 +59,8 @@ void ShiftRow(Editor& editor, int step) {
 // Every cell changed, as when a generated maze replaces the grid.
 void ReplaceGrid(Editor& editor, int step) {
     for (auto& column : editor.grid) {
-        for (int32_t& cell : column) {
-            cell = CELL_CODES[(step + (&cell - &editor.grid[0][0])) % std::size(CELL_CODES)];
+        for (CellKind& cell : column) {
+            cell = KINDS[(step + (&cell - &editor.grid[0][0])) % std::size(KINDS)];
         }
     }
 }
@@ -96,11 +98,33 @@ void HistoryMemory(benchmark::State& state, Change change) {
     close(sink);
 }
 
+// What the key loop does before it waits for the next key: the whole window drawn from the
+// state, and the console's difference sent, here after the marker moved one cell.
+void DrawAfterAMove(benchmark::State& state, const std::string& map) {
+    int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    auto editor = std::make_unique<Editor>();
+    std::string message;
+    if (!OpenConsole({.programName = "bench", .outputFd = sink}) || !SetFileName(*editor, map) ||
+        LoadMaze(*editor, message) != LoadOutcome::READ) {
+        state.SkipWithError("no console or map");
+        return;
+    }
+    for (auto _ : state) {
+        editor->cursorColumn = (editor->cursorColumn + 1) % COLUMNS;
+        DrawEditor(*editor);
+        FlushConsole();
+    }
+    CloseConsole();
+    close(sink);
+}
+
 void RegisterAll() {
     for (const char* name : {"stdmap", "open", "spiral", "nopath"}) {
         benchmark::RegisterBenchmark((std::string("PathStatus/") + name).c_str(), Status,
                                      std::string(MAPS_DIR) + "/" + name + ".txt");
     }
+    benchmark::RegisterBenchmark("DrawAfterAMove/stdmap", DrawAfterAMove,
+                                 std::string(MAPS_DIR) + "/stdmap.txt");
     const std::pair<const char*, Change> changes[] = {
         {"OneCell", ToggleOneCell}, {"ShiftRow", ShiftRow}, {"WholeGrid", ReplaceGrid}};
     for (const auto& [name, change] : changes) {

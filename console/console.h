@@ -149,6 +149,10 @@ std::string FitToWidth(std::string_view text, int width, bool pad = true);
 std::string FitInMiddle(std::string_view text, int width);
 // The screen columns the text takes as the console shows it.
 int DisplayWidth(std::string_view text);
+// Whether the user's terminal takes UTF-8, decided once, on first use, from the locale the
+// environment names: names may be measured or shown on standard error before the console opens.
+// OpenConsole keeps the answer in console.utf8 for the renderer.
+bool Utf8();
 // The text with every byte that could move or recolour a terminal shown as "?", as the screen
 // shows it: for names printed on standard error.
 std::string Printable(std::string_view text);

@@ -116,10 +116,6 @@ inline bool IsRightHalf(const char* glyph) {
 // Every cell blank in the default attribute, which is also the current one, the cursor at
 // (1, 1) and shown.
 void ResetWindow();
-// Whether the user's terminal takes UTF-8, decided once, on first use, from the locale the
-// environment names: names may be measured or shown on standard error before the console opens.
-// OpenConsole keeps the answer in console.utf8 for the renderer.
-bool Utf8();
 
 // terminal.cpp: the terminal's modes and capabilities, and the events its signals bring.
 

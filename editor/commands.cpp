@@ -10,14 +10,6 @@ namespace {
 constexpr size_t ANSWER_MAX = 4 * FILE_NAME_MAX;
 constexpr char BLANKS[] = " \t";
 
-// Each command ends on a fresh screen, with row 25 saying how it went.
-void RedrawSaying(Editor& editor, const std::string& message) {
-    RedrawEditor(editor);
-    if (!message.empty()) {
-        ShowMessage(editor, message);
-    }
-}
-
 // The first word of text, taken out of it with the blanks before it; the rest stays.
 std::string TakeWord(std::string& text) {
     size_t start = text.find_first_not_of(BLANKS);
@@ -31,18 +23,15 @@ std::string TakeWord(std::string& text) {
     return word;
 }
 
-void ClearRow25() {
+// Reads a name after the prompt on row 25 into fileName, typed with the console's line editing;
+// the prompt draws itself while it is answered. The first word of the line is the name; the
+// rest of the line answers the next prompt at once, which shows the word it took. A name too
+// long is refused whole rather than cut to another name; a prompt cancelled says so; at the end
+// of input the name stays as it was, and the key loop finds out for itself that input has ended.
+// False when no name was taken.
+bool AskFileName(Editor& editor, std::string_view prompt) {
     MoveCursor(1, SCREEN_ROWS);
     ClearToLineEnd();
-}
-
-// Reads a name after the prompt on row 25 into fileName, typed with the console's line editing.
-// The first word of the line is the name; the rest of the line answers the next prompt at once,
-// which shows the word it took. A name too long is refused whole rather than cut to another
-// name; a prompt cancelled says so; at the end of input the name stays as it was, and the key
-// loop finds out for itself that input has ended. False when no name was taken.
-bool AskFileName(Editor& editor, std::string_view prompt) {
-    ClearRow25();
     MoveCursor(PROMPT_COLUMN, SCREEN_ROWS);
     WritePlain(prompt);
     std::string word = TakeWord(editor.typedAhead);
@@ -52,20 +41,18 @@ bool AskFileName(Editor& editor, std::string_view prompt) {
     } else {
         std::string line;
         LineOutcome outcome = ReadLine(line, ANSWER_MAX);
+        if (outcome == LineOutcome::CANCELLED) {
+            editor.message = "cancelled";
+        }
         if (outcome != LineOutcome::ACCEPTED) {
-            ClearRow25();
-            if (outcome == LineOutcome::CANCELLED) {
-                ShowMessage(editor, "cancelled");
-            }
             return false;
         }
         word = TakeWord(line);
         editor.typedAhead = line;
     }
     if (!SetFileName(editor, word)) {
-        ClearRow25();
-        ShowMessage(editor, "a file name may be at most " + std::to_string(FILE_NAME_MAX) +
-                                " characters long");
+        editor.message =
+            "a file name may be at most " + std::to_string(FILE_NAME_MAX) + " characters long";
         return false;
     }
     return true;
@@ -79,13 +66,13 @@ std::string SaveSaying(Editor& editor) {
 
 }  // namespace
 
-void SaveAndRedraw(Editor& editor) {
-    RedrawSaying(editor, SaveSaying(editor));
+void SaveMazeAndSay(Editor& editor) {
+    editor.message = SaveSaying(editor);
 }
 
 void SaveMazeAs(Editor& editor) {
     if (AskFileName(editor, "Save As > ")) {
-        RedrawSaying(editor, SaveSaying(editor));
+        editor.message = SaveSaying(editor);
     }
 }
 
@@ -112,5 +99,5 @@ void LoadMazeFrom(Editor& editor) {
             editor.onDisk = seen;
             break;
     }
-    RedrawSaying(editor, message);
+    editor.message = message;
 }

@@ -1,4 +1,4 @@
-// The maze editor: one grid of cell codes, the file it belongs to, and the cursor.
+// The maze editor: one grid of the map's cell kinds, the file it belongs to, and the cursor.
 #pragma once
 
 #include <sys/types.h>
@@ -15,14 +15,6 @@
 #include "console/console.h"
 #include "maze/grid.h"
 #include "maze/map_file.h"
-
-// A cell's code; its low byte is the byte the map file gets and the marker shows.
-constexpr int32_t WALL_CODE = -80;
-constexpr int32_t EMPTY_CODE = 32;
-constexpr int32_t START_CODE = 77;
-constexpr int32_t TARGET_CODE = 88;
-// The code a cell of a map file's kind gets.
-int32_t CodeOfKind(CellKind kind);
 
 constexpr char DEFAULT_FILE_NAME[] = "new.mzw";
 constexpr size_t FILE_NAME_MAX = 255;
@@ -64,16 +56,13 @@ struct DiskStamp {
 constexpr size_t UNDO_STEPS = 1000;
 
 // One change of the grid, as undo takes it back and redo makes it again: the cells it changed,
-// each packed as (column * ROWS + row) << 4 | its kind before << 2 | its kind after (kinds as
-// CELL_CODES orders them), and where the cursor was when it was made.
+// each packed as (column * ROWS + row) << 4 | its kind before << 2 | its kind after, and where
+// the cursor was when it was made.
 struct Step {
     std::vector<uint16_t> cells;
     uint8_t column;
     uint8_t row;
 };
-
-// The cell codes in the order a step's kinds count them.
-constexpr int32_t CELL_CODES[] = {WALL_CODE, EMPTY_CODE, START_CODE, TARGET_CODE};
 
 constexpr size_t NOT_SAVED = SIZE_MAX;
 
@@ -85,14 +74,14 @@ struct History {
     size_t saved = 0;
     // A change begun: the grid and the cursor as they were before it.
     bool open = false;
-    Grid<int32_t> before;
+    Grid<CellKind> before;
     int column = 0;
     int row = 0;
 };
 
 // The title's path status, and the grid it was found for: found again only when the grid differs.
 struct StatusCache {
-    Grid<int32_t> grid;
+    Grid<CellKind> grid;
     std::string text;
     bool known = false;
 };
@@ -104,17 +93,18 @@ enum class Question { NONE, QUIT, LOAD };
 struct Stroke {
     bool drawing = false;
     MouseButton button = MouseButton::NONE;
-    int32_t paint = EMPTY_CODE;  // what the cells it enters become
-    bool onGrid = false;         // the pointer was last on the grid, at (column, row)
+    bool paints = false;              // one begun on a start or a target paints nothing
+    CellKind paint = CellKind::FREE;  // what the cells it enters become
+    bool onGrid = false;              // the pointer was last on the grid, at (column, row)
     int column = 0;
     int row = 0;
 };
 
+// Everything the screen shows is drawn from here, once a key, by DrawEditor.
 struct Editor {
-    Grid<int32_t> grid;
+    Grid<CellKind> grid;
     History history;
     StatusCache status;
-    std::string titleShown;  // the title bar as last drawn
     std::string fileName = DEFAULT_FILE_NAME;
     // Where the grid goes when the editor is ended with edits unsaved; set with fileName.
     RecoveryPlace recoveryPlaces[RECOVERY_PLACES] = {{"new.mzw.save", 0, false, "new.mzw.save"}};
@@ -123,8 +113,8 @@ struct Editor {
     // Edits not yet in any file: the history away from its saved point. Read from the signal
     // handler, hence the type.
     volatile std::sig_atomic_t dirty = 0;
-    // Row 25 holds a message until the next key.
-    bool messageShown = false;
+    // What row 25 says until the next key: a message, or the question asked; empty for nothing.
+    std::string message;
     // The help screen covers the grid until the next key.
     bool helpShown = false;
     // Row 25 asks this, and the next key answers.
@@ -143,10 +133,9 @@ struct Editor {
 // FILE_NAME_MAX is refused (false) rather than cut, since the shortened name could be another file.
 bool SetFileName(Editor& editor, std::string_view name);
 
-void FillWalls(Editor& editor);
 enum class LoadOutcome { READ, NO_FILE, FAILED };
 // Reads fileName into the grid by the map reading rule; cells the file does not reach keep their
-// codes, and the undo history starts afresh. A file that cannot be read changes nothing. Sets
+// kinds, and the undo history starts afresh. A file that cannot be read changes nothing. Sets
 // message to what row 25 may say about it: nothing when the file was read, "new file" when there
 // is none, else why it was not read.
 LoadOutcome LoadMaze(Editor& editor, std::string& message);
@@ -158,26 +147,25 @@ std::string SaveMaze(Editor& editor);
 // Takes what is on disk now under fileName as what the editor last saw there.
 void NoteDiskState(Editor& editor);
 
-void DrawCell(const Editor& editor, int column, int row);
-void DrawMarker(const Editor& editor);
-void RedrawEditor(Editor& editor);
+// The whole window as the editor's state says: the title bar, the grid with the marker on the
+// cursor cell and row 25's message, or the help screen over them. The console sends the terminal
+// only what differs from what it shows.
+void DrawEditor(Editor& editor);
 // " Mazeworth Editor 1.0", then as room allows: the file name (cut in the middle when the rest
 // would not fit), "*" when there are unsaved edits, the path status, and "F1 help" at the right.
 std::string TitleText(Editor& editor);
-// Draws the title bar when its text has changed since it was last drawn.
-void DrawTitle(Editor& editor);
+// The help of F1 and "?" over rows 2 to 25: every key and what the title says.
+void DrawHelp();
 // What the solver would say of the grid, read as it reads the saved file and searched with its
 // own search: "path 82" (steps), "no path", "no start", "no target" or both, and then, since the
 // solver uses the last of each, how many when there are several ("2 starts", "3 targets").
-std::string PathStatus(const Grid<int32_t>& grid);
-// A line on row 25 that stays until the next key; and taking it away again.
-void ShowMessage(Editor& editor, std::string_view text);
-void ClearMessage(Editor& editor);
+std::string PathStatus(const Grid<CellKind>& grid);
 
-// The edits, all at the cursor; each draws the cells it assigns, none moves the cursor.
+// The edits, all at the cursor; none moves the cursor.
 void ToggleWall(Editor& editor);
 void PlaceStart(Editor& editor);
 void PlaceTarget(Editor& editor);
+// Every cell a wall, as the editor starts too.
 void ClearMaze(Editor& editor);
 void InsertCell(Editor& editor);
 void DeleteCell(Editor& editor);
@@ -186,17 +174,21 @@ void DeleteColumn(Editor& editor);
 void InsertRow(Editor& editor);
 void DeleteRow(Editor& editor);
 // A new random maze in place of the grid: a perfect one (Ctrl+G), or one with loops (Alt+G).
-// Only the cells that change are drawn; the cursor stays.
+// The cursor stays.
 void NewMaze(Editor& editor);
 void NewMazeWithLoops(Editor& editor);
 
-// A press, drag or release of the mouse. A left press on a grid cell moves the marker there and
-// toggles the cell as Space does; dragging on, every cell the pointer crosses becomes what that
-// first cell became, wall or free. The right button frees the cells it presses and crosses.
-// Start and target cells are not painted over; presses off the grid and other buttons do
-// nothing. The marker follows the stroke, and a stroke from press to release is one undo step.
-void HandleMouse(Editor& editor, const MouseReport& mouse);
-// Ends a stroke still going: a key ends it before it acts.
+// A stroke of the mouse on the grid, from a press to its release. A left press on a grid cell
+// moves the cursor there and toggles the cell as Space does; dragging on, every cell the pointer
+// crosses becomes what that first cell became, wall or free. The right button frees the cells
+// it presses and crosses. Start and target cells are never painted over: a left press on one
+// only moves the cursor, and its drag paints nothing. The cursor follows the stroke, and a
+// stroke from press to release is one undo step. StartStroke is false, and does nothing, for a
+// press off the grid or of another button.
+bool StartStroke(Editor& editor, const MouseReport& press);
+// A drag of the stroke's own button; other reports and a drag with no stroke do nothing.
+void DragStroke(Editor& editor, const MouseReport& drag);
+// Ends a stroke still going: a release, a key or another press ends it.
 void EndStroke(Editor& editor);
 
 // Every change of the grid is made between BeginStep and EndStep, which make it one step of the
@@ -206,8 +198,8 @@ void EndStroke(Editor& editor);
 // change that leaves every cell as it was is no step. Both keep the modified mark up to date.
 void BeginStep(Editor& editor);
 void EndStep(Editor& editor);
-// Takes back the last step, or makes the last undone one again: its cells drawn, the cursor
-// moved to where it was made. Row 25 says so when there is none.
+// Takes back the last step, or makes the last undone one again, the cursor moved to where it
+// was made. Row 25 says so when there is none.
 void Undo(Editor& editor);
 void Redo(Editor& editor);
 // The grid is now as its file holds it: after a load that read the file, no steps at all; after
@@ -218,17 +210,10 @@ void NoteSaved(Editor& editor);
 // written: the grid counts as modified until it is saved.
 void NoteUnsaved(Editor& editor);
 
-// F1 and "?": the help screen over the grid, every key and what the title says; the next key
-// only takes it away.
-void ShowHelp(Editor& editor);
-
-// Takes the marker off the cursor cell and moves the cursor to (column, row); the key loop draws
-// the marker there.
-void MoveMarker(Editor& editor, int column, int row);
-
-// The file commands: F2, F3, F4, F5 and F6. Each redraws the screen when it is done, and row 25
-// says how it went: "saved NAME", "loaded NAME", "new file: NAME", or why it did not.
-void SaveAndRedraw(Editor& editor);
+// The file commands: F2, F3, F4, F5 and F6. Row 25 then says how each went: "saved NAME",
+// "loaded NAME", "new file: NAME", or why it did not. The prompts of F3 and F4 are drawn on row
+// 25 as they are typed.
+void SaveMazeAndSay(Editor& editor);
 void SaveMazeAs(Editor& editor);
 void LoadMazeFrom(Editor& editor);
 void RunSolver(Editor& editor);
@@ -247,14 +232,16 @@ struct SolverSources {
 // directories. Empty when none of these is an executable file.
 std::string FindSolver(const SolverSources& sources);
 
-// Acts on one key: code as a key event gives it and, when code is 0, the extended code in scan.
-// Keys without an action do nothing. False when the editor is to end: Esc with no unsaved edits;
+// Acts on one key or mouse report as ReadEvent gives it. A key acts by the key table; keys
+// without an action do nothing. A key or a press over the help screen only takes it away, and
+// one after a question answers it. False when the editor is to end: Esc with no unsaved edits;
 // with some, Esc at the question Esc asks, or F2 there once the save has worked.
-bool HandleKey(Editor& editor, int code, int scan);
+bool HandleEvent(Editor& editor, const InputEvent& event);
 
 enum class LoopEnd { ESCAPE, INPUT_FAILED };
-// Draws the title (when it changed) and the marker, reads a key and acts on it, until Esc or
-// until input fails.
+// Draws the editor, reads a key or a mouse report and acts on it, until Esc or until input
+// fails. A character U+00E0 to U+00FF (a byte 0xE0 to 0xFF where the terminal takes no UTF-8)
+// is read as Alt and the letter 0x80 below it, as xterm sends Alt and a letter by default.
 LoopEnd RunKeyLoop(Editor& editor);
 
 // The recovery file: the grid as a map file, beside the map as fileName + RECOVERY_SUFFIX or,

@@ -9,20 +9,6 @@
 #include "editor/editor.h"
 #include "maze/map_file.h"
 
-int32_t CodeOfKind(CellKind kind) {
-    switch (kind) {
-        case CellKind::FREE:
-            return EMPTY_CODE;
-        case CellKind::START:
-            return START_CODE;
-        case CellKind::TARGET:
-            return TARGET_CODE;
-        case CellKind::WALL:
-            break;
-    }
-    return WALL_CODE;
-}
-
 namespace {
 
 DiskStamp StampOf(const struct stat& status) {
@@ -59,14 +45,6 @@ bool SetFileName(Editor& editor, std::string_view name) {
     return true;
 }
 
-void FillWalls(Editor& editor) {
-    for (auto& column : editor.grid) {
-        for (int32_t& cell : column) {
-            cell = WALL_CODE;
-        }
-    }
-}
-
 // Only a plain file is read: a pipe or a device could keep the editor waiting for ever. The file
 // is read into a copy first, so that one failing halfway leaves the grid as it was.
 LoadOutcome LoadMaze(Editor& editor, std::string& message) {
@@ -90,10 +68,10 @@ LoadOutcome LoadMaze(Editor& editor, std::string& message) {
     if (!file) {
         return fail(strerror(errno));
     }
-    Grid<int32_t> grid;
+    Grid<CellKind> grid;
     memcpy(grid, editor.grid, sizeof grid);
     ReadMapFile(file, [&grid](int column, int row, unsigned char byte) {
-        grid[column][row] = CodeOfKind(KindOfByte(byte));
+        grid[column][row] = KindOfByte(byte);
     });
     int failure = std::ferror(file) ? errno : 0;
     std::fclose(file);
@@ -114,9 +92,8 @@ std::string SaveMaze(Editor& editor) {
         editor.overwriteWarned = true;
         return editor.fileName + " changed on disk: F2 again to overwrite";
     }
-    std::string text = FormatMap([&editor](int column, int row) {
-        return static_cast<unsigned char>(editor.grid[column][row] & 0xFF);
-    });
+    std::string text =
+        FormatMap([&editor](int column, int row) { return ByteOfKind(editor.grid[column][row]); });
     std::string error;
     if (!SaveMapFile(editor.fileName, text, error)) {
         return "cannot save " + editor.fileName + ": " + error;

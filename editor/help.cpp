@@ -1,5 +1,5 @@
 // The help screen of F1 and "?": every key and what it does, and what the title bar says, in two
-// columns over the grid; the next key takes it away.
+// columns over the grid, and on row 25 how to leave it.
 #include <iterator>
 #include <string>
 
@@ -62,7 +62,7 @@ constexpr HelpLine HELP_LINES[] = {
     {"2 starts", "the solver takes the last"},
     {"", ""},
     {"", "The mouse"},
-    {"left click", "wall or free, as Space"},
+    {"left click", "as Space; M and X stay"},
     {"left drag", "paint what the first became"},
     {"right drag", "make cells free"},
     {"Shift+drag", "select text, as usual"},
@@ -112,7 +112,7 @@ std::string LineText(const HelpLine& line) {
 
 }  // namespace
 
-void ShowHelp(Editor& editor) {
+void DrawHelp() {
     std::string rows[HELP_ROWS];
     LayOut([&rows](const HelpLine& line, int column, int row) {
         rows[row] = FitToWidth(rows[row], column * COLUMN_WIDTH) + LineText(line);
@@ -121,9 +121,6 @@ void ShowHelp(Editor& editor) {
         MoveCursor(1, FIRST_ROW + at);
         WritePlain(FitToWidth(rows[at], SCREEN_COLUMNS));
     }
-    MoveCursor(1, SCREEN_ROWS);
-    ClearToLineEnd();
     MoveCursor(PROMPT_COLUMN, SCREEN_ROWS);
     WritePlain("any key returns");
-    editor.helpShown = true;
 }

@@ -7,22 +7,13 @@ namespace {
 
 constexpr int KIND_BITS = 2;
 constexpr uint16_t KIND_MASK = (1 << KIND_BITS) - 1;
-static_assert(std::size(CELL_CODES) == KIND_MASK + 1);
+static_assert(static_cast<int>(CellKind::WALL) <= KIND_MASK, "a kind no longer fits its bits");
 static_assert((COLUMNS * ROWS << 2 * KIND_BITS) <= 1 << 16, "a cell no longer fits two bytes");
 
-uint16_t KindOf(int32_t code) {
-    for (uint16_t kind = 0; kind < std::size(CELL_CODES); kind++) {
-        if (CELL_CODES[kind] == code) {
-            return kind;
-        }
-    }
-    return 0;  // no edit makes any other code; it would come back as a wall
-}
-
-uint16_t Pack(int column, int row, int32_t before, int32_t after) {
+uint16_t Pack(int column, int row, CellKind before, CellKind after) {
     int index = column * ROWS + row;
-    return static_cast<uint16_t>(index << 2 * KIND_BITS | KindOf(before) << KIND_BITS |
-                                 KindOf(after));
+    return static_cast<uint16_t>(index << 2 * KIND_BITS | static_cast<int>(before) << KIND_BITS |
+                                 static_cast<int>(after));
 }
 
 // The history away from its saved point means edits no file holds.
@@ -30,18 +21,16 @@ void NoteModified(Editor& editor) {
     editor.dirty = editor.history.done != editor.history.saved;
 }
 
-// Sets each cell of the step to its kind before (undo) or after (redo) and draws it, then moves
-// the cursor to where the step was made.
+// Sets each cell of the step to its kind before (undo) or after (redo), then moves the cursor to
+// where the step was made.
 void Apply(Editor& editor, const Step& step, bool undo) {
     for (uint16_t cell : step.cells) {
         int index = cell >> 2 * KIND_BITS;
         int kind = undo ? cell >> KIND_BITS & KIND_MASK : cell & KIND_MASK;
-        int column = index / ROWS;
-        int row = index % ROWS;
-        editor.grid[column][row] = CELL_CODES[kind];
-        DrawCell(editor, column, row);
+        editor.grid[index / ROWS][index % ROWS] = static_cast<CellKind>(kind);
     }
-    MoveMarker(editor, step.column, step.row);
+    editor.cursorColumn = step.column;
+    editor.cursorRow = step.row;
 }
 
 }  // namespace
@@ -66,8 +55,8 @@ void EndStep(Editor& editor) {
     Step step = {{}, static_cast<uint8_t>(history.column), static_cast<uint8_t>(history.row)};
     for (int column = 0; column < COLUMNS; column++) {
         for (int row = 0; row < ROWS; row++) {
-            int32_t before = history.before[column][row];
-            int32_t after = editor.grid[column][row];
+            CellKind before = history.before[column][row];
+            CellKind after = editor.grid[column][row];
             if (before != after) {
                 step.cells.push_back(Pack(column, row, before, after));
             }
@@ -97,7 +86,7 @@ void EndStep(Editor& editor) {
 void Undo(Editor& editor) {
     History& history = editor.history;
     if (history.done == 0) {
-        ShowMessage(editor, "nothing to undo");
+        editor.message = "nothing to undo";
         return;
     }
     history.done--;
@@ -108,7 +97,7 @@ void Undo(Editor& editor) {
 void Redo(Editor& editor) {
     History& history = editor.history;
     if (history.done == history.steps.size()) {
-        ShowMessage(editor, "nothing to redo");
+        editor.message = "nothing to redo";
         return;
     }
     Apply(editor, history.steps[history.done], false);

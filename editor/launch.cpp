@@ -144,8 +144,7 @@ namespace {
 void LaunchSolver(Editor& editor, bool animated) {
     std::string saveError = SaveMaze(editor);
     if (!saveError.empty()) {
-        RedrawEditor(editor);
-        ShowMessage(editor, saveError);
+        editor.message = saveError;
         return;
     }
     // An ending signal waits until the solver's process id is known, so that it reaches it.
@@ -179,12 +178,10 @@ void LaunchSolver(Editor& editor, bool animated) {
     if (running.endedBy) {
         raise(running.endedBy);
     }
+    // The key loop draws the editor again over what the solver left.
     ResumeConsole();
-
-    RedrawEditor(editor);
     if (startError != 0) {
-        ShowMessage(editor,
-                    std::string("cannot start ") + SOLVER_NAME + ": " + strerror(startError));
+        editor.message = std::string("cannot start ") + SOLVER_NAME + ": " + strerror(startError);
     }
 }
 

@@ -1,15 +1,8 @@
-// The key loop: the title and the marker, one key, its action from the key table.
+// The key loop: the editor drawn, one key or mouse report read, its action from the key table or
+// the mouse's stroke.
 #include "console/console.h"
 #include "console/keys.h"
 #include "editor/editor.h"
-
-// Each cursor key first draws the old cell plainly, taking the marker off it; the loop draws
-// the marker at the new cell.
-void MoveMarker(Editor& editor, int column, int row) {
-    DrawCell(editor, editor.cursorColumn, editor.cursorRow);
-    editor.cursorColumn = column;
-    editor.cursorRow = row;
-}
 
 namespace {
 
@@ -20,8 +13,20 @@ constexpr char LOAD_QUESTION[] =
     "unsaved edits: F4 again to load, F2 to save first, any other key to go on";
 
 void Ask(Editor& editor, Question question) {
-    ShowMessage(editor, question == Question::QUIT ? QUIT_QUESTION : LOAD_QUESTION);
+    editor.message = question == Question::QUIT ? QUIT_QUESTION : LOAD_QUESTION;
     editor.asking = question;
+}
+
+// What stands until the next key or press: the help screen, row 25's message or question, and
+// the warning that F2 now overwrites a file changed on disk. True when the help was up, which
+// the key or press was then only for.
+bool TakeDown(Editor& editor) {
+    bool help = editor.helpShown;
+    editor.helpShown = false;
+    editor.message.clear();
+    editor.asking = Question::NONE;
+    editor.overwriteWarned = false;
+    return help;
 }
 
 void AskThenLoad(Editor& editor) {
@@ -30,6 +35,10 @@ void AskThenLoad(Editor& editor) {
     } else {
         LoadMazeFrom(editor);
     }
+}
+
+void ShowHelp(Editor& editor) {
+    editor.helpShown = true;
 }
 
 bool IsExtended(int code, int scan, int wanted) {
@@ -44,7 +53,7 @@ bool Answer(Editor& editor, Question question, int code, int scan) {
     if (IsExtended(code, scan, SCAN_F2)) {
         std::string error = SaveMaze(editor);
         if (!error.empty()) {
-            ShowMessage(editor, error);
+            editor.message = error;
             return true;
         }
         ahead = true;
@@ -58,30 +67,35 @@ bool Answer(Editor& editor, Question question, int code, int scan) {
     return true;
 }
 
+void MoveCursorTo(Editor& editor, int column, int row) {
+    editor.cursorColumn = column;
+    editor.cursorRow = row;
+}
+
 // Moves by one wrap round within the row or column.
 void MoveLeft(Editor& e) {
-    MoveMarker(e, (e.cursorColumn + LAST_COLUMN) % COLUMNS, e.cursorRow);
+    MoveCursorTo(e, (e.cursorColumn + LAST_COLUMN) % COLUMNS, e.cursorRow);
 }
 void MoveRight(Editor& e) {
-    MoveMarker(e, (e.cursorColumn + 1) % COLUMNS, e.cursorRow);
+    MoveCursorTo(e, (e.cursorColumn + 1) % COLUMNS, e.cursorRow);
 }
 void MoveUp(Editor& e) {
-    MoveMarker(e, e.cursorColumn, (e.cursorRow + LAST_ROW) % ROWS);
+    MoveCursorTo(e, e.cursorColumn, (e.cursorRow + LAST_ROW) % ROWS);
 }
 void MoveDown(Editor& e) {
-    MoveMarker(e, e.cursorColumn, (e.cursorRow + 1) % ROWS);
+    MoveCursorTo(e, e.cursorColumn, (e.cursorRow + 1) % ROWS);
 }
 void MoveHome(Editor& e) {
-    MoveMarker(e, 0, e.cursorRow);
+    MoveCursorTo(e, 0, e.cursorRow);
 }
 void MoveEnd(Editor& e) {
-    MoveMarker(e, LAST_COLUMN, e.cursorRow);
+    MoveCursorTo(e, LAST_COLUMN, e.cursorRow);
 }
 void MovePageUp(Editor& e) {
-    MoveMarker(e, e.cursorColumn, 0);
+    MoveCursorTo(e, e.cursorColumn, 0);
 }
 void MovePageDown(Editor& e) {
-    MoveMarker(e, e.cursorColumn, LAST_ROW);
+    MoveCursorTo(e, e.cursorColumn, LAST_ROW);
 }
 
 struct KeyAction {
@@ -114,7 +128,7 @@ constexpr KeyAction KEY_ACTIONS[] = {
     {KEY_CTRL_R, 0, Redo},
     {'?', 0, ShowHelp},
     {KEY_EXTENDED, SCAN_F1, ShowHelp},
-    {KEY_EXTENDED, SCAN_F2, SaveAndRedraw},
+    {KEY_EXTENDED, SCAN_F2, SaveMazeAndSay},
     {KEY_EXTENDED, SCAN_F3, SaveMazeAs},
     {KEY_EXTENDED, SCAN_F4, AskThenLoad},
     {KEY_EXTENDED, SCAN_F5, RunSolver},
@@ -129,23 +143,16 @@ constexpr KeyAction KEY_ACTIONS[] = {
     {KEY_EXTENDED, SCAN_PAGE_DOWN, MovePageDown},
 };
 
-}  // namespace
-
 bool HandleKey(Editor& editor, int code, int scan) {
-    EndStroke(editor);
-    if (editor.helpShown) {
-        editor.helpShown = false;
-        RedrawEditor(editor);
+    // The warning that the file changed on disk holds for one key: F2 right then overwrites.
+    bool overwrite = editor.overwriteWarned && IsExtended(code, scan, SCAN_F2);
+    Question asked = editor.asking;
+    if (TakeDown(editor)) {
         return true;
     }
-    ClearMessage(editor);
-    // The warning that the file changed on disk holds for one key: F2 right then overwrites.
-    if (editor.overwriteWarned && IsExtended(code, scan, SCAN_F2)) {
+    if (overwrite) {
         NoteDiskState(editor);
     }
-    editor.overwriteWarned = false;
-    Question asked = editor.asking;
-    editor.asking = Question::NONE;
     if (asked != Question::NONE) {
         return Answer(editor, asked, code, scan);
     }
@@ -174,21 +181,84 @@ bool HandleKey(Editor& editor, int code, int scan) {
     return true;
 }
 
+// Over the help screen or a question a press is as a key with no action of its own: the help
+// goes, or the question is answered by going back to editing. A press that starts a stroke
+// takes away what stands as a key does; one that draws nothing leaves it.
+void HandlePress(Editor& editor, const MouseReport& press) {
+    if (editor.helpShown || editor.asking != Question::NONE) {
+        TakeDown(editor);
+    } else if (StartStroke(editor, press)) {
+        TakeDown(editor);
+    }
+}
+
+// A terminal that sends Alt and a letter as the letter with its eighth bit set (xterm does, by
+// default) sends a character of U+00E0 to U+00FF: in UTF-8 the two bytes 0xC3 and 0xA0 to 0xBF,
+// else the one byte 0xE0 to 0xFF. The console gives each byte as a key of its own.
+constexpr int FIRST_HIGH_LETTER = 0xE0;
+constexpr int HIGH_BIT = 0x80;
+constexpr int HIGH_LETTER_LEAD = 0xC3;
+constexpr int FIRST_HIGH_LETTER_SECOND = 0xA0;  // the second byte of U+00E0
+constexpr int LAST_HIGH_LETTER_SECOND = 0xBF;
+
+// Alt and the letter 0x80 below the character, as the key a terminal sends as ESC and the
+// letter; a character whose letter has no Alt key stays the key it was.
+InputEvent AltKeyOf(int character) {
+    const char bytes[] = {KEY_ESC, static_cast<char>(character - HIGH_BIT)};
+    DecodedKey key = DecodeKey(std::string_view(bytes, sizeof bytes), true);
+    if (key.status != KeyStatus::COMPLETE) {
+        return {InputKind::KEY, character, 0};
+    }
+    return {InputKind::KEY, key.code, key.scan};
+}
+
+// The next key or mouse report, a character of U+00E0 to U+00FF read as Alt and its letter.
+InputEvent ReadInput() {
+    InputEvent event = ReadEvent();
+    if (event.kind != InputKind::KEY) {
+        return event;
+    }
+    if (!Utf8()) {
+        return event.code >= FIRST_HIGH_LETTER ? AltKeyOf(event.code) : event;
+    }
+    if (event.code != HIGH_LETTER_LEAD) {
+        return event;
+    }
+    InputEvent next = ReadEvent();
+    if (next.kind != InputKind::KEY || next.code < FIRST_HIGH_LETTER_SECOND ||
+        next.code > LAST_HIGH_LETTER_SECOND) {
+        UnreadEvent(next);
+        return event;
+    }
+    return AltKeyOf(FIRST_HIGH_LETTER + next.code - FIRST_HIGH_LETTER_SECOND);
+}
+
+}  // namespace
+
+bool HandleEvent(Editor& editor, const InputEvent& event) {
+    if (event.kind == InputKind::MOUSE && event.mouse.action == MouseAction::DRAG) {
+        DragStroke(editor, event.mouse);
+        return true;
+    }
+    // Anything else ends the stroke going on before it acts.
+    EndStroke(editor);
+    if (event.kind == InputKind::KEY) {
+        return HandleKey(editor, event.code, event.scan);
+    }
+    if (event.kind == InputKind::MOUSE && event.mouse.action == MouseAction::PRESS) {
+        HandlePress(editor, event.mouse);
+    }
+    return true;
+}
+
 LoopEnd RunKeyLoop(Editor& editor) {
     for (;;) {
-        DrawTitle(editor);
-        if (!editor.helpShown) {
-            DrawMarker(editor);
-        }
-        InputEvent event = ReadEvent();
+        DrawEditor(editor);
+        InputEvent event = ReadInput();
         if (event.kind == InputKind::END) {
             return LoopEnd::INPUT_FAILED;
         }
-        if (event.kind == InputKind::MOUSE) {
-            HandleMouse(editor, event.mouse);
-            continue;
-        }
-        if (!HandleKey(editor, event.code, event.scan)) {
+        if (!HandleEvent(editor, event)) {
             return LoopEnd::ESCAPE;
         }
     }

@@ -33,8 +33,9 @@ constexpr char USAGE[] =
     "Ctrl+C cancels. The title bar shows the file name (* when edits are unsaved)\n"
     "and whether the maze can be solved: \"path 82\" (steps), \"no path\",\n"
     "\"no start\", \"no target\", \"2 starts\".\n"
-    "Mouse: left press toggles a cell, left drag paints what it became, right press\n"
-    "or drag frees; Shift+drag still selects text in common terminals.\n"
+    "Mouse: left press toggles a cell (a start or target stays), left drag paints\n"
+    "what it became, right press or drag frees; Shift+drag still selects text in\n"
+    "common terminals.\n"
     "See mazepad(1).\n"
     "\n"
     "Ended by a signal or the end of its input with edits unsaved, it keeps them in\n"
@@ -85,15 +86,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     HideCursor();
-    FillWalls(editor);
+    ClearMaze(editor);
     // A file that cannot be read at start-up is no error: the editor starts on the walls.
     std::string ignored;
     LoadMaze(editor, ignored);
-    RedrawEditor(editor);
-    std::string notice = RecoveryNotice(editor);
-    if (!notice.empty()) {
-        ShowMessage(editor, notice);
-    }
+    editor.message = RecoveryNotice(editor);
     WatchForSignals(editor);
     if (RunKeyLoop(editor) == LoopEnd::ESCAPE) {
         ClearScreen();

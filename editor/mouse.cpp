@@ -2,7 +2,6 @@
 // right button clears them, from a press to its release.
 #include <cstdlib>
 
-#include "console/console.h"
 #include "editor/editor.h"
 
 namespace {
@@ -29,14 +28,17 @@ void NoteStrokeEdit(Editor& editor) {
     editor.dirty = 1;
 }
 
+bool IsMarker(CellKind cell) {
+    return cell == CellKind::START || cell == CellKind::TARGET;
+}
+
 // A cell the stroke enters becomes what the stroke paints, unless it is a start or a target.
 void Paint(Editor& editor, int column, int row) {
-    int32_t& cell = editor.grid[column][row];
-    if (cell == START_CODE || cell == TARGET_CODE || cell == editor.stroke.paint) {
+    CellKind& cell = editor.grid[column][row];
+    if (!editor.stroke.paints || IsMarker(cell) || cell == editor.stroke.paint) {
         return;
     }
     cell = editor.stroke.paint;
-    DrawCell(editor, column, row);
     NoteStrokeEdit(editor);
 }
 
@@ -63,71 +65,57 @@ void PaintTo(Editor& editor, int column, int row) {
     }
 }
 
-// The left button toggles the cell as Space does and paints what it became; the right button
-// paints free cells. The stroke is one undo step, made where it began.
-void StartStroke(Editor& editor, MouseButton button, int column, int row) {
-    MoveMarker(editor, column, row);
-    BeginStep(editor);
-    editor.stroke = {true, button, EMPTY_CODE, true, column, row};
-    if (button == MouseButton::LEFT) {
-        ToggleWall(editor);
-        NoteStrokeEdit(editor);
-        editor.stroke.paint = editor.grid[column][row] == WALL_CODE ? WALL_CODE : EMPTY_CODE;
-    } else {
-        Paint(editor, column, row);
-    }
-}
+}  // namespace
 
-// The stroke goes on to the cell under the pointer, with the marker; off the grid it paints
-// nothing, and back on the grid it goes on from where it came back.
-void DragTo(Editor& editor, const MouseReport& mouse) {
-    Stroke& stroke = editor.stroke;
+// The left button toggles the cell as Space does and paints what it became, but leaves a start
+// or a target as it is and then paints nothing: the stroke took no side, wall or free. The right
+// button paints free cells. The stroke is one undo step, made where it began.
+bool StartStroke(Editor& editor, const MouseReport& press) {
     int column = 0;
     int row = 0;
-    bool onGrid = CellUnder(mouse, column, row);
+    bool drawing = press.button == MouseButton::LEFT || press.button == MouseButton::RIGHT;
+    if (!drawing || !CellUnder(press, column, row)) {
+        return false;
+    }
+    editor.cursorColumn = column;
+    editor.cursorRow = row;
+    BeginStep(editor);
+    editor.stroke = {true, press.button, true, CellKind::FREE, true, column, row};
+    CellKind& cell = editor.grid[column][row];
+    if (press.button == MouseButton::RIGHT) {
+        Paint(editor, column, row);
+    } else if (IsMarker(cell)) {
+        editor.stroke.paints = false;
+    } else {
+        ToggleWall(editor);
+        NoteStrokeEdit(editor);
+        editor.stroke.paint = cell;
+    }
+    return true;
+}
+
+// The stroke goes on to the cell under the pointer, with the cursor; off the grid it paints
+// nothing, and back on the grid it goes on from where it came back.
+void DragStroke(Editor& editor, const MouseReport& drag) {
+    Stroke& stroke = editor.stroke;
+    if (!stroke.drawing || drag.button != stroke.button) {
+        return;
+    }
+    int column = 0;
+    int row = 0;
+    bool onGrid = CellUnder(drag, column, row);
     if (onGrid && !stroke.onGrid) {
         Paint(editor, column, row);
     } else if (onGrid && (column != stroke.column || row != stroke.row)) {
         PaintTo(editor, column, row);
     }
     if (onGrid) {
-        MoveMarker(editor, column, row);
+        editor.cursorColumn = column;
+        editor.cursorRow = row;
         stroke.column = column;
         stroke.row = row;
     }
     stroke.onGrid = onGrid;
-}
-
-}  // namespace
-
-void HandleMouse(Editor& editor, const MouseReport& mouse) {
-    int column = 0;
-    int row = 0;
-    switch (mouse.action) {
-        case MouseAction::PRESS:
-            EndStroke(editor);
-            // Over the help screen or a question a press is as a key with no action of its own:
-            // the help goes, or the question is answered by going back to editing.
-            if (editor.helpShown || editor.asking != Question::NONE) {
-                HandleKey(editor, KEY_EXTENDED, 0);
-                break;
-            }
-            if ((mouse.button == MouseButton::LEFT || mouse.button == MouseButton::RIGHT) &&
-                CellUnder(mouse, column, row)) {
-                ClearMessage(editor);
-                editor.overwriteWarned = false;
-                StartStroke(editor, mouse.button, column, row);
-            }
-            break;
-        case MouseAction::DRAG:
-            if (editor.stroke.drawing && mouse.button == editor.stroke.button) {
-                DragTo(editor, mouse);
-            }
-            break;
-        case MouseAction::RELEASE:
-            EndStroke(editor);
-            break;
-    }
 }
 
 void EndStroke(Editor& editor) {

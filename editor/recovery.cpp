@@ -12,8 +12,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "console/console.h"
 #include "base/write_all.h"
+#include "console/console.h"
 #include "editor/editor.h"
 
 namespace {
@@ -167,7 +167,7 @@ bool WriteRecoveryNow(const Editor& editor) {
     size_t at = 0;
     for (int row = 0; row < ROWS; row++) {
         for (int column = 0; column < COLUMNS; column++) {
-            text[at++] = static_cast<char>(editor.grid[column][row] & 0xFF);
+            text[at++] = static_cast<char>(ByteOfKind(editor.grid[column][row]));
         }
         text[at++] = '\n';
     }

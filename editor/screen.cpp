@@ -1,4 +1,5 @@
-// The editor's screen: title bar, grid cells and the bracket cursor marker.
+// The editor's screen, drawn whole from its state before each key is read: title bar, grid
+// cells, the bracket cursor marker and row 25, or the help over them.
 #include <cstring>
 
 #include "console/console.h"
@@ -8,51 +9,8 @@
 namespace {
 
 constexpr char GAP[] = "  ";
-constexpr char ELLIPSIS[] = "\u2026";
 // At the right end of the title, the last column left blank as the first is.
 constexpr char HELP_HINT[] = "F1 help ";
-
-// A cell looks as the byte it saves as reads back.
-CellLook LookOf(int32_t code) {
-    return LookOfKind(KindOfByte(static_cast<unsigned char>(code & 0xFF)));
-}
-
-}  // namespace
-
-void DrawCell(const Editor& editor, int column, int row) {
-    MoveCursor(ScreenColumn(column), ScreenRow(row));
-    WritePlain(CellGlyphs(LookOf(editor.grid[column][row])));
-}
-
-void DrawMarker(const Editor& editor) {
-    int column = editor.cursorColumn;
-    int row = editor.cursorRow;
-    const char marker[] = {'[', static_cast<char>(editor.grid[column][row] & 0xFF), ']'};
-    MoveCursor(ScreenColumn(column), ScreenRow(row));
-    WritePlain(std::string_view(marker, sizeof marker));
-}
-
-namespace {
-
-// Shows the text whole when it fits in width columns, else its start and its end with "…"
-// between them. The end is taken from where a character begins.
-std::string CutInMiddle(std::string_view text, int width) {
-    if (DisplayWidth(text) <= width) {
-        return FitToWidth(text, width, false);
-    }
-    int tail = (width - DisplayWidth(ELLIPSIS)) / 2;
-    int head = width - DisplayWidth(ELLIPSIS) - tail;
-    if (tail < 0) {
-        return "";
-    }
-    size_t from = text.size();
-    for (size_t at = text.size(); at-- > 0 && DisplayWidth(text.substr(at)) <= tail;) {
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
-            from = at;
-        }
-    }
-    return FitToWidth(text, head, false) + ELLIPSIS + FitToWidth(text.substr(from), tail, false);
-}
 
 const std::string& CurrentStatus(Editor& editor) {
     StatusCache& status = editor.status;
@@ -64,43 +22,22 @@ const std::string& CurrentStatus(Editor& editor) {
     return status.text;
 }
 
-}  // namespace
-
-std::string TitleText(Editor& editor) {
-    const std::string head = std::string(EDITOR_TITLE) + GAP;
-    const std::string star = editor.dirty ? "*" : "";
-    const std::string tail = star + GAP + CurrentStatus(editor);
-    int room = SCREEN_COLUMNS - DisplayWidth(head) - DisplayWidth(tail);
-    std::string text = head + CutInMiddle(editor.fileName, room) + tail;
-    int hint = DisplayWidth(HELP_HINT);
-    if (DisplayWidth(text) + DisplayWidth(GAP) + hint <= SCREEN_COLUMNS) {
-        return FitToWidth(text, SCREEN_COLUMNS - hint) + HELP_HINT;
-    }
-    return FitToWidth(text, SCREEN_COLUMNS);
-}
-
+// The light grey on black it ends with stays in force for all that is drawn after it, the
+// clearing of row 25 by a prompt included.
 void DrawTitle(Editor& editor) {
-    std::string title = TitleText(editor);
-    if (title == editor.titleShown) {
-        return;
-    }
     MoveCursor(1, 1);
     SetForeground(COLOUR_BLACK);
     SetBackground(COLOUR_LIGHT_GREY);
-    WriteColoured(title);
+    WriteColoured(TitleText(editor));
     SetForeground(COLOUR_LIGHT_GREY);
     SetBackground(COLOUR_BLACK);
-    editor.titleShown = title;
 }
 
-void RedrawEditor(Editor& editor) {
-    ClearScreen();
-    HideCursor();
-    editor.titleShown.clear();
-    DrawTitle(editor);
+void DrawGrid(const Editor& editor) {
     for (int row = 0; row < ROWS; row++) {
+        MoveCursor(ScreenColumn(0), ScreenRow(row));
         for (int column = 0; column < COLUMNS; column++) {
-            DrawCell(editor, column, row);
+            WritePlain(CellGlyphs(LookOfKind(editor.grid[column][row])));
         }
     }
 }
@@ -109,20 +46,52 @@ void RedrawEditor(Editor& editor) {
 // is cut at its end. The last column stays unwritten: a character there would move the cursor
 // past the bottom right corner and scroll the screen. FitToWidth also shows control characters
 // of a file name as "?" rather than let them move the cursor.
-void ShowMessage(Editor& editor, std::string_view text) {
+void DrawMessage(const Editor& editor) {
+    const std::string& text = editor.message;
     int overflow = DisplayWidth(text) - (SCREEN_COLUMNS - PROMPT_COLUMN);
     int column =
         overflow > 0 && overflow < PROMPT_COLUMN ? PROMPT_COLUMN - overflow : PROMPT_COLUMN;
     MoveCursor(column, SCREEN_ROWS);
     WritePlain(FitToWidth(text, SCREEN_COLUMNS - column, false));
-    editor.messageShown = true;
 }
 
-void ClearMessage(Editor& editor) {
-    if (!editor.messageShown) {
+// The cell's byte in brackets, a wall's shown as the shade.
+void DrawMarker(const Editor& editor) {
+    int column = editor.cursorColumn;
+    int row = editor.cursorRow;
+    const char marker[] = {'[', static_cast<char>(ByteOfKind(editor.grid[column][row])), ']'};
+    MoveCursor(ScreenColumn(column), ScreenRow(row));
+    WritePlain(std::string_view(marker, sizeof marker));
+}
+
+}  // namespace
+
+std::string TitleText(Editor& editor) {
+    const std::string head = std::string(EDITOR_TITLE) + GAP;
+    const std::string star = editor.dirty ? "*" : "";
+    const std::string tail = star + GAP + CurrentStatus(editor);
+    int room = SCREEN_COLUMNS - DisplayWidth(head) - DisplayWidth(tail);
+    std::string text = head + FitInMiddle(editor.fileName, room) + tail;
+    int hint = DisplayWidth(HELP_HINT);
+    if (DisplayWidth(text) + DisplayWidth(GAP) + hint <= SCREEN_COLUMNS) {
+        return FitToWidth(text, SCREEN_COLUMNS - hint) + HELP_HINT;
+    }
+    return FitToWidth(text, SCREEN_COLUMNS);
+}
+
+// Everything is drawn over a blank window in the default colours, so that nothing of the screen
+// before stays but what the state shows again; the console sends the terminal only the cells
+// that differ. The console's cursor ends after the marker, or after the help's last line.
+void DrawEditor(Editor& editor) {
+    SetForeground(COLOUR_LIGHT_GREY);
+    SetBackground(COLOUR_BLACK);
+    ClearScreen();
+    DrawTitle(editor);
+    if (editor.helpShown) {
+        DrawHelp();
         return;
     }
-    MoveCursor(1, SCREEN_ROWS);
-    ClearToLineEnd();
-    editor.messageShown = false;
+    DrawGrid(editor);
+    DrawMessage(editor);
+    DrawMarker(editor);
 }

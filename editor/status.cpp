@@ -3,16 +3,17 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "maze/map_file.h"
 #include "maze/search.h"
 
-// The cells go in the order the file holds them, row by row, so that the last start and the
-// last target read are the ones the solver uses.
-std::string PathStatus(const Grid<int32_t>& grid) {
+// The cells go in the order the file holds them, row by row, each as the byte saved for it, so
+// that the last start and the last target read are the ones the solver uses.
+std::string PathStatus(const Grid<CellKind>& grid) {
     Maze maze;
     FillWalls(maze);
     for (int row = 0; row < ROWS; row++) {
         for (int column = 0; column < COLUMNS; column++) {
-            PlaceMapByte(maze, column, row, static_cast<unsigned char>(grid[column][row] & 0xFF));
+            PlaceMapByte(maze, column, row, ByteOfKind(grid[column][row]));
         }
     }
     FloodFill(maze);

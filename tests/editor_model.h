@@ -36,10 +36,12 @@ struct Change {
 };
 
 // A stroke of the mouse as the model follows it: the button held, what the cells it enters
-// become, and the cell it was last on, if the pointer was on the grid. A stroke is one change.
+// become, if anything, and the cell it was last on, if the pointer was on the grid. A stroke is
+// one change.
 struct Pen {
     bool down = false;
     MouseButton button = MouseButton::NONE;
+    bool paints = true;
     char paint = ' ';
     bool onGrid = false;
     int column = 0;
@@ -120,10 +122,41 @@ struct TypedKey {
     MouseReport mouse = {};
 };
 
-// The keys the console makes of input that is all there at once and then ends, as from a file
-// or a pipe: byte by byte, each prefix decoded as not yet at the end (no pause comes between
-// bytes), and as at the end only once the input is used up. Bytes after a key's length are
-// read again for the next key.
+// xterm sends Alt and a letter, by default, as the letter with its eighth bit set: a character of
+// U+00E0 to U+00FF, in UTF-8 the bytes 0xC3 and 0xA0 to 0xBF, which the console gives as two
+// keys. The editor takes the two as one key, the one ESC and the letter make; with no such second
+// byte, 0xC3 stays a key of its own, settled only once the editor has seen the key after it.
+inline std::vector<TypedKey> WithHighLetters(const std::vector<TypedKey>& keys) {
+    constexpr int LEAD = 0xC3;
+    constexpr int FIRST_SECOND = 0xA0;
+    constexpr int LAST_SECOND = 0xBF;
+    constexpr int LETTER_BELOW = 0x40;  // from the second byte to the letter: U+00E0 is 'a' - 1
+    std::vector<TypedKey> joined;
+    for (size_t i = 0; i < keys.size(); i++) {
+        TypedKey key = keys[i];
+        bool lead = !key.isMouse && key.code == LEAD && i + 1 < keys.size();
+        const TypedKey* next = lead ? &keys[i + 1] : nullptr;
+        if (next && !next->isMouse && next->code >= FIRST_SECOND && next->code <= LAST_SECOND) {
+            const char alt[] = {KEY_ESC, static_cast<char>(next->code - LETTER_BELOW)};
+            DecodedKey decoded = DecodeKey(std::string_view(alt, sizeof alt), true);
+            bool known = decoded.status == KeyStatus::COMPLETE;
+            key.code = known ? decoded.code : next->code + LETTER_BELOW;
+            key.scan = known ? decoded.scan : 0;
+            key.length += next->length;
+            key.looked = key.length;
+            i++;
+        } else if (lead) {
+            key.looked = key.length + 1;
+        }
+        joined.push_back(key);
+    }
+    return joined;
+}
+
+// The keys the editor makes of input that is all there at once and then ends, as from a file
+// or a pipe: byte by byte, each prefix decoded by the console as not yet at the end (no pause
+// comes between bytes), and as at the end only once the input is used up. Bytes after a key's
+// length are read again for the next key.
 inline std::vector<TypedKey> KeysOf(std::string_view input) {
     std::vector<TypedKey> keys;
     size_t at = 0;
@@ -149,7 +182,7 @@ inline std::vector<TypedKey> KeysOf(std::string_view input) {
             break;
         }
     }
-    return keys;
+    return WithHighLetters(keys);
 }
 
 inline void ShiftLeft(std::string& row, int from) {
@@ -304,10 +337,14 @@ inline bool GridCellAt(int screenColumn, int screenRow, int& x, int& y) {
     return true;
 }
 
+inline bool IsMarker(char cell) {
+    return cell == 'M' || cell == 'X';
+}
+
 // A cell the stroke enters takes its paint, unless it holds a marker.
 inline void PenPaint(Maze& m, int x, int y) {
     char& cell = m.rows[y][x];
-    if (cell != 'M' && cell != 'X') {
+    if (m.pen.paints && !IsMarker(cell)) {
         cell = m.pen.paint;
     }
 }
@@ -335,8 +372,9 @@ inline void PenLine(Maze& m, int x, int y) {
 
 // What a mouse report does. A press over the help screen only takes it away, as a key would. A
 // left press on the grid moves the marker there and toggles the cell as Space does, and the drag
-// that follows paints what it became; a right press and its drag paint free cells. The marker
-// follows the pointer over the grid; a release, or a press of any other kind, ends the stroke.
+// that follows paints what it became; on a start or a target it toggles nothing and its drag
+// paints nothing. A right press and its drag paint free cells. The marker follows the pointer
+// over the grid; a release, or a press of any other kind, ends the stroke.
 inline void ApplyMouse(Maze& m, const MouseReport& report) {
     int x = 0;
     int y = 0;
@@ -355,11 +393,12 @@ inline void ApplyMouse(Maze& m, const MouseReport& report) {
         m.row = y;
         Change before = {m.rows, {}, x, y};
         char& cell = m.rows[y][x];
-        if (report.button == MouseButton::LEFT) {
+        bool left = report.button == MouseButton::LEFT;
+        bool paints = !left || !IsMarker(cell);
+        if (left && paints) {
             cell = cell == WALL ? ' ' : WALL;
         }
-        m.pen = {true, report.button,    report.button == MouseButton::LEFT ? cell : ' ', true, x,
-                 y,    std::move(before)};
+        m.pen = {true, report.button, paints, left ? cell : ' ', true, x, y, std::move(before)};
         PenPaint(m, x, y);
     } else if (report.action == MouseAction::DRAG) {
         if (!m.pen.down || report.button != m.pen.button) {

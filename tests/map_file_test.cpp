@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,6 +89,18 @@ TEST(CellKinds, OnlyUpperCaseMarkersAndSpaceArePassable) {
     EXPECT_EQ(KindOfByte('X'), CellKind::TARGET);
     for (int byte : {int{'m'}, int{'x'}, int{'\t'}, int{'#'}, 0xB0, 0}) {
         EXPECT_EQ(KindOfByte(byte), CellKind::WALL) << static_cast<int>(byte);
+    }
+}
+
+// The bytes the editor writes: a space, M, X, and the shade byte for a wall.
+TEST(CellKinds, EachIsWrittenAsAByteThatReadsBackAsIt) {
+    const std::pair<CellKind, unsigned char> written[] = {{CellKind::FREE, ' '},
+                                                          {CellKind::START, 'M'},
+                                                          {CellKind::TARGET, 'X'},
+                                                          {CellKind::WALL, 0xB0}};
+    for (auto [kind, byte] : written) {
+        EXPECT_EQ(ByteOfKind(kind), byte);
+        EXPECT_EQ(KindOfByte(ByteOfKind(kind)), kind);
     }
 }
 

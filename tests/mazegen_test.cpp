@@ -233,14 +233,8 @@ TEST_F(Output, ThatCannotBeWrittenSaysWhyAndWritesNothing) {
 // The editor's F2 on the same maze writes the same file.
 TEST_F(Output, IsWhatTheEditorSavesForTheSameMaze) {
     for (int loops : {0, 10}) {
-        Grid<CellKind> grid;
-        GenerateMaze(grid, {.generator = 0, .seed = 31, .loopPercent = loops});
         Editor editor;
-        for (int column = 0; column < COLUMNS; column++) {
-            for (int row = 0; row < ROWS; row++) {
-                editor.grid[column][row] = CodeOfKind(grid[column][row]);
-            }
-        }
+        GenerateMaze(editor.grid, {.generator = 0, .seed = 31, .loopPercent = loops});
         std::string name = "editor" + std::to_string(loops) + ".mzw";
         ASSERT_TRUE(SetFileName(editor, (dir / name).string()));
         ASSERT_EQ(SaveMaze(editor), "");

@@ -16,8 +16,9 @@ using namespace mazepadrun;
 namespace {
 
 constexpr size_t MEGABYTE = 1 << 20;
-// A whole run takes a few seconds, so it gets a longer safety net than a piece on the terminal.
-constexpr int RUN_TIMEOUT_MS = 120000;
+// A whole run draws the editor's window for each of about a million keys: half a minute of work
+// on an idle machine, minutes on a loaded one. Its safety net is long for that.
+constexpr int RUN_TIMEOUT_MS = 480000;
 
 // Keys that end the editor (Esc) or leave the grid for a file, a prompt or the solver (F2 to F6)
 // would stop the typing long before the megabyte is used up, or wait for a file name, and the

@@ -44,12 +44,12 @@ protected:
         close(ends[0]);
     }
 
-    void Press(int scan) { HandleKey(editor, KEY_EXTENDED, scan); }
+    void PressKey(int scan) { Press(KEY_EXTENDED, scan); }
     // F4 with edits unsaved asks first, and F4 again loads.
     void LoadAnyway() {
-        Press(SCAN_F4);
+        PressKey(SCAN_F4);
         ASSERT_EQ(RowText(25).find("unsaved edits: F4 again to load"), 4u) << RowText(25);
-        Press(SCAN_F4);
+        PressKey(SCAN_F4);
     }
 
     // The message as row 25 shows it: from column 5, the rest blank.
@@ -75,7 +75,6 @@ protected:
         FillPattern(11);
         editor.dirty = 1;
     }
-    bool GridUnchanged() const { return memcmp(editor.grid, before, sizeof before) == 0; }
 
     fs::path home;
     int keptInput = -1;
@@ -96,14 +95,14 @@ TEST_P(FailingSaveTest, SaysWhyUntilTheNextKey) {
     std::set<std::string> names = Names();
     StartOn(GetParam().name);
 
-    Press(SCAN_F2);
+    PressKey(SCAN_F2);
     EXPECT_EQ(RowText(25), Saying(GetParam().message));
     EXPECT_TRUE(GridUnchanged());
     EXPECT_EQ(Read("old.mzw"), "old");
     EXPECT_EQ(Names(), names);
     EXPECT_TRUE(editor.dirty);
 
-    HandleKey(editor, KEY_EXTENDED, SCAN_RIGHT);
+    Press(KEY_EXTENDED, SCAN_RIGHT);
     EXPECT_EQ(RowText(25), std::string(80, ' '));
 }
 
@@ -119,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Names, FailingSaveTest, testing::ValuesIn(FAILING_SAVES
 
 TEST_F(CommandTest, SaveSaysSavedAndTheName) {
     StartOn("maze.mzw");
-    Press(SCAN_F2);
+    PressKey(SCAN_F2);
     EXPECT_EQ(RowText(25), Saying("saved maze.mzw"));
     EXPECT_EQ(Read("maze.mzw").size(), 23u * 27u);
     EXPECT_FALSE(editor.dirty);
@@ -129,7 +128,7 @@ TEST_F(CommandTest, SaveSaysSavedAndTheName) {
 TEST_F(CommandTest, SaveAsTakesOneWordAndLoadTheNext) {
     StartOn("maze.mzw");
     Typed("\n  \n  one.mzw two.mzw\n");
-    Press(SCAN_F3);
+    PressKey(SCAN_F3);
     EXPECT_EQ(editor.fileName, "one.mzw");
     EXPECT_STREQ(editor.recoveryPlaces[0].path, "one.mzw.save");
     EXPECT_EQ(Read("one.mzw").size(), 23u * 27u);
@@ -139,11 +138,11 @@ TEST_F(CommandTest, SaveAsTakesOneWordAndLoadTheNext) {
     // No such file: the grid stays, the name is taken, and a save then creates it. The word was
     // there already, so the prompt asks nothing.
     Typed("");
-    Press(SCAN_F4);
+    PressKey(SCAN_F4);
     EXPECT_EQ(editor.fileName, "two.mzw");
     EXPECT_EQ(RowText(25), Saying("new file: two.mzw"));
     EXPECT_TRUE(GridUnchanged());
-    Press(SCAN_F2);
+    PressKey(SCAN_F2);
     EXPECT_EQ(Read("two.mzw"), Read("one.mzw"));
 }
 
@@ -155,10 +154,10 @@ TEST_F(CommandTest, LoadChangesOnlyTheCellsTheFileReaches) {
     EXPECT_EQ(RowText(25), Saying("loaded short.mzw"));
     for (int y = 0; y < ROWS; y++) {
         for (int x = 0; x < COLUMNS; x++) {
-            int32_t expected = x == 0 && y == 0   ? START_CODE
-                               : x == 0 && y == 2 ? EMPTY_CODE
-                               : x == 1 && y == 2 ? TARGET_CODE
-                                                  : before[x][y];
+            CellKind expected = x == 0 && y == 0   ? CellKind::START
+                                : x == 0 && y == 2 ? CellKind::FREE
+                                : x == 1 && y == 2 ? CellKind::TARGET
+                                                   : before[x][y];
             ASSERT_EQ(editor.grid[x][y], expected) << "cell (" << x << ", " << y << ")";
         }
     }
@@ -194,21 +193,21 @@ TEST_P(LoadHistoryTest, KeepsOrStartsTheHistory) {
     fs::create_directory("dir");
     ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
     FillPattern(3);
-    HandleKey(editor, '.', 0);
-    Grid<int32_t> edited;
+    Press('.');
+    Grid<CellKind> edited;
     memcpy(edited, editor.grid, sizeof edited);
     Typed(load.typed);
     LoadAnyway();
     EXPECT_EQ(bool(editor.dirty), load.modified);
-    Grid<int32_t> loaded;
+    Grid<CellKind> loaded;
     memcpy(loaded, editor.grid, sizeof loaded);
     if (!load.historyKept) {
-        EXPECT_EQ(editor.grid[0][0], START_CODE);
+        EXPECT_EQ(editor.grid[0][0], CellKind::START);
     } else {
         EXPECT_EQ(memcmp(loaded, edited, sizeof loaded), 0);
     }
 
-    HandleKey(editor, 'u', 0);
+    Press('u');
     if (load.historyKept) {
         EXPECT_TRUE(GridUnchanged());
     } else {
@@ -248,12 +247,12 @@ TEST_P(QuestionTest, AsksOnlyWithUnsavedEditsAndTakesTheAnswer) {
     ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
     FillPattern(8);
     if (c.unsaved) {
-        HandleKey(editor, '.', 0);
+        Press('.');
     }
-    Grid<int32_t> edited;
+    Grid<CellKind> edited;
     memcpy(edited, editor.grid, sizeof edited);
     Typed("other.mzw\n");
-    bool goesOn = c.scan ? HandleKey(editor, KEY_EXTENDED, c.scan) : HandleKey(editor, KEY_ESC, 0);
+    bool goesOn = c.scan ? Press(KEY_EXTENDED, c.scan) : Press(KEY_ESC);
     if (c.unsaved) {
         EXPECT_TRUE(goesOn);
         // The longer question starts left of the prompts' column, to fit.
@@ -265,11 +264,12 @@ TEST_P(QuestionTest, AsksOnlyWithUnsavedEditsAndTakesTheAnswer) {
                   "on ";
         EXPECT_EQ(RowText(25), question);
         EXPECT_EQ(memcmp(editor.grid, edited, sizeof edited), 0);
-        goesOn = HandleKey(editor, c.answer.code, c.answer.scan);
+        goesOn = Press(c.answer);
     }
     EXPECT_EQ(goesOn, !c.ends);
     EXPECT_EQ(Read("maze.mzw").size(), c.saved ? 23u * 27u : 0u);
-    EXPECT_EQ(editor.grid[0][0] == START_CODE && editor.grid[1][0] == TARGET_CODE, c.loaded);
+    EXPECT_EQ(editor.grid[0][0] == CellKind::START && editor.grid[1][0] == CellKind::TARGET,
+              c.loaded);
     if (!c.loaded && !c.ends) {
         // The answer did nothing else: the grid, the cursor and the edits as they were.
         EXPECT_EQ(memcmp(editor.grid, edited, sizeof edited), 0);
@@ -303,21 +303,21 @@ INSTANTIATE_TEST_SUITE_P(Keys, QuestionTest, testing::ValuesIn(QUESTIONS),
 // A save that fails at the question says why and ends nothing; the edits stay unsaved.
 TEST_F(CommandTest, EscThenF2WhoseSaveFailsSaysWhyAndGoesOn) {
     StartOn("no/such/maze.mzw");
-    HandleKey(editor, ' ', 0);
-    ASSERT_TRUE(HandleKey(editor, KEY_ESC, 0));
-    EXPECT_TRUE(HandleKey(editor, KEY_EXTENDED, SCAN_F2));
+    Press(' ');
+    ASSERT_TRUE(Press(KEY_ESC));
+    EXPECT_TRUE(Press(KEY_EXTENDED, SCAN_F2));
     EXPECT_EQ(RowText(25), Saying("cannot save no/such/maze.mzw: No such file or directory"));
     EXPECT_TRUE(editor.dirty);
     // The question is over: Esc asks again.
-    EXPECT_TRUE(HandleKey(editor, KEY_ESC, 0));
-    EXPECT_FALSE(HandleKey(editor, KEY_ESC, 0));
+    EXPECT_TRUE(Press(KEY_ESC));
+    EXPECT_FALSE(Press(KEY_ESC));
 }
 
 TEST_F(CommandTest, SaveAsTakesTheLongestName) {
     const std::string longest(255, 'n');
     StartOn("maze.mzw");
     Typed(longest + "\n");
-    Press(SCAN_F3);
+    PressKey(SCAN_F3);
     EXPECT_EQ(editor.fileName, longest);
     EXPECT_EQ(Names(), std::set<std::string>{longest});
     EXPECT_EQ(RowText(25), Saying("saved " + longest.substr(0, 69)));
@@ -337,7 +337,7 @@ TEST_P(AnswerTest, SaveAs) {
     const Answer& answer = GetParam();
     StartOn("maze.mzw");
     Typed(answer.typed);
-    Press(SCAN_F3);
+    PressKey(SCAN_F3);
     EXPECT_EQ(editor.fileName, "maze.mzw");
     EXPECT_EQ(Names(), std::set<std::string>{});
     EXPECT_EQ(RowText(25), answer.row25);
@@ -374,7 +374,7 @@ class PromptEditTest : public CommandTest, public testing::WithParamInterface<Pr
 TEST_P(PromptEditTest, TakesTheEditedName) {
     StartOn("maze.mzw");
     Typed(GetParam().typed);
-    Press(SCAN_F3);
+    PressKey(SCAN_F3);
     EXPECT_EQ(editor.fileName, GetParam().taken);
     EXPECT_EQ(Names(), std::set<std::string>{GetParam().taken});
 }

@@ -8,7 +8,6 @@
 
 #include "console/keys.h"
 #include "editor_fixture.h"
-#include "maze/map_file.h"
 #include "scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -18,7 +17,7 @@ namespace {
 class DiskChangeTest : public InScratchDir<EditorTest> {
 protected:
     std::string PathOf(const char* name) const { return (dir / name).string(); }
-    void Press(int scan) { HandleKey(editor, KEY_EXTENDED, scan); }
+    void PressKey(int scan) { Press(KEY_EXTENDED, scan); }
     // The editor on maze.mzw, loaded, with edits of its own.
     void OpenMaze() {
         Write("maze.mzw", "M X\n");
@@ -100,23 +99,21 @@ TEST_F(DiskChangeTest, AFileMadeSinceTheNameWasTakenIsAChange) {
 TEST_F(DiskChangeTest, OnlyASecondF2InARowOverwrites) {
     OpenMaze();
     Rewritten(dir / "maze.mzw");
-    Press(SCAN_F2);
+    PressKey(SCAN_F2);
     EXPECT_FALSE(Saved());
-    Press(SCAN_RIGHT);
-    Press(SCAN_F2);
+    PressKey(SCAN_RIGHT);
+    PressKey(SCAN_F2);
     EXPECT_FALSE(Saved());
-    Press(SCAN_F5);
+    PressKey(SCAN_F5);
     EXPECT_FALSE(Saved());
-    Press(SCAN_F2);
+    PressKey(SCAN_F2);
     EXPECT_TRUE(Saved());
     EXPECT_FALSE(editor.dirty);
 
     // Its own save is no change: the next F2 saves at once.
     FillPattern(9);
-    Press(SCAN_F2);
-    EXPECT_EQ(Read("maze.mzw"), FormatMap([this](int column, int row) {
-                  return static_cast<unsigned char>(before[column][row] & 0xFF);
-              }));
+    PressKey(SCAN_F2);
+    EXPECT_EQ(Read("maze.mzw"), MapTextOf(before));
     EXPECT_FALSE(editor.overwriteWarned);
 }
 

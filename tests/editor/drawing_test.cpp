@@ -1,6 +1,10 @@
-// The title bar, the redrawn screen and when the screen output leaves the process.
+// The screen drawn from the editor's state: the title bar, the grid and its marker, row 25, and
+// when the screen output leaves the process.
 #include <poll.h>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "editor_fixture.h"
 
@@ -54,9 +58,9 @@ class TitleTest : public EditorTest, public ::testing::WithParamInterface<TitleC
 
 TEST_P(TitleTest, FillsTheTopRowInBlackOnGrey) {
     ASSERT_TRUE(SetFileName(editor, GetParam().fileName));
-    FillWalls(editor);
+    ClearMaze(editor);
     editor.dirty = GetParam().modified;
-    RedrawEditor(editor);
+    DrawEditor(editor);
     EXPECT_EQ(RowText(1), GetParam().shown);
     for (int column = 1; column <= SCREEN_COLUMNS; column++) {
         ASSERT_EQ(CellAt(column, 1).attribute, COLOUR_LIGHT_GREY << 4 | COLOUR_BLACK)
@@ -67,13 +71,13 @@ TEST_P(TitleTest, FillsTheTopRowInBlackOnGrey) {
 INSTANTIATE_TEST_SUITE_P(Editor, TitleTest, ::testing::ValuesIn(TITLES),
                          [](const auto& info) { return std::to_string(info.index); });
 
-TEST_F(EditorTest, RedrawShowsEveryCellPlainWithBlankEdges) {
+TEST_F(EditorTest, ShowsEveryCellPlainWithBlankEdgesAndTheMarker) {
     FillPattern(9);
-    RedrawEditor(editor);
+    editor.cursorColumn = 7;
+    editor.cursorRow = 3;
+    DrawEditor(editor);
+    EXPECT_TRUE(ShowsMaze(MazeOf(editor)));
     for (int y = 0; y < ROWS; y++) {
-        for (int x = 0; x < COLUMNS; x++) {
-            ASSERT_EQ(CellText(x, y), Look(editor.grid[x][y]));
-        }
         for (int column = 2; column < SCREEN_COLUMNS; column++) {
             ASSERT_EQ(CellAt(column, ScreenRow(y)).attribute, DEFAULT_ATTRIBUTE);
         }
@@ -83,15 +87,79 @@ TEST_F(EditorTest, RedrawShowsEveryCellPlainWithBlankEdges) {
     EXPECT_EQ(RowText(SCREEN_ROWS), std::string(SCREEN_COLUMNS, ' '));
 }
 
+struct StateCase {
+    const char* name;
+    const char* message;
+    bool help;
+};
+
+// Row 25 blank, a message, one too long to start at the prompts' column, the help screen.
+constexpr StateCase STATES[] = {
+    {"Blank", "", false},
+    {"Message", "saved maze.mzw", false},
+    {"LongQuestion",
+     "unsaved edits: Esc again to quit, F2 to save and quit, any other key to go on", false},
+    {"Help", "", true},
+};
+
+void PrintTo(const StateCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DrawnFromState : public EditorTest, public testing::WithParamInterface<StateCase> {};
+
+// Whatever the window held before, drawing the same state gives the same window, every cell and
+// its colours, and leaves the console's cursor in the same place.
+TEST_P(DrawnFromState, WhateverTheWindowHeldBefore) {
+    FillPattern(6);
+    editor.cursorColumn = 11;
+    editor.cursorRow = 20;
+    editor.message = GetParam().message;
+    editor.helpShown = GetParam().help;
+    DrawEditor(editor);
+    std::vector<std::string> drawn;
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        for (int column = 1; column <= SCREEN_COLUMNS; column++) {
+            drawn.push_back(std::string(CellAt(column, row).glyph) + "/" +
+                            std::to_string(CellAt(column, row).attribute));
+        }
+    }
+    int cursorColumn = CursorColumn();
+    int cursorRow = CursorRow();
+
+    SetForeground(COLOUR_WHITE);
+    SetBackground(1);
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        MoveCursor(1, row);
+        WriteColoured(std::string(row < SCREEN_ROWS ? SCREEN_COLUMNS : SCREEN_COLUMNS - 1, '#'));
+    }
+    DrawEditor(editor);
+
+    size_t at = 0;
+    for (int row = 1; row <= SCREEN_ROWS; row++) {
+        for (int column = 1; column <= SCREEN_COLUMNS; column++, at++) {
+            ASSERT_EQ(std::string(CellAt(column, row).glyph) + "/" +
+                          std::to_string(CellAt(column, row).attribute),
+                      drawn[at])
+                << "column " << column << ", row " << row;
+        }
+    }
+    EXPECT_EQ(CursorColumn(), cursorColumn);
+    EXPECT_EQ(CursorRow(), cursorRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, DrawnFromState, testing::ValuesIn(STATES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Each key should reach the terminal in one write, made when the key loop next waits for a
-// key: an edit must only collect its output.
+// key: drawing must only collect its output.
 TEST(EditorOutput, EditsWaitForTheFlush) {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     ASSERT_TRUE(OpenConsole({.programName = "t", .outputFd = ends[1]}));
     Editor editor;
-    FillWalls(editor);
-    RedrawEditor(editor);
+    ClearMaze(editor);
+    DrawEditor(editor);
     FlushConsole();
     char drain[65536];
     ASSERT_GT(read(ends[0], drain, sizeof drain), 0);
@@ -101,9 +169,9 @@ TEST(EditorOutput, EditsWaitForTheFlush) {
     for (auto edit : {PlaceStart, InsertRow, DeleteColumn, ClearMaze}) {
         edit(editor);
     }
-    DrawMarker(editor);
+    DrawEditor(editor);
     pollfd ready = {ends[0], POLLIN, 0};
-    EXPECT_EQ(poll(&ready, 1, 0), 0) << "an edit wrote to the terminal";
+    EXPECT_EQ(poll(&ready, 1, 0), 0) << "drawing wrote to the terminal";
 
     FlushConsole();
     EXPECT_EQ(poll(&ready, 1, 0), 1);

@@ -1,12 +1,10 @@
-// The grid edits: what each leaves in the grid and which cells it draws.
+// The grid edits, as functions of the grid and the cursor alone: what each leaves in the grid.
 #include <cstring>
 #include <string>
 
-#include "editor_fixture.h"
+#include "grid_fixture.h"
 
 namespace {
-
-constexpr char UNDRAWN[] = "???";
 
 // What becomes of cell (x, y) when an edit runs with the cursor at (c, r).
 struct Outcome {
@@ -79,24 +77,12 @@ void PrintTo(const Place& p, std::ostream* out) {
     *out << p.name;
 }
 
-class ShiftTest : public EditorTest,
-                  public ::testing::WithParamInterface<std::tuple<ShiftCase, Place>> {
-protected:
-    // Marks every cell on the screen so that a cell the edit draws shows as drawn.
-    void MarkScreen() {
-        for (int row = 0; row < ROWS; row++) {
-            for (int column = 0; column < COLUMNS; column++) {
-                MoveCursor(ScreenColumn(column), ScreenRow(row));
-                WritePlain(UNDRAWN);
-            }
-        }
-    }
-};
+class ShiftTest : public GridTest,
+                  public ::testing::WithParamInterface<std::tuple<ShiftCase, Place>> {};
 
-TEST_P(ShiftTest, MovesCellsAndDrawsExactlyThose) {
+TEST_P(ShiftTest, MovesTheCellsAndWallsTheLineLeftFree) {
     auto [shift, place] = GetParam();
     FillPattern(7);
-    MarkScreen();
     editor.cursorColumn = place.column;
     editor.cursorRow = place.row;
 
@@ -108,12 +94,11 @@ TEST_P(ShiftTest, MovesCellsAndDrawsExactlyThose) {
         for (int x = 0; x < COLUMNS; x++) {
             SCOPED_TRACE("cell (" + std::to_string(x) + ", " + std::to_string(y) + ")");
             Outcome outcome = shift.rule(place.column, place.row, x, y);
-            int32_t expected = outcome.kind == Outcome::KEPT ? before[x][y]
-                               : outcome.kind == Outcome::MOVED
-                                   ? before[outcome.column][outcome.row]
-                                   : WALL_CODE;
+            CellKind expected = outcome.kind == Outcome::KEPT ? before[x][y]
+                                : outcome.kind == Outcome::MOVED
+                                    ? before[outcome.column][outcome.row]
+                                    : CellKind::WALL;
             ASSERT_EQ(editor.grid[x][y], expected);
-            ASSERT_EQ(CellText(x, y), outcome.kind == Outcome::KEPT ? UNDRAWN : Look(expected));
         }
     }
     EXPECT_EQ(editor.cursorColumn, place.column);
@@ -154,7 +139,7 @@ void PrintTo(const RoundTrip& c, std::ostream* out) {
     *out << c.name;
 }
 
-class RoundTripTest : public EditorTest, public ::testing::WithParamInterface<RoundTrip> {};
+class RoundTripTest : public GridTest, public ::testing::WithParamInterface<RoundTrip> {};
 
 TEST_P(RoundTripTest, GivesTheOldGridWithOneLineOfWalls) {
     const RoundTrip& trip = GetParam();
@@ -165,7 +150,7 @@ TEST_P(RoundTripTest, GivesTheOldGridWithOneLineOfWalls) {
     trip.second(editor);
     for (int y = 0; y < ROWS; y++) {
         for (int x = 0; x < COLUMNS; x++) {
-            ASSERT_EQ(editor.grid[x][y], trip.becomesWall(x, y) ? WALL_CODE : before[x][y])
+            ASSERT_EQ(editor.grid[x][y], trip.becomesWall(x, y) ? CellKind::WALL : before[x][y])
                 << "cell (" << x << ", " << y << ")";
         }
     }
@@ -177,27 +162,26 @@ INSTANTIATE_TEST_SUITE_P(Edits, RoundTripTest, ::testing::ValuesIn(ROUND_TRIPS),
 struct MarkCase {
     const char* name;
     void (*edit)(Editor&);
-    int32_t from;
-    int32_t to;
-    bool drawn;  // ToggleWall leaves the drawing to the marker the key loop draws next
+    CellKind from;
+    CellKind to;
 };
 
 constexpr MarkCase MARKS[] = {
-    {"ToggleWallOnWall", ToggleWall, WALL_CODE, EMPTY_CODE, false},
-    {"ToggleWallOnEmpty", ToggleWall, EMPTY_CODE, WALL_CODE, false},
-    {"ToggleWallOnStart", ToggleWall, START_CODE, WALL_CODE, false},
-    {"ToggleWallOnTarget", ToggleWall, TARGET_CODE, WALL_CODE, false},
-    {"PlaceStartOnWall", PlaceStart, WALL_CODE, START_CODE, true},
-    {"PlaceStartOnTarget", PlaceStart, TARGET_CODE, START_CODE, true},
-    {"PlaceTargetOnStart", PlaceTarget, START_CODE, TARGET_CODE, true},
-    {"PlaceTargetOnEmpty", PlaceTarget, EMPTY_CODE, TARGET_CODE, true},
+    {"ToggleWallOnWall", ToggleWall, CellKind::WALL, CellKind::FREE},
+    {"ToggleWallOnEmpty", ToggleWall, CellKind::FREE, CellKind::WALL},
+    {"ToggleWallOnStart", ToggleWall, CellKind::START, CellKind::WALL},
+    {"ToggleWallOnTarget", ToggleWall, CellKind::TARGET, CellKind::WALL},
+    {"PlaceStartOnWall", PlaceStart, CellKind::WALL, CellKind::START},
+    {"PlaceStartOnTarget", PlaceStart, CellKind::TARGET, CellKind::START},
+    {"PlaceTargetOnStart", PlaceTarget, CellKind::START, CellKind::TARGET},
+    {"PlaceTargetOnEmpty", PlaceTarget, CellKind::FREE, CellKind::TARGET},
 };
 
 void PrintTo(const MarkCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class MarkTest : public EditorTest, public ::testing::WithParamInterface<MarkCase> {};
+class MarkTest : public GridTest, public ::testing::WithParamInterface<MarkCase> {};
 
 TEST_P(MarkTest, ChangesOnlyTheCursorCell) {
     const MarkCase& mark = GetParam();
@@ -206,7 +190,6 @@ TEST_P(MarkTest, ChangesOnlyTheCursorCell) {
     editor.cursorRow = 17;
     editor.grid[5][17] = mark.from;
     memcpy(before, editor.grid, sizeof before);
-    RedrawEditor(editor);
 
     mark.edit(editor);
 
@@ -216,7 +199,6 @@ TEST_P(MarkTest, ChangesOnlyTheCursorCell) {
             ASSERT_EQ(editor.grid[x][y], cursor ? mark.to : before[x][y]);
         }
     }
-    EXPECT_EQ(CellText(5, 17), Look(mark.drawn ? mark.to : mark.from));
     EXPECT_EQ(editor.cursorColumn, 5);
     EXPECT_EQ(editor.cursorRow, 17);
 }
@@ -224,25 +206,18 @@ TEST_P(MarkTest, ChangesOnlyTheCursorCell) {
 INSTANTIATE_TEST_SUITE_P(Edits, MarkTest, ::testing::ValuesIn(MARKS),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EditorTest, ClearMazeWallsEverythingInOneStream) {
+TEST_F(GridTest, ClearMazeWallsEverything) {
     FillPattern(5);
     editor.cursorColumn = 14;
     editor.cursorRow = 9;
-    RedrawEditor(editor);
-    std::string title = RowText(1);
 
     ClearMaze(editor);
 
     for (int y = 0; y < ROWS; y++) {
         for (int x = 0; x < COLUMNS; x++) {
-            ASSERT_EQ(editor.grid[x][y], WALL_CODE);
-            ASSERT_EQ(CellText(x, y), Look(WALL_CODE));
+            ASSERT_EQ(editor.grid[x][y], CellKind::WALL);
         }
     }
-    EXPECT_EQ(RowText(1), title);
-    // The stream's last line feed and space leave the console cursor on the bottom row.
-    EXPECT_EQ(CursorColumn(), 2);
-    EXPECT_EQ(CursorRow(), SCREEN_ROWS);
     EXPECT_EQ(editor.cursorColumn, 14);
     EXPECT_EQ(editor.cursorRow, 9);
 }

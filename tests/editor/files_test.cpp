@@ -24,11 +24,13 @@ TEST_F(FileTest, LoadKeepsCellsTheFileDoesNotReach) {
     std::string message;
     EXPECT_EQ(LoadMaze(editor, message), LoadOutcome::READ);
     EXPECT_EQ(message, "");
-    const int32_t row0[] = {START_CODE, EMPTY_CODE, TARGET_CODE, EMPTY_CODE};
-    const int32_t row2[] = {WALL_CODE, WALL_CODE, WALL_CODE};
+    const CellKind row0[] = {CellKind::START, CellKind::FREE, CellKind::TARGET, CellKind::FREE};
+    const CellKind row2[] = {CellKind::WALL, CellKind::WALL, CellKind::WALL};
     for (int y = 0; y < ROWS; y++) {
         for (int x = 0; x < COLUMNS; x++) {
-            int32_t expected = y == 0 && x < 4 ? row0[x] : y == 2 && x < 3 ? row2[x] : before[x][y];
+            CellKind expected = y == 0 && x < 4   ? row0[x]
+                                : y == 2 && x < 3 ? row2[x]
+                                                  : before[x][y];
             ASSERT_EQ(editor.grid[x][y], expected) << "cell (" << x << ", " << y << ")";
         }
     }
@@ -68,31 +70,6 @@ TEST_F(FileTest, LoadOfWhatCannotBeReadChangesNothingAndSaysWhy) {
     }
 }
 
-// The bytes a map file holds for each cell code, written out by hand.
-std::string MapBytes(const Grid<int32_t>& grid) {
-    std::string text;
-    for (int y = 0; y < ROWS; y++) {
-        for (int x = 0; x < COLUMNS; x++) {
-            switch (grid[x][y]) {
-                case WALL_CODE:
-                    text += '\xB0';
-                    break;
-                case EMPTY_CODE:
-                    text += ' ';
-                    break;
-                case START_CODE:
-                    text += 'M';
-                    break;
-                case TARGET_CODE:
-                    text += 'X';
-                    break;
-            }
-        }
-        text += '\n';
-    }
-    return text;
-}
-
 TEST_F(FileTest, SaveWritesTwentyThreeLinesOfTwentySixCellBytes) {
     FillPattern(5);
     editor.dirty = 1;
@@ -100,11 +77,11 @@ TEST_F(FileTest, SaveWritesTwentyThreeLinesOfTwentySixCellBytes) {
     EXPECT_EQ(SaveMaze(editor), "");
     std::string text = Read("saved.mzw");
     EXPECT_EQ(text.size(), 23u * 27u);
-    EXPECT_EQ(text, MapBytes(before));
+    EXPECT_EQ(text, MapTextOf(before));
     EXPECT_FALSE(editor.dirty);
 
     // Loaded back over a different grid, every cell is as it was saved.
-    Grid<int32_t> saved;
+    Grid<CellKind> saved;
     memcpy(saved, before, sizeof saved);
     FillPattern(6);
     std::string message;
@@ -118,21 +95,11 @@ TEST_F(FileTest, RecoveryFileHoldsTheGridAsAMap) {
     Write("maze.mzw", "untouched");
     ASSERT_TRUE(WriteRecovery(editor));
 
-    std::ifstream saved(PathOf("maze.mzw.save"), std::ios::binary);
-    std::stringstream bytes;
-    bytes << saved.rdbuf();
-    std::string text = bytes.str();
-    ASSERT_EQ(text.size(), size_t{ROWS * (COLUMNS + 1)});
-    for (int y = 0; y < ROWS; y++) {
-        for (int x = 0; x < COLUMNS; x++) {
-            ASSERT_EQ(text[y * (COLUMNS + 1) + x], char(before[x][y] & 0xFF));
-        }
-        ASSERT_EQ(text[y * (COLUMNS + 1) + COLUMNS], '\n');
-    }
+    EXPECT_EQ(Read("maze.mzw.save"), MapTextOf(before));
 
     // Read back by the editor itself it is the same grid.
     Editor reloaded;
-    FillWalls(reloaded);
+    ClearMaze(reloaded);
     ASSERT_TRUE(SetFileName(reloaded, PathOf("maze.mzw.save")));
     std::string message;
     EXPECT_EQ(LoadMaze(reloaded, message), LoadOutcome::READ);

@@ -26,8 +26,7 @@ protected:
         FillPattern(4);
         editor.cursorColumn = 6;
         editor.cursorRow = 9;
-        RedrawEditor(editor);
-        DrawMarker(editor);
+        DrawEditor(editor);
     }
     // Rows 2 to 24 as one text.
     static std::string HelpText() {
@@ -41,7 +40,7 @@ protected:
 
 TEST_P(HelpTest, ShowsEveryKeyAndTheNextKeyOnlyBringsTheGridBack) {
     std::string title = RowText(1);
-    ASSERT_TRUE(HandleKey(editor, GetParam().code, GetParam().scan));
+    ASSERT_TRUE(Press(GetParam().code, GetParam().scan));
     std::string help = HelpText();
     for (const char* shown :
          {"arrows",     "Home End",  "PgUp PgDn",  "Space",     "M m",    "X x",    " . ",
@@ -56,8 +55,7 @@ TEST_P(HelpTest, ShowsEveryKeyAndTheNextKeyOnlyBringsTheGridBack) {
     EXPECT_EQ(RowText(1), title);
 
     // Space would toggle a wall; here it only takes the help away.
-    ASSERT_TRUE(HandleKey(editor, ' ', 0));
-    DrawMarker(editor);
+    ASSERT_TRUE(Press(' '));
     EXPECT_EQ(memcmp(editor.grid, before, sizeof before), 0);
     EXPECT_FALSE(editor.dirty);
     EXPECT_TRUE(ShowsMaze(MazeOf(editor)));
@@ -67,9 +65,8 @@ TEST_P(HelpTest, ShowsEveryKeyAndTheNextKeyOnlyBringsTheGridBack) {
 
 // Esc, which would end the editor, only takes the help away too.
 TEST_P(HelpTest, EscOnlyTakesTheHelpAway) {
-    ASSERT_TRUE(HandleKey(editor, GetParam().code, GetParam().scan));
-    EXPECT_TRUE(HandleKey(editor, KEY_ESC, 0));
-    DrawMarker(editor);
+    ASSERT_TRUE(Press(GetParam().code, GetParam().scan));
+    EXPECT_TRUE(Press(KEY_ESC));
     EXPECT_TRUE(ShowsMaze(MazeOf(editor)));
 }
 

@@ -1,6 +1,6 @@
 // Undo and redo through the editor's key handling: every edit of the key table taken back and
-// made again, the cursor put back where each was made, the modified mark, the depth of the
-// history, and what undo draws.
+// made again, the cursor put back where each was made, the modified mark, and the depth of the
+// history.
 #include <cstring>
 #include <random>
 #include <vector>
@@ -45,19 +45,16 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         FillPattern(5);
-        RedrawEditor(editor);
-        DrawMarker(editor);
+        DrawEditor(editor);
     }
-    // The key as the key loop hands it over, and the marker it then draws.
-    void Press(KeyCodes key) {
-        ASSERT_TRUE(HandleKey(editor, key.code, key.scan));
-        DrawMarker(editor);
-    }
+    // None of these keys ends the editor.
+    void Press(KeyCodes key) { ASSERT_TRUE(EditorTest::Press(key)); }
     void PlaceCursor(int column, int row) {
-        MoveMarker(editor, column, row);
-        DrawMarker(editor);
+        editor.cursorColumn = column;
+        editor.cursorRow = row;
+        DrawEditor(editor);
     }
-    bool GridIs(const Grid<int32_t>& grid) const {
+    bool GridIs(const Grid<CellKind>& grid) const {
         return memcmp(editor.grid, grid, sizeof grid) == 0;
     }
     // The grid and its marker, as the screen should show them.
@@ -65,7 +62,7 @@ protected:
 };
 
 struct Snapshot {
-    Grid<int32_t> grid;
+    Grid<CellKind> grid;
     int column;
     int row;
 };
@@ -137,7 +134,7 @@ TEST_F(HistoryTest, AnEditAfterUndoDropsTheRedoSteps) {
     Press({'M', 0});
     Press({'.', 0});
     Press(UNDO);
-    Grid<int32_t> afterUndo;
+    Grid<CellKind> afterUndo;
     memcpy(afterUndo, editor.grid, sizeof afterUndo);
     PlaceCursor(4, 4);
     Press({' ', 0});
@@ -180,8 +177,8 @@ TEST_F(HistoryTest, TheModifiedMarkFollowsTheSavedPoint) {
 TEST_F(HistoryTest, AStrokeMarksTheGridModifiedBeforeItsRelease) {
     for (MouseButton button : {MouseButton::LEFT, MouseButton::RIGHT}) {
         SCOPED_TRACE(button == MouseButton::LEFT ? "left" : "right");
-        MoveMarker(editor, 0, 0);
-        editor.grid[4][6] = WALL_CODE;
+        PlaceCursor(0, 0);
+        editor.grid[4][6] = CellKind::WALL;
         NoteSaved(editor);
         ASSERT_FALSE(editor.dirty);
         MouseReport press;
@@ -189,12 +186,12 @@ TEST_F(HistoryTest, AStrokeMarksTheGridModifiedBeforeItsRelease) {
         press.action = MouseAction::PRESS;
         press.column = ScreenColumn(4) + 1;
         press.row = ScreenRow(6);
-        HandleMouse(editor, press);
-        EXPECT_EQ(editor.grid[4][6], EMPTY_CODE);
+        Give({InputKind::MOUSE, 0, 0, press});
+        EXPECT_EQ(editor.grid[4][6], CellKind::FREE);
         EXPECT_TRUE(editor.dirty);
         EXPECT_NE(TitleText(editor).find("*  "), std::string::npos) << TitleText(editor);
         Press(UNDO);
-        EXPECT_EQ(editor.grid[4][6], WALL_CODE);
+        EXPECT_EQ(editor.grid[4][6], CellKind::WALL);
         EXPECT_FALSE(editor.dirty);
     }
 }
@@ -203,7 +200,7 @@ TEST_F(HistoryTest, AStrokeMarksTheGridModifiedBeforeItsRelease) {
 TEST_F(HistoryTest, AnEditThatChangesNothingIsNoStep) {
     PlaceCursor(3, 3);
     Press({'M', 0});
-    Grid<int32_t> withStart;
+    Grid<CellKind> withStart;
     memcpy(withStart, editor.grid, sizeof withStart);
     Press({'M', 0});
     PlaceCursor(5, 5);
@@ -220,7 +217,7 @@ TEST_F(HistoryTest, AnEditThatChangesNothingIsNoStep) {
 TEST_F(HistoryTest, KeepsTheLastThousandSteps) {
     static_assert(UNDO_STEPS >= 1000);
     constexpr int EXTRA = 5;
-    Grid<int32_t> afterExtra;
+    Grid<CellKind> afterExtra;
     for (size_t i = 0; i < UNDO_STEPS + EXTRA; i++) {
         Press({' ', 0});
         Press({KEY_EXTENDED, i % 7 ? SCAN_RIGHT : SCAN_DOWN});
@@ -238,35 +235,6 @@ TEST_F(HistoryTest, KeepsTheLastThousandSteps) {
     EXPECT_EQ(RowText(SCREEN_ROWS), "    nothing to undo" + std::string(61, ' '));
     // The grid as it started is out of reach, so it stays modified.
     EXPECT_TRUE(editor.dirty);
-}
-
-constexpr char UNDRAWN[] = "???";
-
-// Undo draws the cells the step changed and takes the marker off where the cursor was; every
-// other cell is left as the screen shows it.
-TEST_F(HistoryTest, UndoDrawsOnlyTheCellsThatChange) {
-    PlaceCursor(3, 4);
-    Press({'.', 0});
-    PlaceCursor(10, 12);
-    Grid<int32_t> edited;
-    memcpy(edited, editor.grid, sizeof edited);
-    for (int row = 0; row < ROWS; row++) {
-        for (int column = 0; column < COLUMNS; column++) {
-            MoveCursor(ScreenColumn(column), ScreenRow(row));
-            WritePlain(UNDRAWN);
-        }
-    }
-    HandleKey(editor, 'u', 0);
-    int changed = 0;
-    for (int y = 0; y < ROWS; y++) {
-        for (int x = 0; x < COLUMNS; x++) {
-            bool drawn = edited[x][y] != editor.grid[x][y] || (x == 10 && y == 12);
-            changed += edited[x][y] != editor.grid[x][y];
-            ASSERT_EQ(CellText(x, y), drawn ? Look(editor.grid[x][y]) : UNDRAWN)
-                << "cell (" << x << ", " << y << ")";
-        }
-    }
-    EXPECT_GT(changed, 10);
 }
 
 }  // namespace

@@ -129,6 +129,35 @@ INSTANTIATE_TEST_SUITE_P(Strokes, Straight, testing::ValuesIn(STRAIGHT_STROKES),
                              return info.param.name;
                          });
 
+// Start and target cells are never painted over: a left click on one only moves the marker there,
+// and a drag from one paints nothing. In the varied maze (7, 0) is a start and (1, 0) a target,
+// with walls and free cells below it.
+TEST_F(MazepadMouse, AClickOnAStartOrTargetMovesTheMarkerAndChangesNothing) {
+    PtyHandle run = StartOnMap();
+    ASSERT_TRUE(run);
+    Maze maze = VariedMaze();
+    ASSERT_TRUE(ShowsMaze(*run, maze));
+    ASSERT_EQ(maze.rows[0][7], 'M');
+    ASSERT_EQ(maze.rows[0][1], 'X');
+    std::string clicks = Press(LEFT_BUTTON, 7, 0) + Release(LEFT_BUTTON, 7, 0) +
+                         Press(LEFT_BUTTON, 1, 0) + Drag(LEFT_BUTTON, 1, 2) +
+                         Drag(LEFT_BUTTON, 1, 5) + Release(LEFT_BUTTON, 1, 5);
+    SendKeys(*run, clicks);
+    maze.column = 1;
+    maze.row = 5;
+    EXPECT_TRUE(ShowsMaze(*run, maze));
+    EXPECT_TRUE(WaitForRowText(*run, 1, "maze.mzw  ", TIMEOUT_MS)) << ScreenText(*run);
+    // The model of the editor agrees.
+    Maze model = VariedMaze();
+    ApplyKeys(model, clicks);
+    EXPECT_EQ(model.rows, maze.rows);
+    // Nothing changed, so there is nothing to undo and nothing to ask at Esc.
+    SendKeys(*run, "u");
+    EXPECT_TRUE(WaitForRowText(*run, 25, "    nothing to undo", TIMEOUT_MS)) << ScreenText(*run);
+    EndWithEsc(*run, false);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+}
+
 // A diagonal jump paints a line of cells each beside or above the one before, so that a path
 // can follow it; the model of the editor says which.
 TEST_F(MazepadMouse, DiagonalJumpPaintsAConnectedLine) {
@@ -209,6 +238,7 @@ struct GenerateKey {
     const char* name;
     const char* key;
     bool loops;
+    std::vector<std::string> env = {};
 };
 
 void PrintTo(const GenerateKey& key, std::ostream* out) {
@@ -233,9 +263,9 @@ protected:
 
 // Each press makes a new maze of its kind, which the screen shows; the marker stays.
 TEST_P(Generated, MazesHaveTheirPropertiesAndDiffer) {
-    PtyHandle run = StartOnMap();
+    PtyHandle run = StartOnMap(GetParam().env);
     ASSERT_TRUE(run);
-    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
+    ASSERT_TRUE(WaitForRowText(*run, 1, "maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, "\x1b[B\x1b[C");
     mazechecks::Rows first = GenerateAndSave(*run);
     EXPECT_TRUE(mazechecks::IsGeneratedMaze(first, GetParam().loops)) << Picture(first);
@@ -243,7 +273,10 @@ TEST_P(Generated, MazesHaveTheirPropertiesAndDiffer) {
     shown.rows = first;
     shown.column = 1;
     shown.row = 1;
-    EXPECT_TRUE(ShowsMaze(*run, shown));
+    // Without UTF-8 walls are not drawn as shades.
+    if (GetParam().env.empty()) {
+        EXPECT_TRUE(ShowsMaze(*run, shown));
+    }
 
     mazechecks::Rows second = GenerateAndSave(*run);
     EXPECT_TRUE(mazechecks::IsGeneratedMaze(second, GetParam().loops)) << Picture(second);
@@ -253,25 +286,28 @@ TEST_P(Generated, MazesHaveTheirPropertiesAndDiffer) {
 // A new maze is one undo step that marks the grid modified: one undo brings the old maze back,
 // unmodified.
 TEST_P(Generated, OneUndoBringsTheOldMazeBack) {
-    PtyHandle run = StartOnMap();
+    PtyHandle run = StartOnMap(GetParam().env);
     ASSERT_TRUE(run);
-    Maze maze = VariedMaze();
-    ASSERT_TRUE(ShowsMaze(*run, maze));
+    ASSERT_TRUE(WaitForRowText(*run, 1, "maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, GetParam().key);
     ASSERT_TRUE(WaitForRowText(*run, 1, "maze.mzw*", TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, "u");
-    EXPECT_TRUE(ShowsMaze(*run, maze));
+    if (GetParam().env.empty()) {
+        EXPECT_TRUE(ShowsMaze(*run, VariedMaze()));
+    }
     EXPECT_TRUE(WaitForRowText(*run, 1, "maze.mzw  ", TIMEOUT_MS)) << ScreenText(*run);
     EndWithEsc(*run, false);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
     EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Generated,
-                         testing::Values(GenerateKey{"CtrlG", CTRL_G, false},
-                                         GenerateKey{"AltG", ALT_G, true}),
-                         [](const testing::TestParamInfo<GenerateKey>& info) {
-                             return info.param.name;
-                         });
+// xterm as it comes sends Alt+G as "g" with the eighth bit set: U+00E7 in UTF-8, else the byte
+// 0xE7.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Generated,
+    testing::Values(GenerateKey{"CtrlG", CTRL_G, false}, GenerateKey{"AltG", ALT_G, true},
+                    GenerateKey{"AltGEighthBitUtf8", "\xc3\xa7", true},
+                    GenerateKey{"AltGEighthBitLatin1", "\xe7", true, {"LANG=C", "LC_ALL=C"}}),
+    [](const testing::TestParamInfo<GenerateKey>& info) { return info.param.name; });
 
 }  // namespace

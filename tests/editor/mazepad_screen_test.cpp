@@ -215,6 +215,80 @@ TEST_P(MazepadKey, ActsOnTheMazeAndTheMarker) {
 INSTANTIATE_TEST_SUITE_P(Terminals, MazepadKey, testing::ValuesIn(TerminalKeys()),
                          [](const auto& info) { return info.param.name; });
 
+// xterm as it comes (metaSendsEscape false) sends Alt and a letter as the letter with its eighth
+// bit set: under UTF-8 a character of U+00E0 to U+00FF, else that one byte. The editor takes it
+// as Alt and the letter; a character whose letter has no Alt key, or any other character, does
+// nothing. Without UTF-8 the walls are not drawn as shades, so the maze is read back from its
+// saved file.
+struct EighthBitKey {
+    const char* name;
+    const char* bytes;
+    bool utf8;
+    KeyCodes key;  // as the key table takes it
+};
+
+constexpr KeyCodes NO_ACTION = {'a', 0};
+
+const EighthBitKey EIGHTH_BIT_KEYS[] = {
+    {"AltXUtf8", "\xc3\xb8", true, {KEY_EXTENDED, SCAN_ALT_X}},
+    {"AltYUtf8", "\xc3\xb9", true, {KEY_EXTENDED, SCAN_ALT_Y}},
+    {"AltXLatin1", "\xf8", false, {KEY_EXTENDED, SCAN_ALT_X}},
+    {"AltYLatin1", "\xf9", false, {KEY_EXTENDED, SCAN_ALT_Y}},
+    // e acute, Alt+E; a capital C cedilla, which a letter with the eighth bit set is not.
+    {"AltEUtf8", "\xc3\xa9", true, NO_ACTION},
+    {"CapitalUtf8", "\xc3\x87", true, NO_ACTION},
+    {"AltELatin1", "\xe9", false, NO_ACTION},
+};
+
+void PrintTo(const EighthBitKey& key, std::ostream* out) {
+    *out << key.name;
+}
+
+const std::vector<std::string> LATIN1 = {"LANG=C", "LC_ALL=C"};
+
+class EighthBit : public MazepadScreen, public testing::WithParamInterface<EighthBitKey> {};
+
+TEST_P(EighthBit, ActsAsAltAndTheLetter) {
+    const EighthBitKey& key = GetParam();
+    PtyHandle run = StartOnMap(key.utf8 ? std::vector<std::string>{} : LATIN1);
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForRowText(*run, 1, "maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
+    Maze maze = VariedMaze();
+    SendKeys(*run, std::string("\x1b[C\x1b[C\x1b[B\x1b[B\x1b[B") + key.bytes);
+    ApplyKeys(maze, "\x1b[C\x1b[C\x1b[B\x1b[B\x1b[B");
+    ApplyKey(maze, key.key.code, key.key.scan);
+    SendKeys(*run, "\x1bOQ");
+    ASSERT_TRUE(WaitForRowText(*run, 25, "    saved maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(Read("maze.mzw"), MapText(maze));
+    if (key.utf8) {
+        EXPECT_TRUE(ShowsMaze(*run, maze));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EighthBit, testing::ValuesIn(EIGHTH_BIT_KEYS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// At a prompt the same character is typed as itself.
+TEST_F(MazepadScreen, EighthBitCharactersAreTypedAtAPrompt) {
+    struct Case {
+        std::vector<std::string> env;
+        const char* name;
+    };
+    for (const Case& c : {Case{{}, "\xc3\xa7\xc3\xb8.mzw"}, Case{LATIN1, "\xe7\xf8.mzw"}}) {
+        SCOPED_TRACE(c.env.empty() ? "UTF-8" : "Latin-1");
+        PtyHandle run = StartOnMap(c.env);
+        ASSERT_TRUE(run);
+        ASSERT_TRUE(WaitForRowText(*run, 1, "maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
+        SendKeys(*run, "\x1bOR");
+        ASSERT_TRUE(WaitForRowText(*run, 25, "    Save As > ", TIMEOUT_MS)) << ScreenText(*run);
+        SendKeys(*run, std::string(c.name) + "\r");
+        EXPECT_TRUE(WaitForRowText(*run, 25, "    saved ", TIMEOUT_MS)) << ScreenText(*run);
+        EXPECT_EQ(Read(c.name), MapText(VariedMaze()));
+        SendKeys(*run, "\x1b");
+        EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    }
+}
+
 // tmux turns its own key names into what the program in the pane gets, so this is every key
 // of the table exactly as a person typing in tmux sends it.
 std::string PaneLook(const Maze& maze) {

@@ -85,8 +85,7 @@ protected:
     void RunSteps(unsigned pattern, unsigned seed, Step step) {
         FillPattern(pattern);
         model = MazeOf(editor);
-        RedrawEditor(editor);
-        DrawMarker(editor);
+        DrawEditor(editor);
         std::mt19937 random(seed);
         for (int i = 0; i < 20000; i++) {
             std::string given = step(random);
@@ -95,13 +94,12 @@ protected:
             if (model.help) {
                 ASSERT_EQ(RowText(SCREEN_ROWS).find("any key returns"), 4u);
             } else {
-                DrawMarker(editor);
                 ASSERT_TRUE(ShowsMaze(model));
             }
         }
     }
     std::string GiveKey(KeyCodes key) {
-        EXPECT_TRUE(HandleKey(editor, key.code, key.scan));
+        EXPECT_TRUE(Press(key));
         ApplyKey(model, key.code, key.scan);
         return "key " + std::to_string(key.code) + "/" + std::to_string(key.scan);
     }
@@ -145,7 +143,7 @@ TEST_F(AgainstModel, RandomStrokesMatchTheModelAfterEveryReport) {
             return GiveKey(KEYS[random() % std::size(KEYS)]);
         }
         MouseReport report = RandomReport(random);
-        HandleMouse(editor, report);
+        Give({InputKind::MOUSE, 0, 0, report});
         ApplyMouse(model, report);
         return "report " + std::to_string(static_cast<int>(report.action)) + " at " +
                std::to_string(report.column) + "," + std::to_string(report.row);
@@ -153,9 +151,9 @@ TEST_F(AgainstModel, RandomStrokesMatchTheModelAfterEveryReport) {
 }
 
 TEST_F(EditorTest, OnlyPlainEscEndsTheEditor) {
-    FillWalls(editor);
-    EXPECT_TRUE(HandleKey(editor, KEY_EXTENDED, KEY_ESC));
-    EXPECT_FALSE(HandleKey(editor, KEY_ESC, 0));
+    ClearMaze(editor);
+    EXPECT_TRUE(Press(KEY_EXTENDED, KEY_ESC));
+    EXPECT_FALSE(Press(KEY_ESC));
     EXPECT_FALSE(editor.dirty);
 }
 

@@ -70,16 +70,7 @@ protected:
         }
         return files;
     }
-    std::string MapOfBefore() const {
-        std::string text;
-        for (int y = 0; y < ROWS; y++) {
-            for (int x = 0; x < COLUMNS; x++) {
-                text += static_cast<char>(before[x][y] & 0xFF);
-            }
-            text += '\n';
-        }
-        return text;
-    }
+    std::string MapOfBefore() const { return MapTextOf(before); }
     static std::string Uid() { return std::to_string(geteuid()); }
 
     fs::path home;

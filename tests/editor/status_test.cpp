@@ -12,18 +12,6 @@ namespace {
 
 using namespace editormodel;
 
-int32_t CodeOf(char c) {
-    return c == 'M' ? START_CODE : c == 'X' ? TARGET_CODE : c == ' ' ? EMPTY_CODE : WALL_CODE;
-}
-
-void SetGrid(Editor& editor, const Rows& rows) {
-    for (int y = 0; y < ROWS; y++) {
-        for (int x = 0; x < COLUMNS; x++) {
-            editor.grid[x][y] = CodeOf(rows[y][x]);
-        }
-    }
-}
-
 // A map file as the picture's rows; bytes past a short line or file are walls.
 Rows RowsOfFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -111,19 +99,18 @@ TEST_F(EditorTest, TitleAfterEveryKeyMatchesAnIndependentSearch) {
         }
     }
     SetGrid(editor, model.rows);
-    RedrawEditor(editor);
     std::set<std::string> seen;
     for (int step = 0; step < 3000; step++) {
         model.column = random() % COLUMNS;
         model.row = random() % ROWS;
-        MoveMarker(editor, model.column, model.row);
+        editor.cursorColumn = model.column;
+        editor.cursorRow = model.row;
         KeyCodes key = KEYS[random() % std::size(KEYS)];
         if (random() % 300 == 0) {
             key = {KEY_CTRL_N, 0};  // now and then, so that markers go missing too
         }
-        ASSERT_TRUE(HandleKey(editor, key.code, key.scan));
+        ASSERT_TRUE(Press(key));
         ApplyKey(model, key.code, key.scan);
-        DrawTitle(editor);
         std::string status = PathStatusOf(model.rows);
         seen.insert(status.substr(0, status.find_first_of(" ,", 3)));
         std::string want = " Mazeworth Editor 1.0  maze.mzw" +
