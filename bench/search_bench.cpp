@@ -30,7 +30,7 @@ void LoadFloodTrace(benchmark::State& state, const std::string& map, bool drawin
             break;
         }
         if (drawing) {
-            AnimateFlood(solver);
+            AnimateSearch(solver);
         } else {
             FloodFill(solver.maze);
         }
