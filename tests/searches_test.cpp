@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "maze/figures.h"
 #include "maze/generate.h"
 #include "maze/map_file.h"
 
@@ -356,6 +357,33 @@ TEST(Routes, TheWallFollowerGivesUpInSomeScatters) {
         }
     }
     EXPECT_GT(gaveUp, 0);
+}
+
+// Shares to the nearest whole percent, a half up.
+TEST(Figures, PercentRoundsHalfUp) {
+    struct {
+        int part, whole, percent;
+    } cases[] = {{1, 8, 13},  {1, 3, 33},   {2, 3, 67},  {5, 12, 42}, {1, 200, 1},
+                 {1, 201, 0}, {12, 25, 48}, {7, 7, 100}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Percent(c.part, c.whole), c.percent) << c.part << "/" << c.whole;
+    }
+}
+
+// Two rows of four open cells: 10 edges among 8 cells, so 3 loops; the four middle cells have
+// three neighbours each; with the target beside the start, a path of 1 step.
+TEST(Figures, AnOpenBlockCountedByHand) {
+    MazeFigures figures = CountFigures(Build("MX  \n    \n"));
+    EXPECT_EQ(figures.freeCells, 8);
+    EXPECT_EQ(figures.deadEnds, 0);
+    EXPECT_EQ(figures.junctions, 4);
+    EXPECT_EQ(figures.loops, 3);
+    EXPECT_EQ(figures.components, 1);
+    EXPECT_TRUE(figures.path);
+    EXPECT_EQ(figures.pathSteps, 1);
+    EXPECT_EQ(FormatFigures(figures),
+              "free cells 8\ndead ends 0 (0%)\njunctions 4\nloops 3\ncomponents 1\n"
+              "shortest path 1 step\npath share 25%\n");
 }
 
 }  // namespace
