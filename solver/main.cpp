@@ -41,7 +41,7 @@ constexpr char USAGE[] =
     "\n"
     "Options and map files come in any order; -- ends the options, so that\n"
     "mazerun -- -x solves a map named -x. An unknown option or search, an option\n"
-    "without its value, or -a, --compare and --stats together is an error (exit\n"
+    "without its value, or two of -a, --compare and --stats is an error (exit\n"
     "status 2). With standard output not a terminal, prints the solved maze as\n"
     "text instead, for each map named, each after a line \"==> MAPFILE <==\" when\n"
     "there are several; on a terminal, and with --compare, a second map file is an\n"
