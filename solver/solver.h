@@ -35,9 +35,9 @@ struct Solver {
 };
 
 // Takes the arguments after the program name, in any order: "-m" and a map name, or a map name
-// alone, once; "-d" and milliseconds; "-a" and a search, "--compare" or "--stats"; and what
+// alone; "-d" and milliseconds; one of "-a" and a search, "--compare" or "--stats"; and what
 // every program answers (base/command_line.h). Text output (not a terminal) and --stats take
-// several map names, --compare and a terminal one; -a, --compare and --stats go alone.
+// several map names, --compare and a terminal one.
 CommandLine ReadOptions(Solver& solver, int argc, const char* const* argv, bool terminal = true);
 // With no map named on the command line and no map file at the relative default, the installed
 // copy of the shipped maze, when there is one, is the map.
