@@ -1,4 +1,4 @@
-// The command line: which map, how long to pause after each cell.
+// The command line: which map, how long to pause after each cell, and which search.
 #include <climits>
 #include <cstdlib>
 
@@ -16,13 +16,14 @@ int ParseDelay(const char* text) {
 
 namespace {
 
-// One map, named with -m or alone: a second is a mistake, not one of the two quietly left out.
+// Named with -m or alone. Whether a second may follow depends on the whole command line, so
+// ReadOptions tells that at the end.
 std::string TakeMapName(Solver& solver, const char* name) {
-    if (solver.mapGiven) {
-        return "more than one map file: " + Printable(name);
+    if (!solver.mapGiven) {
+        solver.mapName = name;
+        solver.mapGiven = true;
     }
-    solver.mapName = name;
-    solver.mapGiven = true;
+    solver.mapNames.push_back(name);
     return "";
 }
 
@@ -31,16 +32,69 @@ std::string TakeDelay(Solver& solver, const char* text) {
     return "";
 }
 
+std::string SearchList() {
+    std::string list;
+    for (std::string_view name : SEARCH_NAMES) {
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    }
+    return list;
+}
+
+std::string TakeSearch(Solver& solver, const char* name) {
+    int search = FindSearch(name);
+    if (search < 0) {
+        return "unknown search " + Printable(name) + "; the searches are " + SearchList();
+    }
+    solver.search = static_cast<Search>(search);
+    solver.searchGiven = true;
+    return "";
+}
+
+std::string TakeCompare(Solver& solver, const char*) {
+    solver.compare = true;
+    return "";
+}
+
+std::string TakeStats(Solver& solver, const char*) {
+    solver.stats = true;
+    return "";
+}
+
 constexpr Option<Solver> SOLVER_OPTIONS[] = {
     {'m', nullptr, "MAPFILE", TakeMapName},
     {'d', nullptr, "MILLISECONDS", TakeDelay},
     {0, nullptr, "MAPFILE", TakeMapName},
+    // The search lab.
+    {'a', "--algorithm", "NAME", TakeSearch},
+    {0, "--compare", nullptr, TakeCompare},
+    {0, "--stats", nullptr, TakeStats},
 };
+
+// What the options mean together, once all are read: "" or the mistake.
+std::string CheckTogether(const Solver& solver, bool terminal) {
+    if (solver.compare && solver.stats) {
+        return "--compare and --stats do not go together";
+    }
+    if (solver.searchGiven && (solver.compare || solver.stats)) {
+        return std::string("-a and ") + (solver.compare ? "--compare" : "--stats") +
+               " do not go together";
+    }
+    bool several = solver.stats || (!terminal && !solver.compare);
+    if (solver.mapNames.size() > 1 && !several) {
+        return "more than one map file: " + Printable(solver.mapNames[1]);
+    }
+    return "";
+}
 
 }  // namespace
 
-CommandLine ReadOptions(Solver& solver, int argc, const char* const* argv) {
-    return ReadCommandLine<Solver>(argc, argv, SOLVER_OPTIONS, solver, Printable);
+CommandLine ReadOptions(Solver& solver, int argc, const char* const* argv, bool terminal) {
+    CommandLine line = ReadCommandLine<Solver>(argc, argv, SOLVER_OPTIONS, solver, Printable);
+    if (line.asked == Asked::RUN) {
+        line.mistake = CheckTogether(solver, terminal);
+        line.asked = line.mistake.empty() ? Asked::RUN : Asked::MISTAKE;
+    }
+    return line;
 }
 
 void PickInstalledMap(Solver& solver, const char* installedMap) {

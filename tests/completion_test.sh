@@ -36,8 +36,12 @@ maze.txt"
 Check "mazerun ma" "maps
 maze.txt"
 Check "mazerun maps/s" "maps/spiral.txt"
-Check "mazerun -" "--help
+Check "mazerun -" "--algorithm
+--compare
+--help
+--stats
 --version
+-a
 -d
 -h
 -m"
@@ -50,27 +54,79 @@ Check "mazerun -d " ""
 Check "mazerun -d 10 " "a b.mzw
 maps
 maze.txt"
-Check "mazerun -d 10 -" "--help
+Check "mazerun -d 10 -" "--algorithm
+--compare
+--help
+--stats
 --version
+-a
 -h
 -m"
-Check "mazerun maze.txt " "--help
+Check "mazerun maze.txt " "--algorithm
+--compare
+--help
+--stats
 --version
+-a
 -d
 -h"
 Check "mazerun maze.txt ma" ""
-Check "mazerun -m maze.txt -" "--help
+Check "mazerun -m maze.txt -" "--algorithm
+--compare
+--help
+--stats
 --version
+-a
 -d
 -h"
-Check "mazerun -m maze.txt -d 5 " "--help
+Check "mazerun -m maze.txt -d 5 " "--algorithm
+--compare
+--help
+--stats
 --version
+-a
 -h"
 Check "mazerun -- -" ""
 Check "mazerun -d 5 -- " "a b.mzw
 maps
 maze.txt"
 Check "mazerun -- maze.txt " ""
+Check "mazerun -a " "astar
+bfs
+bidir
+dfs
+greedy
+wall"
+Check "mazerun maze.txt --algorithm b" "bfs
+bidir"
+Check "mazerun --algorithm = g" "greedy"
+Check "mazerun --algorithm =" "astar
+bfs
+bidir
+dfs
+greedy
+wall"
+Check "mazerun -a wall maze.txt -" "--help
+--version
+-d
+-h"
+Check "mazerun --algorithm = dfs -" "--help
+--version
+-d
+-h
+-m"
+Check "mazerun --compare -" "--help
+--version
+-d
+-h
+-m"
+Check "mazerun --stats maze.txt m" "maps
+maze.txt"
+Check "mazerun --stats maze.txt -" "--help
+--version
+-d
+-h
+-m"
 Check "mazepad " "a b.mzw
 maps
 maze.txt"

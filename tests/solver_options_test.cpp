@@ -14,6 +14,9 @@ struct OptionCase {
     int delay;
     Asked asked;
     std::string mistake;
+    Search search = Search::BFS;
+    bool terminal = true;  // standard output is a terminal
+    std::vector<std::string> mapNames = {};
 };
 
 void PrintTo(const OptionCase& c, std::ostream* out) {
@@ -27,13 +30,17 @@ TEST_P(Options, SetMapNameAndDelayOrTellTheMistake) {
     std::vector<const char*> argv = {"mazerun"};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
     Solver solver;
-    CommandLine line = ReadOptions(solver, static_cast<int>(argv.size()), argv.data());
+    CommandLine line = ReadOptions(solver, static_cast<int>(argv.size()), argv.data(), c.terminal);
     EXPECT_EQ(line.asked, c.asked);
     EXPECT_EQ(line.mistake, c.mistake);
     if (c.asked == Asked::RUN) {
         EXPECT_EQ(solver.mapName, c.mapName);
         EXPECT_EQ(solver.mapGiven, c.mapName != DEFAULT_MAP_NAME);
         EXPECT_EQ(solver.delay, c.delay);
+        EXPECT_EQ(solver.search, c.search);
+        if (!c.mapNames.empty()) {
+            EXPECT_EQ(solver.mapNames, c.mapNames);
+        }
     }
 }
 
@@ -80,6 +87,84 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    MISTAKE,
                    "unknown option -?[2J"},
+        // The search lab.
+        OptionCase{"SearchByLetter", {"-a", "astar", "a.txt"}, "a.txt", 50, RUN, "", Search::ASTAR},
+        OptionCase{
+            "SearchByName", {"--algorithm", "wall"}, DEFAULT_MAP_NAME, 50, RUN, "", Search::WALL},
+        OptionCase{
+            "SearchAfterEquals", {"x", "--algorithm=bidir"}, "x", 50, RUN, "", Search::BIDIR},
+        OptionCase{"LaterSearchWins",
+                   {"-a", "dfs", "-a", "greedy"},
+                   DEFAULT_MAP_NAME,
+                   50,
+                   RUN,
+                   "",
+                   Search::GREEDY},
+        OptionCase{
+            "UnknownSearch",
+            {"-a", "dijkstra"},
+            "",
+            0,
+            MISTAKE,
+            "unknown search dijkstra; the searches are bfs, dfs, astar, greedy, bidir, wall"},
+        OptionCase{"SearchNamesAreLowerCase",
+                   {"--algorithm=BFS"},
+                   "",
+                   0,
+                   MISTAKE,
+                   "unknown search BFS; the searches are bfs, dfs, astar, greedy, bidir, wall"},
+        OptionCase{
+            "SearchWithoutValue", {"x", "-a"}, "", 0, MISTAKE, "option -a needs a value (NAME)"},
+        OptionCase{"CompareTakesNoValue",
+                   {"--compare=x"},
+                   "",
+                   0,
+                   MISTAKE,
+                   "option --compare takes no value"},
+        OptionCase{"CompareAndStats",
+                   {"--stats", "--compare", "x"},
+                   "",
+                   0,
+                   MISTAKE,
+                   "--compare and --stats do not go together"},
+        OptionCase{"SearchAndCompare",
+                   {"--compare", "-a", "dfs"},
+                   "",
+                   0,
+                   MISTAKE,
+                   "-a and --compare do not go together"},
+        OptionCase{"SearchAndStats",
+                   {"--stats", "-a", "dfs"},
+                   "",
+                   0,
+                   MISTAKE,
+                   "-a and --stats do not go together"},
+        OptionCase{"CompareOneMap",
+                   {"--compare", "a", "b"},
+                   "",
+                   0,
+                   MISTAKE,
+                   "more than one map file: b",
+                   Search::BFS,
+                   false},
+        OptionCase{"SeveralMapsInText",
+                   {"a", "-a", "dfs", "-m", "b", "c"},
+                   "a",
+                   50,
+                   RUN,
+                   "",
+                   Search::DFS,
+                   false,
+                   {"a", "b", "c"}},
+        OptionCase{"SeveralMapsForStats",
+                   {"--stats", "a", "b"},
+                   "a",
+                   50,
+                   RUN,
+                   "",
+                   Search::BFS,
+                   true,
+                   {"a", "b"}},
         OptionCase{"HelpAmongOthers", {"-d", "0", "x", "--help"}, "", 0, Asked::HELP, ""},
         OptionCase{"VersionAfterAMistake", {"-q", "--version"}, "", 0, Asked::VERSION, ""}),
     [](const testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
