@@ -42,9 +42,22 @@ constexpr char USAGE[] =
     "solved maze is shown. See mazerun(1).\n"
     "With NO_COLOR set (not empty), draws without colours.\n";
 
-// Output to a file or a pipe gets the solved maze as text: no escape sequences, no pauses and
-// no key to wait for, and no prompt, since nobody may be there to answer it. Output that cannot
-// be written whole (a full disk, a reader gone) is an error, not a result.
+// What standard output gets instead of the screen: the solved maze as a picture, or the route
+// in words, or the maze as text; each followed by the result.
+std::string SolvedOutput(const Solver& solver) {
+    if (solver.svg) {
+        return SvgPicture(solver);
+    }
+    if (solver.directions) {
+        return DirectionsText(solver) + "\n" + ResultText(solver) + "\n";
+    }
+    return FormatSolvedRows(solver) + ResultText(solver) + "\n";
+}
+
+// Output to a file or a pipe gets the solved maze as text, and --svg and --directions get
+// theirs wherever the output goes: no escape sequences, no pauses and no key to wait for, and no
+// prompt, since nobody may be there to answer it. Output that cannot be written whole (a full
+// disk, a reader gone) is an error, not a result.
 int RunHeadless(Solver& solver) {
     if (!MapReady(solver)) {
         if (solver.mapGiven) {
@@ -58,7 +71,7 @@ int RunHeadless(Solver& solver) {
     }
     FloodFill(solver.maze);
     TracePath(solver.maze);
-    std::string text = FormatSolvedRows(solver) + ResultText(solver) + "\n";
+    std::string text = SolvedOutput(solver);
     if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
         fprintf(stderr, "mazerun: cannot write the solved maze: %s\n", strerror(errno));
         return 1;
@@ -66,10 +79,9 @@ int RunHeadless(Solver& solver) {
     return 0;
 }
 
-int RunOnTerminal(Solver& solver) {
-    if (!OpenConsole({.programName = "mazerun"})) {
-        return 1;
-    }
+// The flood on the screen, from the map's prompt to the key after the solved maze; 1 when no
+// map was given.
+int ShowRun(Solver& solver) {
     HideCursor();
     if (!SettleMap(solver)) {
         WritePlain("\n");
@@ -87,6 +99,26 @@ int RunOnTerminal(Solver& solver) {
     return 0;
 }
 
+// With --cast the run is recorded as it is drawn, the file made before anything is, and what
+// could not be recorded said once the terminal is the user's again.
+int RunOnTerminal(Solver& solver) {
+    Cast cast;
+    if (solver.cast && !OpenCastFile(solver, cast)) {
+        return 1;
+    }
+    if (!OpenConsole({.programName = "mazerun", .cast = solver.cast ? &cast : nullptr})) {
+        if (solver.cast) {
+            DropCastFile(solver, cast);
+        }
+        return 1;
+    }
+    int status = ShowRun(solver);
+    if (solver.cast && !CloseCastFile(solver, cast)) {
+        return 1;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,5 +130,15 @@ int main(int argc, char** argv) {
     IgnoreWriteSignals();
     FillWalls(solver.maze);
     PickInstalledMap(solver, INSTALLED_MAP);
-    return isatty(STDOUT_FILENO) ? RunOnTerminal(solver) : RunHeadless(solver);
+    if (solver.svg || solver.directions || !isatty(STDOUT_FILENO)) {
+        // A recording with no screen to record would hold nothing the user asked for.
+        if (solver.cast) {
+            fprintf(stderr,
+                    "mazerun: --cast records the screen, but standard output is not a "
+                    "terminal\n");
+            return 1;
+        }
+        return RunHeadless(solver);
+    }
+    return RunOnTerminal(solver);
 }

@@ -1,6 +1,9 @@
-// The command line: which map, how long to pause after each cell.
+// The command line: which map, how long to pause after each cell, and how the solved maze is
+// shared.
 #include <climits>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "maze/map_file.h"
@@ -31,16 +34,71 @@ std::string TakeDelay(Solver& solver, const char* text) {
     return "";
 }
 
+std::string TakeSvg(Solver& solver, const char*) {
+    solver.svg = true;
+    return "";
+}
+
+std::string TakeNoPath(Solver& solver, const char*) {
+    solver.noPath = true;
+    return "";
+}
+
+std::string TakeDirections(Solver& solver, const char*) {
+    solver.directions = true;
+    return "";
+}
+
+// One recording, to a file named: a second name is as much a mistake as a second map.
+std::string TakeCast(Solver& solver, const char* file) {
+    if (solver.cast) {
+        return "more than one recording file: " + Printable(file);
+    }
+    if (file[0] == '\0') {
+        return "--cast needs a file name";
+    }
+    solver.cast = true;
+    solver.castName = file;
+    return "";
+}
+
 constexpr Option<Solver> SOLVER_OPTIONS[] = {
     {'m', nullptr, "MAPFILE", TakeMapName},
     {'d', nullptr, "MILLISECONDS", TakeDelay},
+    {0, "--svg", nullptr, TakeSvg},
+    {0, "--no-path", nullptr, TakeNoPath},
+    {0, "--directions", nullptr, TakeDirections},
+    {0, "--cast", "FILE", TakeCast},
     {0, nullptr, "MAPFILE", TakeMapName},
 };
+
+// A picture, the route in words and a recording of the screen are each a run of their own: the
+// first two print instead of drawing, and the last records the drawing. Only the picture has a
+// path to leave out.
+std::string ShareMistake(const Solver& solver) {
+    std::vector<const char*> given;
+    const std::pair<const char*, bool> ways[] = {
+        {"--svg", solver.svg}, {"--directions", solver.directions}, {"--cast", solver.cast}};
+    for (auto [option, on] : ways) {
+        if (on) {
+            given.push_back(option);
+        }
+    }
+    if (given.size() > 1) {
+        return std::string(given[0]) + " and " + given[1] + " cannot be used together";
+    }
+    return solver.noPath && !solver.svg ? "--no-path goes with --svg only" : "";
+}
 
 }  // namespace
 
 CommandLine ReadOptions(Solver& solver, int argc, const char* const* argv) {
-    return ReadCommandLine<Solver>(argc, argv, SOLVER_OPTIONS, solver, Printable);
+    CommandLine line = ReadCommandLine<Solver>(argc, argv, SOLVER_OPTIONS, solver, Printable);
+    if (line.asked == Asked::RUN) {
+        line.mistake = ShareMistake(solver);
+        line.asked = line.mistake.empty() ? Asked::RUN : Asked::MISTAKE;
+    }
+    return line;
 }
 
 void PickInstalledMap(Solver& solver, const char* installedMap) {

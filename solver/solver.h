@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/command_line.h"
+#include "console/cast.h"
 #include "console/console.h"
 #include "maze/search.h"
 
@@ -24,10 +25,18 @@ struct Solver {
     bool mapGiven = false;  // the command line named the map
     bool paused = false;    // the flood is held by a key
     bool solved = false;    // the path is traced, so the title tells the result
+    // Ways to share the solved maze: on standard output instead of the screen, a picture or
+    // the route in words; or the run on the screen recorded to a file as well.
+    bool svg = false;
+    bool noPath = false;  // the picture without the path, to solve in pencil
+    bool directions = false;
+    bool cast = false;
+    std::string castName;
 };
 
 // Takes the arguments after the program name, in any order: "-m" and a map name, or a map name
-// alone, once; "-d" and milliseconds; and what every program answers (base/command_line.h).
+// alone, once; "-d" and milliseconds; "--svg" (with "--no-path"), "--directions" or "--cast"
+// and a file, one of the three; and what every program answers (base/command_line.h).
 CommandLine ReadOptions(Solver& solver, int argc, const char* const* argv);
 // With no map named on the command line and no map file at the relative default, the installed
 // copy of the shipped maze, when there is one, is the map.
@@ -54,6 +63,21 @@ std::string FormatSolvedRows(const Solver& solver);
 // path, or no start or target in the map to look for one; which marker was used when the map
 // has several; the cells reached. As many clauses as fit in width.
 std::string ResultText(const Solver& solver, size_t width = std::string::npos);
+// The route from the start to the target as moves, "right 3, down 5, left 1", in one line; where
+// there is none, the result's first clause says why.
+std::string DirectionsText(const Solver& solver);
+// The solved maze as an SVG picture to print on A4 (solver/svg.cpp). A cell is SVG_CELL of the
+// picture's units square, the grid's top left corner at (0, 0).
+constexpr int SVG_CELL = 10;
+std::string SvgPicture(const Solver& solver);
+
+// The run recorded to solver.castName: a new file, never one that is there already. Each says
+// what went wrong on standard error and returns false. OpenCastFile makes the file and writes
+// the recording's header; DropCastFile removes it again, when the run could not begin;
+// CloseCastFile ends the recording and makes sure it is on the disk.
+bool OpenCastFile(const Solver& solver, Cast& cast);
+void DropCastFile(const Solver& solver, Cast& cast);
+bool CloseCastFile(const Solver& solver, Cast& cast);
 
 // The flood's pace: the wait after the nth cell drawn since start ends at start + n delays, so
 // that the waits do not drift however long the drawing takes, and a wake-up that comes late (a
