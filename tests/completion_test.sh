@@ -36,7 +36,11 @@ maze.txt"
 Check "mazerun ma" "maps
 maze.txt"
 Check "mazerun maps/s" "maps/spiral.txt"
-Check "mazerun -" "--help
+Check "mazerun -" "--cast
+--directions
+--help
+--no-path
+--svg
 --version
 -d
 -h
@@ -50,22 +54,64 @@ Check "mazerun -d " ""
 Check "mazerun -d 10 " "a b.mzw
 maps
 maze.txt"
-Check "mazerun -d 10 -" "--help
+Check "mazerun -d 10 -" "--cast
+--directions
+--help
+--no-path
+--svg
 --version
 -h
 -m"
-Check "mazerun maze.txt " "--help
+Check "mazerun maze.txt " "--cast
+--directions
+--help
+--no-path
+--svg
 --version
 -d
 -h"
 Check "mazerun maze.txt ma" ""
-Check "mazerun -m maze.txt -" "--help
+Check "mazerun -m maze.txt -" "--cast
+--directions
+--help
+--no-path
+--svg
 --version
 -d
 -h"
-Check "mazerun -m maze.txt -d 5 " "--help
+Check "mazerun -m maze.txt -d 5 " "--cast
+--directions
+--help
+--no-path
+--svg
 --version
 -h"
+Check "mazerun --svg maze.txt --" "--help
+--no-path
+--version"
+Check "mazerun --no-path --" "--cast
+--directions
+--help
+--svg
+--version"
+Check "mazerun --directions -d 5 --" "--help
+--version"
+Check "mazerun --cast " "a b.mzw
+maps
+maze.txt"
+Check "mazerun maze.txt --cast ma" "maps
+maze.txt"
+Check "mazerun --cast =" "a b.mzw
+maps
+maze.txt"
+Check "mazerun --cast = run.cast --" "--help
+--version"
+Check "mazerun --cast run.cast " "a b.mzw
+maps
+maze.txt"
+Check "mazerun --cast=run.cast " "a b.mzw
+maps
+maze.txt"
 Check "mazerun -- -" ""
 Check "mazerun -d 5 -- " "a b.mzw
 maps
