@@ -19,7 +19,9 @@ constexpr char INSTALLED_MAP[] = MAZE_MAPS_DIR "/stdmap.txt";
 static_assert(sizeof INSTALLED_MAP <= MAP_NAME_MAX + 1, "the installed map's name is too long");
 
 constexpr char USAGE[] =
-    "usage: mazerun [-a NAME|--compare|--stats] [-d MILLISECONDS] [[-m] MAPFILE]...\n"
+    "usage: mazerun [-a NAME] [-d MILLISECONDS] [--cast FILE] [[-m] MAPFILE]...\n"
+    "       mazerun [-a NAME] --svg [--no-path] | --directions [[-m] MAPFILE]...\n"
+    "       mazerun --compare | --stats [[-m] MAPFILE]...\n"
     "Floods a maze breadth-first from its start, writing on each cell it reaches\n"
     "one more than the cell's distance from the start (the start shows 1), then\n"
     "marks a shortest path back from the target and waits for a key. With -a,\n"
@@ -31,21 +33,27 @@ constexpr char USAGE[] =
     "/stdmap.txt)\n"
     "  -a, --algorithm NAME  the search: bfs (the default), dfs, astar, greedy,\n"
     "                        bidir or wall\n"
+    "  -d MILLISECONDS       pause after each cell (default 50; 0 for none)\n"
     "      --compare         print every search's path steps and cells reached on\n"
     "                        one map, and whether its path is a shortest one\n"
     "      --stats           print the maps' figures: free cells, dead ends,\n"
     "                        junctions, loops, components, shortest path, path share\n"
-    "  -d MILLISECONDS       pause after each cell (default 50; 0 for none)\n"
+    "      --svg             print the solved maze as an SVG picture for an A4 page\n"
+    "      --no-path         with --svg: leave the path out, to solve it in pencil\n"
+    "      --directions      print the route as moves (\"right 3, down 5, ...\")\n"
+    "      --cast FILE       record the run to FILE, a new asciicast v2 file, as well\n"
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and exit\n"
     "\n"
     "Options and map files come in any order; -- ends the options, so that\n"
     "mazerun -- -x solves a map named -x. An unknown option or search, an option\n"
-    "without its value, or two of -a, --compare and --stats is an error (exit\n"
-    "status 2). With standard output not a terminal, prints the solved maze as\n"
-    "text instead, for each map named, each after a line \"==> MAPFILE <==\" when\n"
-    "there are several; on a terminal, and with --compare, a second map file is an\n"
-    "error. --compare and --stats print text on a terminal too.\n"
+    "without its value, or two of --compare, --stats, --svg, --directions and\n"
+    "--cast (or -a with --compare or --stats) is an error (exit status 2). With\n"
+    "standard output not a terminal, prints the solved maze as text instead, for\n"
+    "each map named, each after a line \"==> MAPFILE <==\" when there are several;\n"
+    "--compare, --stats, --svg and --directions print, and draw nothing, wherever\n"
+    "standard output goes. A second map file is an error on a terminal and with\n"
+    "--compare, --svg or --cast.\n"
     "\n"
     "Keys while the search is drawn with a pause: Space pauses and resumes; while\n"
     "paused, Right or . draws the next cell and Left takes the last one back;\n"
@@ -66,6 +74,14 @@ std::string TextOf(Solver& solver, const char*& what) {
     }
     what = "the solved maze";
     SolveMaze(solver.maze, solver.search);
+    if (solver.svg) {
+        what = "the picture";
+        return SvgPicture(solver);
+    }
+    if (solver.directions) {
+        what = "the directions";
+        return DirectionsText(solver) + "\n" + ResultText(solver) + "\n";
+    }
     return FormatSolvedRows(solver) + ResultText(solver) + "\n";
 }
 
@@ -80,11 +96,11 @@ void NoteMissingMarkers(const Solver& solver) {
 }
 
 // Output to a file or a pipe gets the solved maze as text: no escape sequences, no pauses and
-// no key to wait for, and no prompt, since nobody may be there to answer it. So do --compare and
-// --stats wherever their output goes. Each map named is read and its text written in turn, after
-// its name when there are several; one that cannot be read is told and the rest still done.
-// Output that cannot be written whole (a full disk, a reader gone) is an error, not a result, and
-// ends the run.
+// no key to wait for, and no prompt, since nobody may be there to answer it. So do --compare,
+// --stats, --svg and --directions wherever their output goes. Each map named is read and its text
+// written in turn, after its name when there are several; one that cannot be read is told and the
+// rest still done. Output that cannot be written whole (a full disk, a reader gone) is an error,
+// not a result, and ends the run.
 int RunText(Solver& solver) {
     std::vector<std::string> names = solver.mapNames;
     if (names.empty()) {
@@ -120,10 +136,9 @@ int RunText(Solver& solver) {
     return status;
 }
 
-int RunOnTerminal(Solver& solver) {
-    if (!OpenConsole({.programName = "mazerun"})) {
-        return 1;
-    }
+// The search on the screen, from the map's prompt to the key after the solved maze; 1 when no
+// map was given.
+int ShowRun(Solver& solver) {
     HideCursor();
     if (!SettleMap(solver)) {
         WritePlain("\n");
@@ -140,6 +155,26 @@ int RunOnTerminal(Solver& solver) {
     return 0;
 }
 
+// With --cast the run is recorded as it is drawn, the file made before anything is, and what
+// could not be recorded said once the terminal is the user's again.
+int RunOnTerminal(Solver& solver) {
+    Cast cast;
+    if (solver.cast && !OpenCastFile(solver, cast)) {
+        return 1;
+    }
+    if (!OpenConsole({.programName = "mazerun", .cast = solver.cast ? &cast : nullptr})) {
+        if (solver.cast) {
+            DropCastFile(solver, cast);
+        }
+        return 1;
+    }
+    int status = ShowRun(solver);
+    if (solver.cast && !CloseCastFile(solver, cast)) {
+        return 1;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +187,12 @@ int main(int argc, char** argv) {
     IgnoreWriteSignals();
     FillWalls(solver.maze);
     PickInstalledMap(solver, INSTALLED_MAP);
-    bool text = !terminal || solver.compare || solver.stats;
+    bool text = !terminal || solver.compare || solver.stats || solver.svg || solver.directions;
+    if (text && solver.cast) {
+        // A recording with no screen to record would hold nothing the user asked for.
+        fprintf(stderr,
+                "mazerun: --cast records the screen, but standard output is not a terminal\n");
+        return 1;
+    }
     return text ? RunText(solver) : RunOnTerminal(solver);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "maze/route.h"
 #include "solver/solver.h"
 
 namespace {
@@ -147,6 +148,20 @@ std::string ResultText(const Solver& solver, size_t width) {
     std::string text = clauses.front();
     for (size_t i = 1; i < clauses.size() && text.size() + 2 + clauses[i].size() <= width; i++) {
         text += ", " + clauses[i];
+    }
+    return text;
+}
+
+std::string DirectionsText(const Solver& solver) {
+    Verdict verdict = VerdictOf(solver.maze);
+    if (verdict.finding != Finding::PATH) {
+        return ResultText(solver, 0);
+    }
+    constexpr const char* WORDS[] = {"left", "right", "up", "down"};
+    std::string text;
+    for (const Leg& leg : Legs(Route(solver.maze))) {
+        text += (text.empty() ? "" : ", ") + std::string(WORDS[static_cast<int>(leg.heading)]) +
+                " " + std::to_string(leg.moves);
     }
     return text;
 }

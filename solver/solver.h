@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "console/cast.h"
 #include "console/console.h"
 #include "maze/searches.h"
 
@@ -32,12 +33,20 @@ struct Solver {
     bool compare = false;
     bool stats = false;
     std::vector<std::string> mapNames;  // as the command line names them, in order
+    // Ways to share the solved maze: on standard output instead of the screen, a picture or
+    // the route in words; or the run on the screen recorded to a file as well.
+    bool svg = false;
+    bool noPath = false;  // the picture without the path, to solve in pencil
+    bool directions = false;
+    bool cast = false;
+    std::string castName;
 };
 
 // Takes the arguments after the program name, in any order: "-m" and a map name, or a map name
-// alone; "-d" and milliseconds; one of "-a" and a search, "--compare" or "--stats"; and what
-// every program answers (base/command_line.h). Text output (not a terminal) and --stats take
-// several map names, --compare and a terminal one.
+// alone; "-d" and milliseconds; "-a" and a search; one of "--compare", "--stats", "--svg" (with
+// "--no-path"), "--directions" or "--cast" and a file; and what every program answers
+// (base/command_line.h). Text output (not a terminal), --stats and --directions take several
+// map names; --compare, --svg, --cast and a terminal one.
 CommandLine ReadOptions(Solver& solver, int argc, const char* const* argv, bool terminal = true);
 // With no map named on the command line and no map file at the relative default, the installed
 // copy of the shipped maze, when there is one, is the map.
@@ -70,6 +79,21 @@ std::string FindingText(const Verdict& verdict, Search search);
 // Every search on the maze as loaded, a line each after a header line: its name, its path's
 // steps, the cells it reached, and whether the path is a shortest one; "-" where it found none.
 std::string FormatComparison(const Maze& maze);
+// The route from the start to the target as moves, "right 3, down 5, left 1", in one line; where
+// there is none, the result's first clause says why.
+std::string DirectionsText(const Solver& solver);
+// The solved maze as an SVG picture to print on A4 (solver/svg.cpp). A cell is SVG_CELL of the
+// picture's units square, the grid's top left corner at (0, 0).
+constexpr int SVG_CELL = 10;
+std::string SvgPicture(const Solver& solver);
+
+// The run recorded to solver.castName: a new file, never one that is there already. Each says
+// what went wrong on standard error and returns false. OpenCastFile makes the file and writes
+// the recording's header; DropCastFile removes it again, when the run could not begin;
+// CloseCastFile ends the recording and makes sure it is on the disk.
+bool OpenCastFile(const Solver& solver, Cast& cast);
+void DropCastFile(const Solver& solver, Cast& cast);
+bool CloseCastFile(const Solver& solver, Cast& cast);
 
 // The flood's pace: the wait after the nth cell drawn since start ends at start + n delays, so
 // that the waits do not drift however long the drawing takes, and a wake-up that comes late (a

@@ -37,9 +37,13 @@ Check "mazerun ma" "maps
 maze.txt"
 Check "mazerun maps/s" "maps/spiral.txt"
 Check "mazerun -" "--algorithm
+--cast
 --compare
+--directions
 --help
+--no-path
 --stats
+--svg
 --version
 -a
 -d
@@ -55,37 +59,85 @@ Check "mazerun -d 10 " "a b.mzw
 maps
 maze.txt"
 Check "mazerun -d 10 -" "--algorithm
+--cast
 --compare
+--directions
 --help
+--no-path
 --stats
+--svg
 --version
 -a
 -h
 -m"
 Check "mazerun maze.txt " "--algorithm
+--cast
 --compare
+--directions
 --help
+--no-path
 --stats
+--svg
 --version
 -a
 -d
 -h"
 Check "mazerun maze.txt ma" ""
 Check "mazerun -m maze.txt -" "--algorithm
+--cast
 --compare
+--directions
 --help
+--no-path
 --stats
+--svg
 --version
 -a
 -d
 -h"
 Check "mazerun -m maze.txt -d 5 " "--algorithm
+--cast
 --compare
+--directions
 --help
+--no-path
 --stats
+--svg
 --version
 -a
 -h"
+Check "mazerun --svg maze.txt --" "--algorithm
+--help
+--no-path
+--version"
+Check "mazerun --no-path --" "--algorithm
+--cast
+--compare
+--directions
+--help
+--stats
+--svg
+--version"
+Check "mazerun --directions -d 5 --" "--algorithm
+--help
+--version"
+Check "mazerun --cast " "a b.mzw
+maps
+maze.txt"
+Check "mazerun maze.txt --cast ma" "maps
+maze.txt"
+Check "mazerun --cast =" "a b.mzw
+maps
+maze.txt"
+Check "mazerun --cast = run.cast --" "--algorithm
+--help
+--version"
+Check "mazerun --cast run.cast " "a b.mzw
+maps
+maze.txt"
+Check "mazerun --cast=run.cast " "a b.mzw
+maps
+maze.txt"
 Check "mazerun -- -" ""
 Check "mazerun -d 5 -- " "a b.mzw
 maps
@@ -106,11 +158,19 @@ bidir
 dfs
 greedy
 wall"
-Check "mazerun -a wall maze.txt -" "--help
+Check "mazerun -a wall maze.txt -" "--cast
+--directions
+--help
+--no-path
+--svg
 --version
 -d
 -h"
-Check "mazerun --algorithm = dfs -" "--help
+Check "mazerun --algorithm = dfs -" "--cast
+--directions
+--help
+--no-path
+--svg
 --version
 -d
 -h
@@ -123,6 +183,14 @@ Check "mazerun --compare -" "--help
 Check "mazerun --stats maze.txt m" "maps
 maze.txt"
 Check "mazerun --stats maze.txt -" "--help
+--version
+-d
+-h
+-m"
+Check "mazerun --directions maze.txt m" "maps
+maze.txt"
+Check "mazerun --svg -a dfs -" "--help
+--no-path
 --version
 -d
 -h

@@ -129,7 +129,7 @@ TEST_P(CommandLine, SolvesTheNamedMapOrTellsTheMistake) {
 
 const std::string HEADLESS_MAP = std::string(FIXTURE_DIR) + "/headless.map";
 const std::string SOLVER_USAGE =
-    "usage: mazerun [-a NAME|--compare|--stats] [-d MILLISECONDS] [[-m] MAPFILE]...\n";
+    "usage: mazerun [-a NAME] [-d MILLISECONDS] [--cast FILE] [[-m] MAPFILE]...\n";
 const std::string EDITOR_USAGE = "usage: mazepad [FILE]\n";
 
 INSTANTIATE_TEST_SUITE_P(
