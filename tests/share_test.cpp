@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -384,18 +385,36 @@ struct CastEvent {
     std::string text;  // as the JSON has it, escapes and all
 };
 
-// The recording's events, each line checked for the shape players read.
+// The recording's events, each line checked for the shape players read: `[seconds, "o",
+// "text"]`, the seconds with six decimals and the text a JSON string whose every backslash
+// escapes something. Read by hand: a regular expression recurses once a character, too deep for
+// a whole screen's event.
 std::vector<CastEvent> Events(const std::string& cast) {
-    static const std::regex EVENT(R"re(\[(\d+\.\d{6}), "o", "((?:[^"\\]|\\.)*)"\])re");
     std::vector<CastEvent> events;
     std::istringstream lines(cast);
     std::string line;
     std::getline(lines, line);  // the header
     while (std::getline(lines, line)) {
-        std::smatch match;
-        EXPECT_TRUE(std::regex_match(line, match, EVENT)) << line;
-        if (!match.empty()) {
-            events.push_back({std::stod(match[1]), match[2]});
+        size_t point = line.find('.');
+        size_t text = line.find(", \"o\", \"");
+        bool shaped = line.starts_with("[") && point != std::string::npos && point > 1 &&
+                      text == point + 7 && line.ends_with("\"]") && line.size() >= text + 10;
+        for (size_t i = 1; shaped && i < text; i++) {
+            shaped = i == point || isdigit(static_cast<unsigned char>(line[i]));
+        }
+        std::string escaped = shaped ? line.substr(text + 8, line.size() - text - 10) : "";
+        for (size_t i = 0; shaped && i < escaped.size(); i++) {
+            if (escaped[i] == '\\') {
+                i++;
+                shaped = i < escaped.size() &&
+                         std::string("\"\\/bfnrtu").find(escaped[i]) != std::string::npos;
+            } else {
+                shaped = escaped[i] != '"' && static_cast<unsigned char>(escaped[i]) >= 0x20;
+            }
+        }
+        EXPECT_TRUE(shaped) << line;
+        if (shaped) {
+            events.push_back({std::stod(line.substr(1, text - 1)), escaped});
         }
     }
     return events;
