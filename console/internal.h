@@ -2,9 +2,9 @@
 // build on it. Not for the programs. The parts call one way only, each only parts above it in
 // this list: console.cpp (the window copy and the state) uses none; terminal.cpp uses
 // console.cpp; render.cpp uses terminal.cpp and console.cpp; keyboard.cpp uses render.cpp,
-// terminal.cpp, console.cpp and keys.cpp; line_input.cpp uses keyboard.cpp and console.cpp; and
-// session.cpp, where the programs open and close the console, uses terminal.cpp, render.cpp and
-// console.cpp.
+// terminal.cpp, console.cpp and keys.cpp; file_names.cpp uses none; line_input.cpp uses
+// keyboard.cpp, file_names.cpp and console.cpp; and session.cpp, where the programs open and
+// close the console, uses terminal.cpp, render.cpp and console.cpp.
 #pragma once
 
 #include <signal.h>
