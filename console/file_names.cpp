@@ -80,11 +80,13 @@ Completion CompleteName(std::string_view typed) {
         shown.push_back(entry->is_directory(ignored) ? name + "/" : name);
     }
 
+    // The shared start stops short of the typed part where that ends within what reads as a
+    // character: bytes of another encoding.
     Completion completion;
-    if (names.empty()) {
-        return completion;
+    std::string common = CommonPrefix(names);
+    if (common.size() > part.size()) {
+        completion.added = common.substr(part.size());
     }
-    completion.added = CommonPrefix(names).substr(part.size());
     if (shown.size() == 1 && shown[0].ends_with('/')) {
         completion.added += "/";
     }

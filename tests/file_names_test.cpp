@@ -110,9 +110,10 @@ struct CompleteCase {
 
 class CompleteNameCases : public InScratchDir<testing::TestWithParam<CompleteCase>> {};
 
-// In a directory of maps, a subdirectory, a hidden file and a link to a directory.
+// In a directory of maps, subdirectories, a hidden file and a link to a directory.
 TEST_P(CompleteNameCases, CompletesFromTheEntriesOfTheDirectory) {
-    for (const char* name : {"maze1.txt", "maze2.txt", "my maze.txt", ".hidden", "maps/deep.txt"}) {
+    for (const char* name : {"maze1.txt", "maze2.txt", "my maze.txt", ".hidden", "maps/deep.txt",
+                             "latin/x\xa9\xa9", "latin/x\xa9\xaa"}) {
         std::filesystem::create_directories((dir / name).parent_path());
         Write(name, "map");
     }
@@ -130,8 +131,10 @@ TEST_P(CompleteNameCases, CompletesFromTheEntriesOfTheDirectory) {
 INSTANTIATE_TEST_SUITE_P(
     Names, CompleteNameCases,
     testing::Values(
-        CompleteCase{
-            "AllButHidden", "", "", {"linked/", "maps/", "maze1.txt", "maze2.txt", "my maze.txt"}},
+        CompleteCase{"AllButHidden",
+                     "",
+                     "",
+                     {"latin/", "linked/", "maps/", "maze1.txt", "maze2.txt", "my maze.txt"}},
         CompleteCase{"ToWhereTheyPart", "maz", "e", {"maze1.txt", "maze2.txt"}},
         CompleteCase{"NothingToAdd", "m", "", {"maps/", "maze1.txt", "maze2.txt", "my maze.txt"}},
         CompleteCase{"OnlyMatch", "maze1", ".txt", {"maze1.txt"}},
@@ -143,7 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
         CompleteCase{"HiddenWhenAsked", ".h", "idden", {".hidden"}},
         CompleteCase{"NoMatch", "q", "", {}}, CompleteCase{"NoSuchDirectory", "nosuch/m", "", {}},
         CompleteCase{"FileAsADirectory", "maze1.txt/m", "", {}},
-        CompleteCase{"HomeDirectory", "~/maps/d", "eep.txt", {"deep.txt"}}),
+        CompleteCase{"HomeDirectory", "~/maps/d", "eep.txt", {"deep.txt"}},
+        // Latin-1 names, whose byte after "x" UTF-8 would take for the middle of a character.
+        CompleteCase{"OtherEncoding", "latin/x\xa9", "", {"x\xa9\xa9", "x\xa9\xaa"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
