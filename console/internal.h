@@ -2,9 +2,10 @@
 // build on it. Not for the programs. The parts call one way only, each only parts above it in
 // this list: console.cpp (the window copy and the state) uses none; cast.cpp (the recording)
 // uses console.cpp; terminal.cpp uses cast.cpp and console.cpp; render.cpp uses terminal.cpp and
-// console.cpp; keyboard.cpp uses render.cpp, terminal.cpp, console.cpp and keys.cpp; line_input.cpp
-// uses keyboard.cpp and console.cpp; and session.cpp, where the programs open and close the
-// console, uses terminal.cpp, render.cpp and console.cpp.
+// console.cpp; keyboard.cpp uses render.cpp, terminal.cpp, console.cpp and keys.cpp;
+// file_names.cpp uses none; line_input.cpp uses keyboard.cpp, file_names.cpp and console.cpp;
+// and session.cpp, where the programs open and close the console, uses terminal.cpp, render.cpp
+// and console.cpp.
 #pragma once
 
 #include <signal.h>
