@@ -232,7 +232,14 @@ TEST_F(CopyKeys, ReachTmuxsPasteBuffer) {
                              "\x1b"
                              "c"));
     ASSERT_TRUE(WaitForPaneText(*tmux, "    copied", TIMEOUT_MS)) << CapturePane(*tmux);
-    EXPECT_EQ(CapturePane(*tmux), pane + "    copied\n");
+    // The pane's rows, trailing blanks trimmed: only the last has changed.
+    std::string after = CapturePane(*tmux);
+    size_t rowsAbove = 0;
+    for (int row = 1; row < 25; row++) {
+        rowsAbove = pane.find('\n', rowsAbove) + 1;
+    }
+    EXPECT_EQ(after.substr(0, rowsAbove), pane.substr(0, rowsAbove));
+    EXPECT_EQ(after.substr(rowsAbove), "    copied\n");
     EXPECT_EQ(TmuxCommand(*tmux, {"show-buffer"}), MapText(VariedMaze()));
 }
 
