@@ -64,6 +64,8 @@ struct ScreenCell {
     uint16_t attribute;
 };
 
+struct Cast;  // console/cast.h
+
 struct ConsoleOptions {
     const char* programName = "";  // prefix of error messages
     bool alternateScreen = false;  // keep the user's shell screen aside while running
@@ -71,6 +73,9 @@ struct ConsoleOptions {
     // Mouse presses, drags and releases as events of their own: the terminal is asked for them
     // while keys are read from it. Without it, mouse reports are dropped as no key.
     bool mouseReports = false;
+    // A recording begun with StartCast: each write to the terminal goes into it too, up to the
+    // last screen before CloseConsole, which gives the terminal back unrecorded.
+    Cast* cast = nullptr;
 };
 
 // Takes over the terminal on standard output. When standard output is a terminal smaller than
@@ -153,6 +158,9 @@ int DisplayWidth(std::string_view text);
 // environment names: names may be measured or shown on standard error before the console opens.
 // OpenConsole keeps the answer in console.utf8 for the renderer.
 bool Utf8();
+// The length of the valid UTF-8 character at the start of text, whatever the user's encoding;
+// 0 when none begins there.
+size_t Utf8Length(std::string_view text);
 // The text with every byte that could move or recolour a terminal shown as "?", as the screen
 // shows it: for names printed on standard error.
 std::string Printable(std::string_view text);
