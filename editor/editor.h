@@ -168,6 +168,10 @@ void DrawHelp();
 // own search: "path 82" (steps), "no path", "no start", "no target" or both, and then, since the
 // solver uses the last of each, how many when there are several ("2 starts", "3 targets").
 std::string PathStatus(const Grid<CellKind>& grid);
+// The figures mazerun --stats gives of the grid read as the solver reads it, short enough for row
+// 25: "free 312, dead ends 40 (13%), junctions 21, loops 0, parts 1, path 94 (30%)", the path's
+// steps and its cells' share of the free cells, or "no path" at the end.
+std::string FiguresText(const Grid<CellKind>& grid);
 
 // The edits, all at the cursor; none moves the cursor.
 void ToggleWall(Editor& editor);
@@ -192,6 +196,8 @@ void NewMazeWithLoops(Editor& editor);
 // round SEARCH_NAMES: "search NAME" (F8).
 void ChooseGenerator(Editor& editor);
 void ChooseSearch(Editor& editor);
+// The grid's figures on row 25 until the next key, as FiguresText gives them (i).
+void ShowFigures(Editor& editor);
 
 // A stroke of the mouse on the grid, from a press to its release. A left press on a grid cell
 // moves the cursor there and toggles the cell as Space does; dragging on, every cell the pointer

@@ -1,16 +1,10 @@
-// The maze lab's keys: which generator Ctrl+G and Alt+G use, which search F5 and F6 run.
+// The maze lab's keys: which generator Ctrl+G and Alt+G use, which search F5 and F6 run, and
+// the figures of the grid.
 #include <string>
 
 #include "editor/editor.h"
 #include "maze/generate.h"
-
-namespace {
-
-// Until the solver's searches are in, their names as mazerun -a takes them.
-constexpr std::string_view SEARCH_NAMES[] = {"bfs", "dfs", "astar", "greedy", "bidir", "wall"};
-constexpr int SEARCHES = static_cast<int>(std::size(SEARCH_NAMES));
-
-}  // namespace
+#include "maze/searches.h"
 
 void ChooseGenerator(Editor& editor) {
     editor.generator = (editor.generator + 1) % GENERATORS;
@@ -20,4 +14,8 @@ void ChooseGenerator(Editor& editor) {
 void ChooseSearch(Editor& editor) {
     editor.search = (editor.search + 1) % SEARCHES;
     editor.message = "search " + std::string(SEARCH_NAMES[editor.search]);
+}
+
+void ShowFigures(Editor& editor) {
+    editor.message = FiguresText(editor.grid);
 }

@@ -135,6 +135,7 @@ constexpr KeyAction KEY_ACTIONS[] = {
     {KEY_EXTENDED, SCAN_F6, WatchSolver},
     {KEY_EXTENDED, SCAN_F7, ChooseGenerator},
     {KEY_EXTENDED, SCAN_F8, ChooseSearch},
+    {'i', 0, ShowFigures},
     {KEY_EXTENDED, SCAN_ALT_C, CopyMaze},
     {KEY_EXTENDED, SCAN_HOME, MoveHome},
     {KEY_EXTENDED, SCAN_UP, MoveUp},
