@@ -1,5 +1,6 @@
 // The maze lab's keys as the key loop hands them over: F7 and the generator Ctrl+G and Alt+G
-// then use, F8 and the search, and row 25 read back from the console's own copy of the screen.
+// then use, F8 and the search, "i" and the figures, and row 25 read back from the console's own
+// copy of the screen.
 #include <cstring>
 #include <string>
 
@@ -75,5 +76,71 @@ TEST_F(LabTest, F8GoesRoundTheSearches) {
     Press(' ');
     EXPECT_EQ(RowText(25), std::string(80, ' '));
 }
+
+struct FiguresCase {
+    const char* name;
+    editormodel::Rows rows;
+    const char* figures;  // counted by hand
+};
+
+// Every cell free, the start and the target at opposite corners.
+editormodel::Rows OpenField() {
+    editormodel::Rows rows(ROWS, std::string(COLUMNS, ' '));
+    rows[0][0] = 'M';
+    rows[LAST_ROW][LAST_COLUMN] = 'X';
+    return rows;
+}
+
+// A corridor of 19 cells from a start to a target, walls all round.
+editormodel::Rows Corridor() {
+    editormodel::Rows rows(ROWS, std::string(COLUMNS, '#'));
+    rows[5].replace(2, 19, "M                 X");
+    return rows;
+}
+
+// A ring of eight cells round a wall, the start on it, and a free cell alone: no target.
+editormodel::Rows RingAndCell() {
+    editormodel::Rows rows(ROWS, std::string(COLUMNS, '#'));
+    rows[1].replace(1, 3, "M  ");
+    rows[2].replace(1, 3, " # ");
+    rows[3].replace(1, 3, "   ");
+    rows[10][10] = ' ';
+    return rows;
+}
+
+// The corridor's dead ends are its two ends, 2 of 19 cells, and every cell is on its path. The
+// open field has 598 free cells, 594 of them junctions (all but the corners), 25 * 23 + 26 * 22
+// = 1147 edges and so 1147 - 598 + 1 = 550 loops, and a path of 25 + 22 steps, 48 cells.
+const FiguresCase FIGURES_CASES[] = {
+    {"Corridor", Corridor(),
+     "free 19, dead ends 2 (11%), junctions 0, loops 0, parts 1, path 18 (100%)"},
+    {"RingAndCell", RingAndCell(),
+     "free 9, dead ends 0 (0%), junctions 0, loops 1, parts 2, no path"},
+    {"OpenField", OpenField(),
+     "free 598, dead ends 0 (0%), junctions 594, loops 550, parts 1, path 47 (8%)"},
+};
+
+void PrintTo(const FiguresCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Figures : public LabTest, public testing::WithParamInterface<FiguresCase> {};
+
+// "i" says the grid's figures on row 25, whole, and the next key takes them away; the grid and
+// the cursor stay.
+TEST_P(Figures, ShowOnRow25UntilTheNextKey) {
+    SetGrid(editor, GetParam().rows);
+    editor.cursorColumn = 3;
+    Press('i');
+    EXPECT_EQ(RowText(25), Saying(GetParam().figures));
+    EXPECT_EQ(RowsOf(editor.grid), GetParam().rows);
+    EXPECT_EQ(editor.cursorColumn, 3);
+    EXPECT_FALSE(editor.dirty);
+    Press(KEY_EXTENDED, SCAN_DOWN);
+    EXPECT_EQ(RowText(25), std::string(80, ' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, Figures, testing::ValuesIn(FIGURES_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The maze lab's keys of the real mazepad on an 80x25 pseudo-terminal: F7 and the maze Ctrl+G
-// and Alt+G make, byte for byte what mazegen makes of the name and seed row 25 tells; and Alt+C,
-// the map on the terminal's clipboard and nothing odd on the screen, here and in tmux.
+// and Alt+G make, byte for byte what mazegen makes of the name and seed row 25 tells; "i" and the
+// figures; and Alt+C, the map on the terminal's clipboard and nothing odd on the screen, here
+// and in tmux. F8 is tested with F5 and F6, among the file keys.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -120,6 +121,31 @@ INSTANTIATE_TEST_SUITE_P(Names, Generators, testing::ValuesIn(GENERATOR_CASES),
                              std::erase(name, '-');
                              return name;
                          });
+
+using LabKeys = EditorFileRun;
+
+// "i" on an open field, start and target at opposite corners: its figures, counted by hand
+// (every cell free but the corners a junction, 25 * 23 + 26 * 22 - 598 + 1 loops, a path of
+// 25 + 22 steps), whole on row 25 until the next key.
+TEST_F(LabKeys, FiguresShowOnRow25UntilTheNextKey) {
+    Maze field;
+    field.rows.assign(ROWS, std::string(COLUMNS, ' '));
+    field.rows[0][0] = 'M';
+    field.rows[LAST_ROW][LAST_COLUMN] = 'X';
+    Write("maze.mzw", MapText(field));
+    PtyHandle run = Start();
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(ShowsMaze(*run, field));
+    SendKeys(*run, "i");
+    const std::string figures =
+        "free 598, dead ends 0 (0%), junctions 594, loops 550, parts 1, path 47 (8%)";
+    ASSERT_TRUE(WaitForRowText(*run, 25, figures, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying(figures));
+    SendKeys(*run, RIGHT);
+    field.column = 1;
+    EXPECT_TRUE(ShowsMaze(*run, field));
+    EXPECT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS)) << ScreenText(*run);
+}
 
 // Where the terminal's clipboard request begins, and how it ends.
 constexpr char CLIPBOARD_REQUEST[] = "\x1b]52;c;";
