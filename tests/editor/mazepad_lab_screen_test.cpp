@@ -198,7 +198,8 @@ TEST_P(CopyKeys, PutTheMapOnTheClipboardAndNothingOddOnTheScreen) {
     SendKeys(*run, EDITS);
     Maze maze = VariedMaze();
     ApplyKeys(maze, EDITS);
-    ASSERT_TRUE(WaitForRowText(*run, 1, "maze.mzw*", TIMEOUT_MS)) << ScreenText(*run);
+    // The last edit placed a target under the marker, one row down.
+    ASSERT_TRUE(WaitForRowText(*run, 3, "[X]", TIMEOUT_MS)) << ScreenText(*run);
     if (utf8) {
         ASSERT_TRUE(ShowsMaze(*run, maze));
     }
