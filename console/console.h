@@ -174,6 +174,11 @@ std::string Printable(std::string_view text);
 // cursor. Repaints first after a resize or a return from the background.
 void FlushConsole();
 
+// Asks the terminal to put text on the system's clipboard (OSC 52, which xterm, tmux and many
+// others take, and the rest pass over without showing anything). The request goes out with the
+// next flush, ahead of the drawing; it changes no cell, nor where the cursor is.
+void CopyToClipboard(std::string_view text);
+
 // Hands the terminal back in its normal state while another program uses it, and takes it
 // again afterwards. The caller redraws after ResumeConsole.
 void SuspendConsole();

@@ -30,6 +30,7 @@ enum ScanCode : int {
     SCAN_ALT_Y = 21,
     SCAN_ALT_G = 34,
     SCAN_ALT_X = 45,
+    SCAN_ALT_C = 46,
     SCAN_F1 = 59,
     SCAN_F2 = 60,
     SCAN_F3 = 61,

@@ -5,6 +5,7 @@
 // the cells in between written again, blank runs erased, colour changes naming only what
 // changes, rows that moved up or down moved by deleting and inserting lines, and cells that
 // moved along a row by deleting and inserting characters.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -15,6 +16,10 @@ namespace {
 constexpr char CSI[] = "\x1b[";
 // PC palette order to ANSI colour order: PC 1 is blue (ANSI 4), PC 4 is red (ANSI 1).
 constexpr int PC_TO_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// Operating system command 52: the clipboard ("c") set to the base64 text that follows, up to
+// the string terminator.
+constexpr char CLIPBOARD_REQUEST[] = "\x1b]52;c;";
+constexpr char STRING_TERMINATOR[] = "\x1b\\";
 // The DEC special graphics set has no light shade; its checkerboard is the nearest.
 constexpr char SHADE_DEC[] = "\x1b(0a\x1b(B";
 
@@ -747,6 +752,26 @@ void SendDifference(std::string& out, uint32_t rows) {
     Take(shown, cheapest, out);
 }
 
+// The text in base64, as OSC 52 carries it: each three bytes as four characters of the
+// alphabet, the last group padded with "=".
+std::string Base64(std::string_view text) {
+    static constexpr char ALPHABET[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string encoded;
+    for (size_t at = 0; at < text.size(); at += 3) {
+        size_t length = std::min<size_t>(3, text.size() - at);
+        uint32_t group = 0;
+        for (size_t i = 0; i < 3; i++) {
+            uint8_t byte = i < length ? static_cast<uint8_t>(text[at + i]) : 0;
+            group = group << 8 | byte;
+        }
+        for (size_t i = 0; i < 4; i++) {
+            encoded += i <= length ? ALPHABET[group >> (18 - 6 * i) & 0x3F] : '=';
+        }
+    }
+    return encoded;
+}
+
 // The modes the console draws in, sent when it takes the terminal and after it was away.
 void SendModes(std::string& out) {
     // The alternate screen is entered in the terminal's own colours, which leaving it restores.
@@ -805,6 +830,12 @@ void WriteOut() {
 }
 
 }  // namespace
+
+void CopyToClipboard(std::string_view text) {
+    console.out += CLIPBOARD_REQUEST;
+    console.out += Base64(text);
+    console.out += STRING_TERMINATOR;
+}
 
 void RepaintAll() {
     console.modesNeeded = true;

@@ -127,6 +127,10 @@ struct Editor {
     // The name the editor was started by (argv[0]), to find the solver beside it.
     std::string startedAs;
     Stroke stroke;
+    // What Ctrl+G and Alt+G generate with, an index in GENERATOR_NAMES (F7 goes round them),
+    // and what F5 and F6 solve with, an index in SEARCH_NAMES (F8); each first the default.
+    int generator = 0;
+    int search = 0;
 };
 
 // The file name, the recovery places for it, and the file as it is on disk now. A longer name than
@@ -144,6 +148,10 @@ LoadOutcome LoadMaze(Editor& editor, std::string& message);
 // the save warns instead, and F2 as the next key overwrites it. Returns why the save failed or
 // was not done, or nothing.
 std::string SaveMaze(Editor& editor);
+// The grid as its map file holds it: exactly the bytes SaveMaze writes.
+std::string MapText(const Grid<CellKind>& grid);
+// Puts the map file's text on the terminal's clipboard (Alt+C); row 25 says "copied".
+void CopyMaze(Editor& editor);
 // Takes what is on disk now under fileName as what the editor last saw there.
 void NoteDiskState(Editor& editor);
 
@@ -160,6 +168,10 @@ void DrawHelp();
 // own search: "path 82" (steps), "no path", "no start", "no target" or both, and then, since the
 // solver uses the last of each, how many when there are several ("2 starts", "3 targets").
 std::string PathStatus(const Grid<CellKind>& grid);
+// The figures mazerun --stats gives of the grid read as the solver reads it, short enough for row
+// 25: "free 312, dead ends 40 (13%), junctions 21, loops 0, parts 1, path 94 (30%)", the path's
+// steps and its cells' share of the free cells, or "no path" at the end.
+std::string FiguresText(const Grid<CellKind>& grid);
 
 // The edits, all at the cursor; none moves the cursor.
 void ToggleWall(Editor& editor);
@@ -173,10 +185,19 @@ void InsertColumn(Editor& editor);
 void DeleteColumn(Editor& editor);
 void InsertRow(Editor& editor);
 void DeleteRow(Editor& editor);
-// A new random maze in place of the grid: a perfect one (Ctrl+G), or one with loops (Alt+G).
-// The cursor stays.
+// A new random maze in place of the grid, by the chosen generator from a fresh seed: a perfect
+// one (Ctrl+G), or one with loops (Alt+G). The cursor stays. Row 25 then says "NAME, seed N", and
+// mazegen -a NAME -s N (-l 10 for Alt+G) writes the same maze.
 void NewMaze(Editor& editor);
 void NewMazeWithLoops(Editor& editor);
+
+// The maze lab's keys, each saying on row 25 what it chose or found. The generator after the
+// chosen one, round GENERATOR_NAMES: "generator NAME" (F7). The search after the chosen one,
+// round SEARCH_NAMES: "search NAME" (F8).
+void ChooseGenerator(Editor& editor);
+void ChooseSearch(Editor& editor);
+// The grid's figures on row 25 until the next key, as FiguresText gives them (i).
+void ShowFigures(Editor& editor);
 
 // A stroke of the mouse on the grid, from a press to its release. A left press on a grid cell
 // moves the cursor there and toggles the cell as Space does; dragging on, every cell the pointer

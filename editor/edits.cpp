@@ -1,5 +1,7 @@
 // The grid edits at the cursor. Copies run away from the far end for deletions and towards it
 // for insertions, so each cell is read before it is overwritten.
+#include <string>
+
 #include "editor/editor.h"
 #include "maze/generate.h"
 #include "maze/random.h"
@@ -90,18 +92,22 @@ namespace {
 // Alt+G's share of the walls between two corridors opened.
 constexpr int LOOP_PERCENT = 10;
 
-// Where the editor meets the generator: the default generator from a fresh seed, as
-// `mazegen -s SEED -l PERCENT` makes it.
-void ReplaceWithGenerated(Grid<CellKind>& grid, int loopPercent) {
-    GenerateMaze(grid, {.generator = 0, .seed = FreshSeed(), .loopPercent = loopPercent});
+// Where the editor meets the generator: the chosen generator from a fresh seed, as
+// `mazegen -a NAME -s SEED -l PERCENT` makes it. The seed is told so the maze can be made again.
+void ReplaceWithGenerated(Editor& editor, int loopPercent) {
+    MazeRecipe recipe = {
+        .generator = editor.generator, .seed = FreshSeed(), .loopPercent = loopPercent};
+    GenerateMaze(editor.grid, recipe);
+    editor.message =
+        std::string(GENERATOR_NAMES[recipe.generator]) + ", seed " + std::to_string(recipe.seed);
 }
 
 }  // namespace
 
 void NewMaze(Editor& editor) {
-    ReplaceWithGenerated(editor.grid, 0);
+    ReplaceWithGenerated(editor, 0);
 }
 
 void NewMazeWithLoops(Editor& editor) {
-    ReplaceWithGenerated(editor.grid, LOOP_PERCENT);
+    ReplaceWithGenerated(editor, LOOP_PERCENT);
 }

@@ -1,4 +1,5 @@
-// The editor's file: its name, reading it into the grid and saving the grid to it.
+// The editor's file: its name, reading it into the grid, saving the grid to it, and the same text
+// copied to the clipboard.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -6,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/console.h"
 #include "editor/editor.h"
 #include "maze/map_file.h"
 
@@ -92,15 +94,22 @@ std::string SaveMaze(Editor& editor) {
         editor.overwriteWarned = true;
         return editor.fileName + " changed on disk: F2 again to overwrite";
     }
-    std::string text =
-        FormatMap([&editor](int column, int row) { return ByteOfKind(editor.grid[column][row]); });
     std::string error;
-    if (!SaveMapFile(editor.fileName, text, error)) {
+    if (!SaveMapFile(editor.fileName, MapText(editor.grid), error)) {
         return "cannot save " + editor.fileName + ": " + error;
     }
     NoteDiskState(editor);
     NoteSaved(editor);
     return "";
+}
+
+std::string MapText(const Grid<CellKind>& grid) {
+    return FormatMap([&grid](int column, int row) { return ByteOfKind(grid[column][row]); });
+}
+
+void CopyMaze(Editor& editor) {
+    CopyToClipboard(MapText(editor.grid));
+    editor.message = "copied";
 }
 
 void NoteDiskState(Editor& editor) {

@@ -8,8 +8,8 @@
 
 namespace {
 
-// One line of the help: a key and what it does; a heading when key is empty (a blank line when
-// both are); and with neither, the end of the left column.
+// One line of the help: a key and what it does; a heading when key is empty; and with neither,
+// the end of the left column.
 struct HelpLine {
     const char* key;
     const char* text;
@@ -24,7 +24,6 @@ constexpr HelpLine HELP_LINES[] = {
     {"arrows", "one cell, wrapping round"},
     {"Home End", "first or last column"},
     {"PgUp PgDn", "first or last row"},
-    {"", ""},
     {"", "Editing"},
     {"Space", "wall or free"},
     {"M m", "start"},
@@ -38,10 +37,11 @@ constexpr HelpLine HELP_LINES[] = {
     {"Ctrl+N", "every cell a wall"},
     {"u U", "undo the last change"},
     {"Ctrl+R", "redo what was undone"},
-    {"", ""},
-    {"", "Mazes: backtracker (depth-first)"},
-    {"Ctrl+G", "new maze, one path each way"},
-    {"Alt+G", "new maze with loops (-l 10)"},
+    {"", "The mouse"},
+    {"left click", "as Space; M and X stay"},
+    {"left drag", "paint what the first became"},
+    {"right drag", "make cells free"},
+    {"Shift+drag", "select text, as usual"},
     COLUMN_BREAK,
     {"", "Files and the rest"},
     {"F2", "save"},
@@ -53,19 +53,19 @@ constexpr HelpLine HELP_LINES[] = {
     {"Esc", "quit; asks first if unsaved"},
     {"Ctrl+Z", "suspend"},
     {"Esc Ctrl+C", "at a prompt: cancel it"},
-    {"", ""},
+    {"", "Mazes, searches and figures"},
+    {"Ctrl+G", "new maze, one path each way"},
+    {"Alt+G", "new maze with loops (-l 10)"},
+    {"F7", "next generator for these"},
+    {"F8", "next search for F5 and F6"},
+    {"i", "figures: dead ends, loops"},
+    {"Alt+C", "copy the map to clipboard"},
     {"", "The title bar"},
     {"name*", "*: edits not saved"},
     {"path 82", "steps of the shortest path"},
     {"no path", "the target is out of reach"},
     {"no start", "no M (no target: no X)"},
     {"2 starts", "the solver takes the last"},
-    {"", ""},
-    {"", "The mouse"},
-    {"left click", "as Space; M and X stay"},
-    {"left drag", "paint what the first became"},
-    {"right drag", "make cells free"},
-    {"Shift+drag", "select text, as usual"},
 };
 
 constexpr int FIRST_ROW = 2;
@@ -104,23 +104,24 @@ static_assert(FitsTwoColumns(), "the help no longer fits its two columns");
 
 std::string LineText(const HelpLine& line) {
     std::string key = line.key;
-    if (key.empty()) {
-        return std::string(" ") + line.text;
-    }
     return " " + key + std::string(KEY_WIDTH - key.size(), ' ') + line.text;
 }
 
 }  // namespace
 
+// Every cell is blank before the help is drawn, so each line is drawn alone at its place. The
+// headings are white, which sets the groups apart with no blank lines between them.
 void DrawHelp() {
-    std::string rows[HELP_ROWS];
-    LayOut([&rows](const HelpLine& line, int column, int row) {
-        rows[row] = FitToWidth(rows[row], column * COLUMN_WIDTH) + LineText(line);
+    LayOut([](const HelpLine& line, int column, int row) {
+        MoveCursor(1 + column * COLUMN_WIDTH, FIRST_ROW + row);
+        if (*line.key) {
+            WritePlain(LineText(line));
+            return;
+        }
+        SetForeground(COLOUR_WHITE);
+        WriteColoured(std::string(" ") + line.text);
+        SetForeground(COLOUR_LIGHT_GREY);
     });
-    for (int at = 0; at < HELP_ROWS; at++) {
-        MoveCursor(1, FIRST_ROW + at);
-        WritePlain(FitToWidth(rows[at], SCREEN_COLUMNS));
-    }
     MoveCursor(PROMPT_COLUMN, SCREEN_ROWS);
     WritePlain("any key returns");
 }

@@ -15,6 +15,7 @@
 
 #include "console/console.h"
 #include "editor/editor.h"
+#include "maze/searches.h"
 
 extern char** environ;
 
@@ -51,12 +52,19 @@ bool IsExecutableFile(const std::string& path) {
 
 // Starts the solver with the file name as one argument, never through a shell, so that no
 // character of the name means anything but itself; without "-d 0" it pauses after each cell by
-// its own default. The solver starts with every signal at its default and none blocked,
-// whatever the editor ignores meanwhile. Returns an error number.
-int StartSolver(const std::string& solver, const std::string& fileName, bool animated, pid_t& pid) {
-    const char* instant[] = {SOLVER_NAME, "-d", "0", "-m", fileName.c_str(), nullptr};
-    const char* watched[] = {SOLVER_NAME, "-m", fileName.c_str(), nullptr};
-    const char** argv = animated ? watched : instant;
+// its own default. The default search goes without "-a", so that the solver runs as it always
+// has for one who never chose another. The solver starts with every signal at its default and
+// none blocked, whatever the editor ignores meanwhile. Returns an error number.
+int StartSolver(const std::string& solver, const Editor& editor, bool animated, pid_t& pid) {
+    const std::string search(SEARCH_NAMES[editor.search]);
+    std::vector<const char*> argv = {SOLVER_NAME};
+    if (editor.search != 0) {
+        argv.insert(argv.end(), {"-a", search.c_str()});
+    }
+    if (!animated) {
+        argv.insert(argv.end(), {"-d", "0"});
+    }
+    argv.insert(argv.end(), {"-m", editor.fileName.c_str(), nullptr});
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t all;
@@ -67,7 +75,7 @@ int StartSolver(const std::string& solver, const std::string& fileName, bool ani
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     // posix_spawn takes the arguments as char* const[] but leaves them unchanged.
-    char* const* arguments = const_cast<char* const*>(argv);
+    char* const* arguments = const_cast<char* const*>(argv.data());
     int error = posix_spawn(&pid, solver.c_str(), nullptr, &attributes, arguments, environ);
     posix_spawnattr_destroy(&attributes);
     return error;
@@ -164,7 +172,7 @@ void LaunchSolver(Editor& editor, bool animated) {
     SuspendConsole();
     pid_t pid = 0;
     std::string solver = FindSolver({OwnFile(), editor.startedAs, SearchPath()});
-    int startError = solver.empty() ? ENOENT : StartSolver(solver, editor.fileName, animated, pid);
+    int startError = solver.empty() ? ENOENT : StartSolver(solver, editor, animated, pid);
     running.pid = startError == 0 ? pid : 0;
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (startError == 0) {

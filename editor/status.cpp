@@ -1,21 +1,31 @@
-// What the solver would find in the grid as it stands, for the title bar: the grid read as the
-// solver reads the saved file, searched by the same search, and told from the same verdict.
+// What the solver would find in the grid as it stands, for the title bar and the figures of `i`:
+// the grid read as the solver reads the saved file, searched by the same search, told from the
+// same verdict and counted by the same figures.
 #include <string>
 
 #include "editor/editor.h"
+#include "maze/figures.h"
 #include "maze/map_file.h"
 #include "maze/search.h"
 
+namespace {
+
 // The cells go in the order the file holds them, row by row, each as the byte saved for it, so
 // that the last start and the last target read are the ones the solver uses.
-std::string PathStatus(const Grid<CellKind>& grid) {
-    Maze maze;
+void ReadAsSolver(const Grid<CellKind>& grid, Maze& maze) {
     FillWalls(maze);
     for (int row = 0; row < ROWS; row++) {
         for (int column = 0; column < COLUMNS; column++) {
             PlaceMapByte(maze, column, row, ByteOfKind(grid[column][row]));
         }
     }
+}
+
+}  // namespace
+
+std::string PathStatus(const Grid<CellKind>& grid) {
+    Maze maze;
+    ReadAsSolver(grid, maze);
     FloodFill(maze);
     TracePath(maze);
     Verdict verdict = VerdictOf(maze);
@@ -44,4 +54,24 @@ std::string PathStatus(const Grid<CellKind>& grid) {
         text += ", " + std::to_string(verdict.targets) + " targets";
     }
     return text;
+}
+
+// The path's cells, start and target included, are its steps and one; its share is of the free
+// cells, as mazerun --stats gives it.
+std::string FiguresText(const Grid<CellKind>& grid) {
+    Maze maze;
+    ReadAsSolver(grid, maze);
+    MazeFigures figures = CountFigures(maze);
+    auto number = [](int value) { return std::to_string(value); };
+    auto percent = [&figures](int part) {
+        return " (" + std::to_string(Percent(part, figures.freeCells)) + "%)";
+    };
+    std::string text = "free " + number(figures.freeCells) + ", dead ends " +
+                       number(figures.deadEnds) + percent(figures.deadEnds) + ", junctions " +
+                       number(figures.junctions) + ", loops " + number(figures.loops) + ", parts " +
+                       number(figures.components) + ", ";
+    if (!figures.path) {
+        return text + "no path";
+    }
+    return text + "path " + number(figures.pathSteps) + percent(figures.pathSteps + 1);
 }

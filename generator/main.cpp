@@ -37,7 +37,8 @@ constexpr char USAGE[] =
     "      --version         show the version and exit\n"
     "\n"
     "Long options also take their value as --name=VALUE. mazepad's Ctrl+G makes\n"
-    "the maze of mazegen -s SEED, its Alt+G that of mazegen -s SEED -l 10.\n"
+    "the maze of mazegen -a NAME -s SEED, its Alt+G that of mazegen -a NAME -s SEED\n"
+    "-l 10, and says \"NAME, seed SEED\" (its F7 chooses NAME).\n"
     "See mazegen(1).\n";
 
 struct Request {

@@ -21,6 +21,7 @@ constexpr char F3[] = "\x1bOR";
 constexpr char F4[] = "\x1bOS";
 constexpr char F5[] = "\x1b[15~";
 constexpr char F6[] = "\x1b[17~";
+constexpr char F8[] = "\x1b[19~";
 constexpr char RIGHT[] = "\x1b[C";
 // A row deleted and a target placed: edits the grid shows at once.
 constexpr char EDITS[] = "\x1b[B\x19x";

@@ -1,5 +1,6 @@
 // The help screen of F1 and "?": every key and the title's words on it, and the key after it
 // only bringing the grid back.
+#include <algorithm>
 #include <cstring>
 
 #include "console/keys.h"
@@ -43,14 +44,25 @@ TEST_P(HelpTest, ShowsEveryKeyAndTheNextKeyOnlyBringsTheGridBack) {
     ASSERT_TRUE(Press(GetParam().code, GetParam().scan));
     std::string help = HelpText();
     for (const char* shown :
-         {"arrows",     "Home End",  "PgUp PgDn",  "Space",     "M m",    "X x",    " . ",
-          "Insert",     "Ctrl+X",    "Alt+X",      "Ctrl+Y",    "Alt+Y",  "Ctrl+N", "u U",
-          "undo",       "Ctrl+R",    "redo",       "F1 ?",      "F2",     "F3",     "F4",
-          "F5",         "F6",        "Esc",        "Ctrl+Z",    "cancel", "name*",  "path 82",
-          "no path",    "no start",  "no target",  "2 starts",  "Ctrl+G", "Alt+G",  "depth-first",
+         {"arrows",     "Home End",  "PgUp PgDn",  "Space",     "M m",     "X x",    " . ",
+          "Insert",     "Ctrl+X",    "Alt+X",      "Ctrl+Y",    "Alt+Y",   "Ctrl+N", "u U",
+          "undo",       "Ctrl+R",    "redo",       "F1 ?",      "F2",      "F3",     "F4",
+          "F5",         "F6",        "Esc",        "Ctrl+Z",    "cancel",  "name*",  "path 82",
+          "no path",    "no start",  "no target",  "2 starts",  "Ctrl+G",  "Alt+G",  "F7",
+          "generator",  "F8",        "search",     " i ",       "figures", "Alt+C",  "clipboard",
           "left click", "left drag", "right drag", "Shift+drag"}) {
         EXPECT_NE(help.find(shown), std::string::npos) << shown << " missing from\n" << help;
     }
+    // The headings stand out in white; the keys and what they do are in the usual grey.
+    for (const char* heading : {"Moving the cursor", "Editing", "The mouse", "Files and the rest",
+                                "Mazes, searches and figures", "The title bar"}) {
+        size_t at = help.find(std::string(" ") + heading);
+        ASSERT_NE(at, std::string::npos) << heading;
+        int row = 2 + static_cast<int>(std::count(help.begin(), help.begin() + at, '\n'));
+        int column = 2 + static_cast<int>(at - help.rfind('\n', at) - 1);
+        EXPECT_EQ(CellAt(column, row).attribute, COLOUR_WHITE) << heading;
+    }
+    EXPECT_EQ(CellAt(2, 3).attribute, COLOUR_LIGHT_GREY);
     EXPECT_EQ(RowText(SCREEN_ROWS), "    any key returns" + std::string(61, ' '));
     EXPECT_EQ(RowText(1), title);
 

@@ -363,17 +363,20 @@ TEST_F(FileKeys, FailingSaveSaysWhyUntilTheNextKey) {
 }
 
 // F5 runs the solver without a delay, F6 with the solver's own, so that the flood is watched:
-// its title shows the delay while it runs.
+// its title shows the delay while it runs. After F8 they run the search it chose, by name.
 struct SolveKey {
     const char* name;
-    const char* key;
+    std::string key;
     const char* arguments;  // as the solver gets them, a line each
     bool watched;
+    const char* result;  // as the solver's title says it for the corridor
 };
 
 const SolveKey SOLVE_KEYS[] = {
-    {"F5", F5, "-d\n0\n-m\na b;c\n", false},
-    {"F6", F6, "-m\na b;c\n", true},
+    {"F5", F5, "-d\n0\n-m\na b;c\n", false, "shortest path 18 steps"},
+    {"F6", F6, "-m\na b;c\n", true, "shortest path 18 steps"},
+    {"F8F5", F8 + std::string(F5), "-a\ndfs\n-d\n0\n-m\na b;c\n", false, "dfs: path 18 steps"},
+    {"F8F8F6", F8 + std::string(F8) + F6, "-a\nastar\n-m\na b;c\n", true, "astar: path 18 steps"},
 };
 
 void PrintTo(const SolveKey& key, std::ostream* out) {
@@ -395,6 +398,7 @@ TEST_P(SolveKeyTest, SolverShowsTheSavedMazeAndAKeyReturnsToTheEditor) {
     size_t before = Output(*run).size();
     SendKeys(*run, GetParam().key);
     EXPECT_TRUE(ShowsSolvedCorridor(*run, "maze.mzw"));
+    EXPECT_TRUE(WaitForRowText(*run, 1, GetParam().result, TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(Output(*run).find("delay 50 ms", before) != std::string::npos, GetParam().watched);
     EXPECT_EQ(Read("maze.mzw"), MapText(picture));
     EXPECT_TRUE(AltScreen(*run));

@@ -136,6 +136,11 @@ void CloseTmux(TmuxSession* session) {
     delete session;
 }
 
+std::optional<std::string> TmuxCommand(const TmuxSession& session,
+                                       const std::vector<std::string>& args) {
+    return RunTmux(session, args);
+}
+
 bool SendKeysTmux(const TmuxSession& session, std::string_view bytes) {
     // Hex keys go to the pane unchanged, where literal ones would be read as key names.
     std::vector<std::string> args = {"send-keys", "-t", SESSION, "-H"};

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pty_screen.h"
 
@@ -27,6 +28,10 @@ using TmuxHandle = std::unique_ptr<TmuxSession, TmuxCloser>;
 // in ChildEnvironment({}). The pane stays after the command ends so its exit status can be
 // read. Returns null when tmux cannot be started.
 TmuxHandle StartTmux(const std::string& shellCommand, int cols = 80, int rows = 25);
+// Runs one tmux command on the session's server, as {"show-buffer"}: what it printed, or nothing
+// when it failed.
+std::optional<std::string> TmuxCommand(const TmuxSession& session,
+                                       const std::vector<std::string>& args);
 // Types bytes as a terminal sends them, byte for byte.
 bool SendKeysTmux(const TmuxSession& session, std::string_view bytes);
 // The pane's text, trailing spaces trimmed; with colours, as SGR sequences before the text.

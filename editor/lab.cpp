@@ -1,0 +1,21 @@
+// The maze lab's keys: which generator Ctrl+G and Alt+G use, which search F5 and F6 run, and
+// the figures of the grid.
+#include <string>
+
+#include "editor/editor.h"
+#include "maze/generate.h"
+#include "maze/searches.h"
+
+void ChooseGenerator(Editor& editor) {
+    editor.generator = (editor.generator + 1) % GENERATORS;
+    editor.message = "generator " + std::string(GENERATOR_NAMES[editor.generator]);
+}
+
+void ChooseSearch(Editor& editor) {
+    editor.search = (editor.search + 1) % SEARCHES;
+    editor.message = "search " + std::string(SEARCH_NAMES[editor.search]);
+}
+
+void ShowFigures(Editor& editor) {
+    editor.message = FiguresText(editor.grid);
+}
