@@ -29,8 +29,11 @@ constexpr char USAGE[] =
     "backtracker, a fresh seed each time), Alt+G one with loops, as mazegen -s SEED\n"
     "-l 10; u or U undo; Ctrl+R redo; F1 or ? help; F2 save; F3 save as; F4 load;\n"
     "F5 save and solve; F6 save and watch the solver; Esc quit. With\n"
-    "unsaved edits Esc and F4 ask first. At the Save As and Load prompts Esc or\n"
-    "Ctrl+C cancels. The title bar shows the file name (* when edits are unsaved)\n"
+    "unsaved edits Esc and F4 ask first. At the Save As and Load prompts the whole\n"
+    "line is the name (spaces kept); Esc or Ctrl+C cancels. Before replacing a file\n"
+    "the editor did not last read or write, a save asks: only y overwrites.\n"
+    "A file is read as mazerun reads it: cells it does not reach are walls.\n"
+    "The title bar shows the file name (* when edits are unsaved)\n"
     "and whether the maze can be solved: \"path 82\" (steps), \"no path\",\n"
     "\"no start\", \"no target\", \"2 starts\".\n"
     "Mouse: left press toggles a cell (a start or target stays), left drag paints\n"
@@ -40,7 +43,8 @@ constexpr char USAGE[] =
     "\n"
     "Ended by a signal or the end of its input with edits unsaved, it keeps them in\n"
     "FILE.save, else in $XDG_STATE_HOME/mazeworth (~/.local/state/mazeworth), else in\n"
-    "$TMPDIR/mazeworth-UID (/tmp/mazeworth-UID), and says where.\n"
+    "$TMPDIR/mazeworth-UID (/tmp/mazeworth-UID), and says where; started again, it\n"
+    "says so, and F4 then Enter takes the edits back.\n"
     "With NO_COLOR set (not empty), draws without colours.\n";
 
 // The editor as the command line sets it up: the file to edit, named once or not at all.
@@ -87,10 +91,16 @@ int main(int argc, char** argv) {
     }
     HideCursor();
     ClearMaze(editor);
-    // A file that cannot be read at start-up is no error: the editor starts on the walls.
-    std::string ignored;
-    LoadMaze(editor, ignored);
-    editor.message = RecoveryNotice(editor);
+    // A file that cannot be read at start-up is no error: the editor starts on the walls, and
+    // row 25 says why, unless there are unsaved edits to take back.
+    std::string why;
+    if (LoadMaze(editor, why) != LoadOutcome::FAILED) {
+        why.clear();
+    }
+    std::string recovery;
+    std::string notice = RecoveryNotice(editor, recovery);
+    editor.message = notice.empty() ? why : notice;
+    editor.recoveryOffered = notice.empty() ? "" : recovery;
     WatchForSignals(editor);
     if (RunKeyLoop(editor) == LoopEnd::ESCAPE) {
         ClearScreen();
