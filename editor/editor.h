@@ -135,8 +135,9 @@ struct Editor {
     Stroke stroke;
 };
 
-// The file name, the recovery places for it, and the file as it is on disk now. A longer name than
-// FILE_NAME_MAX is refused (false) rather than cut, since the shortened name could be another file.
+// The file name and the recovery places for it; a new name has nothing read or written under it
+// yet. A longer name than FILE_NAME_MAX is refused (false) rather than cut, since the shortened
+// name could be another file.
 bool SetFileName(Editor& editor, std::string_view name);
 
 enum class LoadOutcome { READ, NO_FILE, FAILED };
@@ -157,7 +158,8 @@ LoadOutcome LoadMaze(Editor& editor, std::string& message);
 // then says when the save failed or was not done, or nothing.
 std::string SaveMaze(Editor& editor);
 // Writes the grid to name, which becomes the file's name only when the save worked; a save that
-// fails changes nothing. Asks nothing: the caller has made sure. Returns "saved NAME" or why not.
+// fails changes nothing. Asks nothing: the caller has made sure. Returns why the save failed, or
+// nothing. A recovery file taken back is removed once its map is saved.
 std::string SaveMazeTo(Editor& editor, const std::string& name);
 // Whether a save to name would replace a file the editor did not last read or write there, or
 // one changed on disk since.
