@@ -1,12 +1,15 @@
-// Loading a map, the flood and the trace-back, with the console drawing into /dev/null.
+// Loading a map, the flood and the trace-back, with the console drawing into /dev/null; and each
+// search on the same 1,000 generated mazes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
+#include "maze/generate.h"
 #include "solver/solver.h"
 
 namespace {
@@ -30,11 +33,11 @@ void LoadFloodTrace(benchmark::State& state, const std::string& map, bool drawin
             break;
         }
         if (drawing) {
-            AnimateFlood(solver);
+            AnimateSearch(solver);  // the path traced too
         } else {
             FloodFill(solver.maze);
+            TracePath(solver.maze);
         }
-        TracePath(solver.maze);
         FlushConsole();
         reached = solver.maze.reached;
         benchmark::DoNotOptimize(solver.maze.grid);
@@ -42,6 +45,60 @@ void LoadFloodTrace(benchmark::State& state, const std::string& map, bool drawin
     state.counters["cells"] = reached;
     CloseConsole();
     close(sink);
+}
+
+constexpr int MAZES = 1000;
+
+// The mazes of the seeds 0 to 999, each generator in turn, perfect or with that share of loops,
+// loaded as the solver loads a map.
+std::vector<Maze> GeneratedMazes(int loopPercent) {
+    std::vector<Maze> mazes;
+    Grid<CellKind> grid;
+    for (int seed = 0; seed < MAZES; seed++) {
+        GenerateMaze(grid, {seed % GENERATORS, static_cast<uint64_t>(seed), loopPercent});
+        Maze& maze = mazes.emplace_back();
+        FillWalls(maze);
+        for (int column = 0; column < COLUMNS; column++) {
+            for (int row = 0; row < ROWS; row++) {
+                PlaceMapByte(maze, column, row, ByteOfKind(grid[column][row]));
+            }
+        }
+    }
+    return mazes;
+}
+
+// One iteration runs the search whole, its route marked, on each of the 1,000 mazes, so its
+// milliseconds are the microseconds of one search. The counters are averages over the mazes,
+// worked out once before the timing: the cells reached, the route's steps where there is one,
+// and the share of mazes where the search found a route and where that route is a shortest one.
+void SolveGenerated(benchmark::State& state, Search search, int loopPercent) {
+    std::vector<Maze> mazes = GeneratedMazes(loopPercent);
+    double reached = 0;
+    double steps = 0;
+    int found = 0;
+    int shortest = 0;
+    for (const Maze& loaded : mazes) {
+        Maze flooded = loaded;
+        SolveMaze(flooded, Search::BFS);
+        Maze searched = loaded;
+        SolveMaze(searched, search);
+        int route = PathSteps(searched);
+        reached += searched.reached;
+        steps += route;
+        found += route > 0;
+        shortest += route > 0 && route == PathSteps(flooded);
+    }
+    for (auto _ : state) {
+        for (const Maze& loaded : mazes) {
+            Maze maze = loaded;
+            SolveMaze(maze, search);
+            benchmark::DoNotOptimize(maze.grid);
+        }
+    }
+    state.counters["reached"] = reached / MAZES;
+    state.counters["steps"] = found > 0 ? steps / found : 0;
+    state.counters["found_pct"] = 100.0 * found / MAZES;
+    state.counters["shortest_pct"] = 100.0 * shortest / MAZES;
 }
 
 // The pause after each cell, as the flood waits it: to deadlines a delay apart, counted from the
@@ -71,6 +128,15 @@ void RegisterAll() {
     std::string free = std::string(BENCH_DIR) + "/free.txt";
     benchmark::RegisterBenchmark("Drawn/free", LoadFloodTrace, free, true);
     benchmark::RegisterBenchmark("Silent/free", LoadFloodTrace, free, false);
+    for (int search = 0; search < SEARCHES; search++) {
+        for (int loops : {0, 10}) {
+            std::string name =
+                "Search/" + std::string(SEARCH_NAMES[search]) + "/loops:" + std::to_string(loops);
+            benchmark::RegisterBenchmark(name.c_str(), SolveGenerated, static_cast<Search>(search),
+                                         loops)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
 }
 
 }  // namespace

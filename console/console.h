@@ -64,6 +64,8 @@ struct ScreenCell {
     uint16_t attribute;
 };
 
+struct Cast;  // console/cast.h
+
 struct ConsoleOptions {
     const char* programName = "";  // prefix of error messages
     bool alternateScreen = false;  // keep the user's shell screen aside while running
@@ -71,6 +73,9 @@ struct ConsoleOptions {
     // Mouse presses, drags and releases as events of their own: the terminal is asked for them
     // while keys are read from it. Without it, mouse reports are dropped as no key.
     bool mouseReports = false;
+    // A recording begun with StartCast: each write to the terminal goes into it too, up to the
+    // last screen before CloseConsole, which gives the terminal back unrecorded.
+    Cast* cast = nullptr;
 };
 
 // Takes over the terminal on standard output. When standard output is a terminal smaller than
@@ -128,16 +133,22 @@ void WaitUntil(ConsoleClock::time_point deadline);
 int TimesContinued();
 // Gives one event back: the next read returns it first, before anything typed after it.
 void UnreadEvent(const InputEvent& event);
-// Reads a line typed at the cursor with the console's own editing, drawn on the cursor's row up
-// to the column before the last: typed characters go in at the cursor; Backspace, Delete,
+// Reads a file name typed at the cursor with the console's own editing, drawn on the cursor's
+// row up to the column before the last: typed characters go in at the cursor; Backspace, Delete,
 // Ctrl+U (the whole line) and Ctrl+W (the word before the cursor) erase; Left, Right, Home and
-// End move within the line; a line wider than its room scrolls sideways. The terminal's cursor
-// shows meanwhile. Enter accepts a line with more than blanks in it, and on a blank one the line
-// waits on; Esc, Ctrl+C, and Ctrl+D on an empty line cancel. The keys come as ReadEvent gives
-// them, from a terminal or a pipe, and a resize or a return from the background paints the line
-// again as typed. At most maxLength bytes are taken; line gets what was typed without the blanks
-// before and after it, spaces within kept: the answer, whole. The line starts as start, with the
-// cursor after it, for an answer offered to be taken with Enter or edited.
+// End move within the line, as do Ctrl+A and Ctrl+E to its start and end. A line wider than its
+// room scrolls sideways, a "<" or ">" in the line's colours at the edge where text is hidden.
+// Tab completes the name before the cursor from the entries of its directory (CompleteName in
+// console/file_names.h); another Tab right after, when several entries match, lists them on the
+// row below the line (above it on the bottom row) until the next key or the end of the line,
+// when the row comes back as it was. The terminal's cursor shows meanwhile. Enter accepts a line
+// with more than blanks in it, and on a blank one the line waits on; Esc, Ctrl+C, and Ctrl+D on
+// an empty line cancel. The keys come as ReadEvent gives them, from a terminal or a pipe, and a
+// resize or a return from the background paints the line again as typed. At most maxLength
+// bytes are taken; line gets what was typed without the blanks before and after it, spaces
+// within kept, and a leading "~/" as the home directory (ExpandHome): the answer, whole. The
+// line starts as start, with the cursor after it, for an answer offered to be taken with Enter
+// or edited.
 enum class LineOutcome { ACCEPTED, CANCELLED, INPUT_ENDED };
 LineOutcome ReadLine(std::string& line, size_t maxLength, std::string_view start = {});
 
@@ -154,6 +165,9 @@ int DisplayWidth(std::string_view text);
 // environment names: names may be measured or shown on standard error before the console opens.
 // OpenConsole keeps the answer in console.utf8 for the renderer.
 bool Utf8();
+// The length of the valid UTF-8 character at the start of text, whatever the user's encoding;
+// 0 when none begins there.
+size_t Utf8Length(std::string_view text);
 // The text with every byte that could move or recolour a terminal shown as "?", as the screen
 // shows it: for names printed on standard error.
 std::string Printable(std::string_view text);

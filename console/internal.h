@@ -1,10 +1,11 @@
 // What the console's source files share: its state, and what each part offers the parts that
 // build on it. Not for the programs. The parts call one way only, each only parts above it in
-// this list: console.cpp (the window copy and the state) uses none; terminal.cpp uses
-// console.cpp; render.cpp uses terminal.cpp and console.cpp; keyboard.cpp uses render.cpp,
-// terminal.cpp, console.cpp and keys.cpp; line_input.cpp uses keyboard.cpp and console.cpp; and
-// session.cpp, where the programs open and close the console, uses terminal.cpp, render.cpp and
-// console.cpp.
+// this list: console.cpp (the window copy and the state) uses none; cast.cpp (the recording)
+// uses console.cpp; terminal.cpp uses cast.cpp and console.cpp; render.cpp uses terminal.cpp and
+// console.cpp; keyboard.cpp uses render.cpp, terminal.cpp, console.cpp and keys.cpp;
+// file_names.cpp uses none; line_input.cpp uses keyboard.cpp, file_names.cpp and console.cpp;
+// and session.cpp, where the programs open and close the console, uses terminal.cpp, render.cpp
+// and console.cpp.
 #pragma once
 
 #include <signal.h>
@@ -83,6 +84,8 @@ struct Console {
 
     bool mouseReports = false;    // the program takes mouse reports as events
     bool mouseReporting = false;  // the terminal has been asked to send them
+
+    Cast* cast = nullptr;  // where what the terminal is sent is recorded too
 };
 
 extern Console console;
@@ -125,6 +128,9 @@ void ResetWindow();
 bool TakeTerminal(const ConsoleOptions& options);
 // Gives the terminal back as it was found, for good.
 void GiveBackTerminal();
+// Writes the bytes to the terminal, and to the recording when there is one: everything the
+// terminal is sent goes this way, but for the hand-back when the program ends or is stopped.
+void SendTerminal(std::string_view bytes);
 // Hands the terminal over in its normal state, for another program to use meanwhile.
 void LendTerminal();
 // Deals with a resize or a return from the background, if one happened: the key mode applied

@@ -7,10 +7,13 @@
 #include "console/console.h"
 
 // The codes of plain keys the programs act on: control characters as a terminal sends them.
+constexpr int KEY_CTRL_A = 1;
 constexpr int KEY_CTRL_C = 3;
 constexpr int KEY_CTRL_D = 4;
+constexpr int KEY_CTRL_E = 5;
 constexpr int KEY_CTRL_G = 7;
 constexpr int KEY_BACKSPACE = 8;
+constexpr int KEY_TAB = '\t';
 constexpr int KEY_LINE_FEED = '\n';
 constexpr int KEY_ENTER = '\r';
 constexpr int KEY_CTRL_N = 14;

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "base/write_all.h"
 #include "console/internal.h"
 
 namespace {
@@ -801,7 +800,7 @@ void WriteOut() {
     }
     out.append(static_cast<size_t>(console.bells), '\a');
     console.bells = 0;
-    WriteAll(console.outputFd, out);
+    SendTerminal(out);
     out.clear();
 }
 

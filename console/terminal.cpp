@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "base/write_all.h"
+#include "console/cast.h"
 #include "console/internal.h"
 
 namespace {
@@ -217,7 +218,7 @@ void WaitWhileTooSmall() {
         std::string message = std::string(RESET_ATTRIBUTES) + SCROLL_WHOLE_SCREEN + ERASE_SCREEN +
                               "\x1b[H" + SizeMessage(columns, rows) +
                               (console.mouseReporting ? MOUSE_REPORTS_OFF : "");
-        WriteAll(console.outputFd, message);
+        SendTerminal(message);
         pollfd wait = {console.signalPipe[0], POLLIN, 0};
         poll(&wait, 1, -1);
         DrainSignalPipe();
@@ -257,6 +258,7 @@ bool TakeTerminal(const ConsoleOptions& options) {
     console.outputFd = options.outputFd;
     console.alternateScreen = options.alternateScreen;
     console.mouseReports = options.mouseReports;
+    console.cast = options.cast;
     console.mouseReporting = false;
     console.isTerminal = isatty(options.outputFd);
     console.utf8 = Utf8();
@@ -297,6 +299,7 @@ void GiveBackTerminal() {
     RemoveSignalHandlers();
     RestoreTerminalNow();
     console.open = false;
+    console.cast = nullptr;
     for (int& fd : console.signalPipe) {
         if (fd >= 0) {
             close(fd);
@@ -305,8 +308,26 @@ void GiveBackTerminal() {
     }
 }
 
+// A recording holds what the terminal received: where the terminal's output mapping turns each
+// line feed into a carriage return and a line feed, so does the recording, since a player takes
+// its bytes as they are.
+void SendTerminal(std::string_view bytes) {
+    WriteAll(console.outputFd, bytes);
+    if (console.cast == nullptr || bytes.empty()) {
+        return;
+    }
+    std::string received;
+    for (char c : bytes) {
+        if (c == '\n' && console.newlineReturns) {
+            received += '\r';
+        }
+        received += c;
+    }
+    RecordCast(*console.cast, received, ConsoleClock::now());
+}
+
 void LendTerminal() {
-    WriteAll(console.outputFd, HandBackModes());
+    SendTerminal(HandBackModes());
     console.mouseReporting = false;  // until the next key is awaited
     if (console.ttyFd >= 0) {
         tcsetattr(console.ttyFd, TCSANOW, &console.original);

@@ -1,4 +1,4 @@
-// The flood shown as it spreads: each cell's number written at it the moment the cell is
+// The search shown as it spreads: each cell's number written at it the moment the cell is
 // reached, then the delay. While the delay is waited, keys steer the flood: Space pauses and
 // resumes it; while it is paused, Right or "." draws the next cell and Left takes the last one
 // back; "+" halves the delay and "-" doubles it; Esc or Enter finish it at once. Any other key
@@ -172,13 +172,15 @@ bool NextCellDue(Pace& pace, ConsoleClock::time_point now, int continues) {
     return true;
 }
 
-// The flood is found whole first, so that a step back and forward again shows the same cells.
-void AnimateFlood(Solver& solver) {
+// The search is run whole first, so that a step back and forward again shows the same cells; its
+// route is marked only after the last cell is shown, since a step back draws a cell as the grid
+// holds it.
+void AnimateSearch(Solver& solver) {
     Animation animation = {.solver = solver};
-    FrontierQueue queue;
-    StartFlood(queue, solver.maze);
+    SearchRun run;
+    StartSearch(run, solver.maze, solver.search);
     FrontierItem numbered;
-    while (FloodStep(solver.maze, queue, numbered)) {
+    while (SearchStep(solver.maze, run, numbered)) {
         animation.cells.push_back(numbered);
     }
     // Nothing drawn yet: the first cell's wait ends one delay after it.
@@ -189,4 +191,5 @@ void AnimateFlood(Solver& solver) {
             SteerUntilNextCell(animation);
         }
     }
+    MarkRoute(solver.maze, run);
 }

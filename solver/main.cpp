@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/command_line.h"
 #include "base/info.h"
 #include "console/console.h"
+#include "maze/figures.h"
 #include "solver/solver.h"
 
 namespace {
@@ -17,59 +19,128 @@ constexpr char INSTALLED_MAP[] = MAZE_MAPS_DIR "/stdmap.txt";
 static_assert(sizeof INSTALLED_MAP <= MAP_NAME_MAX + 1, "the installed map's name is too long");
 
 constexpr char USAGE[] =
-    "usage: mazerun [-d MILLISECONDS] [[-m] MAPFILE]\n"
+    "usage: mazerun [-a NAME] [-d MILLISECONDS] [--cast FILE] [[-m] MAPFILE]...\n"
+    "       mazerun [-a NAME] --svg [--no-path] | --directions [[-m] MAPFILE]...\n"
+    "       mazerun --compare | --stats [[-m] MAPFILE]...\n"
     "Floods a maze breadth-first from its start, writing on each cell it reaches\n"
     "one more than the cell's distance from the start (the start shows 1), then\n"
-    "marks a shortest path back from the target and waits for a key.\n"
+    "marks a shortest path back from the target and waits for a key. With -a,\n"
+    "another search runs the same way and marks the route it found.\n"
     "\n"
-    "  [-m] MAPFILE     the map file to solve (default maps/stdmap.txt below the\n"
-    "                   working directory, else\n"
-    "                   " MAZE_MAPS_DIR
+    "  [-m] MAPFILE          the map file to solve (default maps/stdmap.txt below\n"
+    "                        the working directory, else\n"
+    "                        " MAZE_MAPS_DIR
     "/stdmap.txt)\n"
-    "  -d MILLISECONDS  pause after each cell (default 50; 0 for none)\n"
-    "  -h, --help       show this help and exit\n"
-    "  --version        show the version and exit\n"
+    "  -a, --algorithm NAME  the search: bfs (the default), dfs, astar, greedy,\n"
+    "                        bidir or wall\n"
+    "  -d MILLISECONDS       pause after each cell (default 50; 0 for none)\n"
+    "      --compare         print every search's path steps and cells reached on\n"
+    "                        one map, and whether its path is a shortest one\n"
+    "      --stats           print the maps' figures: free cells, dead ends,\n"
+    "                        junctions, loops, components, shortest path, path share\n"
+    "      --svg             print the solved maze as an SVG picture for an A4 page\n"
+    "      --no-path         with --svg: leave the path out, to solve it in pencil\n"
+    "      --directions      print the route as moves (\"right 3, down 5, ...\")\n"
+    "      --cast FILE       record the run to FILE, a new asciicast v2 file, as well\n"
+    "  -h, --help            show this help and exit\n"
+    "      --version         show the version and exit\n"
     "\n"
-    "Options and the map file come in any order; -- ends the options, so that\n"
-    "mazerun -- -x solves a map named -x. An unknown option, an option without its\n"
-    "value or a second map file is an error (exit status 2). With standard output\n"
-    "not a terminal, prints the solved maze as text instead.\n"
+    "Options and map files come in any order; -- ends the options, so that\n"
+    "mazerun -- -x solves a map named -x. An unknown option or search, an option\n"
+    "without its value, or two of --compare, --stats, --svg, --directions and\n"
+    "--cast (or -a with --compare or --stats) is an error (exit status 2). With\n"
+    "standard output not a terminal, prints the solved maze as text instead, for\n"
+    "each map named, each after a line \"==> MAPFILE <==\" when there are several;\n"
+    "--compare, --stats, --svg and --directions print, and draw nothing, wherever\n"
+    "standard output goes. A second map file is an error on a terminal and with\n"
+    "--compare, --svg or --cast. While the map file is not a readable map, asks\n"
+    "for another; at that prompt Tab completes a file name (a second Tab lists the\n"
+    "matches) and ~/ is the home directory.\n"
     "\n"
-    "Keys while the flood is drawn with a pause: Space pauses and resumes; while\n"
+    "Keys while the search is drawn with a pause: Space pauses and resumes; while\n"
     "paused, Right or . draws the next cell and Left takes the last one back;\n"
     "+ halves the pause and - doubles it (1 ms to 2 s); Esc or Enter finish at\n"
     "once. Any other key finishes at once too and ends the program as soon as the\n"
     "solved maze is shown. See mazerun(1).\n"
     "With NO_COLOR set (not empty), draws without colours.\n";
 
-// Output to a file or a pipe gets the solved maze as text: no escape sequences, no pauses and
-// no key to wait for, and no prompt, since nobody may be there to answer it. Output that cannot
-// be written whole (a full disk, a reader gone) is an error, not a result.
-int RunHeadless(Solver& solver) {
-    if (!MapReady(solver)) {
-        if (solver.mapGiven) {
-            fprintf(stderr, "mazerun: %s is not a readable map file\n",
-                    Printable(solver.mapName).c_str());
-        } else {
-            fprintf(stderr, "mazerun: neither %s nor %s is a readable map file\n", DEFAULT_MAP_NAME,
-                    INSTALLED_MAP);
-        }
-        return 1;
+// What text output gives for the map loaded, and what it is called when it cannot be written.
+std::string TextOf(Solver& solver, const char*& what) {
+    if (solver.compare) {
+        what = "the comparison";
+        return FormatComparison(solver.maze);
     }
-    FloodFill(solver.maze);
-    TracePath(solver.maze);
-    std::string text = FormatSolvedRows(solver) + ResultText(solver) + "\n";
-    if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
-        fprintf(stderr, "mazerun: cannot write the solved maze: %s\n", strerror(errno));
-        return 1;
+    if (solver.stats) {
+        what = "the figures";
+        return FormatFigures(CountFigures(solver.maze));
     }
-    return 0;
+    what = "the solved maze";
+    SolveMaze(solver.maze, solver.search);
+    if (solver.svg) {
+        what = "the picture";
+        return SvgPicture(solver);
+    }
+    if (solver.directions) {
+        what = "the directions";
+        return DirectionsText(solver) + "\n" + ResultText(solver) + "\n";
+    }
+    return FormatSolvedRows(solver) + ResultText(solver) + "\n";
 }
 
-int RunOnTerminal(Solver& solver) {
-    if (!OpenConsole({.programName = "mazerun"})) {
-        return 1;
+// A comparison of nothing: without a start or a target no search looks for a path, so every
+// row says "-", and only this line says why.
+void NoteMissingMarkers(const Solver& solver) {
+    Verdict verdict = VerdictOf(solver.maze);
+    if (solver.compare && (verdict.starts == 0 || verdict.targets == 0)) {
+        fprintf(stderr, "mazerun: %s: %s\n", Printable(solver.mapName).c_str(),
+                FindingText(verdict, Search::BFS).c_str());
     }
+}
+
+// Output to a file or a pipe gets the solved maze as text: no escape sequences, no pauses and
+// no key to wait for, and no prompt, since nobody may be there to answer it. So do --compare,
+// --stats, --svg and --directions wherever their output goes. Each map named is read and its text
+// written in turn, after its name when there are several; one that cannot be read is told and the
+// rest still done. Output that cannot be written whole (a full disk, a reader gone) is an error,
+// not a result, and ends the run.
+int RunText(Solver& solver) {
+    std::vector<std::string> names = solver.mapNames;
+    if (names.empty()) {
+        names.push_back(solver.mapName);  // the default map, or the installed one
+    }
+    int status = 0;
+    for (const std::string& name : names) {
+        solver.mapName = name;
+        solver.maze = Maze();
+        FillWalls(solver.maze);
+        if (!MapReady(solver)) {
+            if (solver.mapGiven) {
+                fprintf(stderr, "mazerun: %s is not a readable map file\n",
+                        Printable(name).c_str());
+            } else {
+                fprintf(stderr, "mazerun: neither %s nor %s is a readable map file\n",
+                        DEFAULT_MAP_NAME, INSTALLED_MAP);
+            }
+            status = 1;
+            continue;
+        }
+        NoteMissingMarkers(solver);
+        const char* what = nullptr;
+        std::string text = TextOf(solver, what);
+        if (names.size() > 1) {
+            text = "==> " + Printable(name) + " <==\n" + text;
+        }
+        if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
+            fprintf(stderr, "mazerun: cannot write %s: %s\n", what, strerror(errno));
+            return 1;
+        }
+    }
+    return status;
+}
+
+// The search on the screen, from the map's prompt to the key after the solved maze; 1 when no
+// map was given.
+int ShowRun(Solver& solver) {
     HideCursor();
     if (!SettleMap(solver)) {
         WritePlain("\n");
@@ -78,8 +149,7 @@ int RunOnTerminal(Solver& solver) {
         return 1;
     }
     DrawSolverScreen(solver);
-    AnimateFlood(solver);
-    TracePath(solver.maze);
+    AnimateSearch(solver);
     solver.solved = true;
     DrawSolverScreen(solver);
     ReadEvent();
@@ -87,16 +157,44 @@ int RunOnTerminal(Solver& solver) {
     return 0;
 }
 
+// With --cast the run is recorded as it is drawn, the file made before anything is, and what
+// could not be recorded said once the terminal is the user's again.
+int RunOnTerminal(Solver& solver) {
+    Cast cast;
+    if (solver.cast && !OpenCastFile(solver, cast)) {
+        return 1;
+    }
+    if (!OpenConsole({.programName = "mazerun", .cast = solver.cast ? &cast : nullptr})) {
+        if (solver.cast) {
+            DropCastFile(solver, cast);
+        }
+        return 1;
+    }
+    int status = ShowRun(solver);
+    if (solver.cast && !CloseCastFile(solver, cast)) {
+        return 1;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Solver solver;
-    int status = AnswerCommandLine(ReadOptions(solver, argc, argv), "mazerun", USAGE);
+    bool terminal = isatty(STDOUT_FILENO);
+    int status = AnswerCommandLine(ReadOptions(solver, argc, argv, terminal), "mazerun", USAGE);
     if (status != KEEP_RUNNING) {
         return status;
     }
     IgnoreWriteSignals();
     FillWalls(solver.maze);
     PickInstalledMap(solver, INSTALLED_MAP);
-    return isatty(STDOUT_FILENO) ? RunOnTerminal(solver) : RunHeadless(solver);
+    bool text = !terminal || solver.compare || solver.stats || solver.svg || solver.directions;
+    if (text && solver.cast) {
+        // A recording with no screen to record would hold nothing the user asked for.
+        fprintf(stderr,
+                "mazerun: --cast records the screen, but standard output is not a terminal\n");
+        return 1;
+    }
+    return text ? RunText(solver) : RunOnTerminal(solver);
 }

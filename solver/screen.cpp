@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "maze/route.h"
 #include "solver/solver.h"
 
 namespace {
@@ -42,14 +43,17 @@ std::string FloodState(const Solver& solver) {
     return solver.paused ? "paused  " + state : state;
 }
 
-// While the flood runs the title names the map, and at its right end shows the delay when there
-// is one; afterwards it tells what the flood found. A long name gives way to the delay, cut in
-// the middle, where the ends that tell names apart stay; the last column stays blank as the
-// first is.
+// While the flood runs the title names the map, after the search unless it is bfs, and at its
+// right end shows the delay when there is one; afterwards it tells what the search found. A long
+// name gives way to the delay, cut in the middle, where the ends that tell names apart stay; the
+// last column stays blank as the first is.
 std::string TitleText(const Solver& solver) {
     std::string text = std::string(SOLVER_TITLE) + "  ";
     if (solver.solved) {
         return FitToWidth(text + ResultText(solver, SCREEN_COLUMNS - text.size()), SCREEN_COLUMNS);
+    }
+    if (solver.search != Search::BFS) {
+        text += std::string(NameOf(solver.search)) + ": ";
     }
     std::string state = solver.delay > 0 ? "  " + FloodState(solver) : " ";
     int room = SCREEN_COLUMNS - static_cast<int>(text.size() + state.size());
@@ -110,25 +114,29 @@ std::string FormatSolvedRows(const Solver& solver) {
     return text;
 }
 
-std::string ResultText(const Solver& solver, size_t width) {
-    Verdict verdict = VerdictOf(solver.maze);
-    std::vector<std::string> clauses;
+std::string FindingText(const Verdict& verdict, Search search) {
     switch (verdict.finding) {
         case Finding::PATH:
-            clauses.push_back("shortest path " + Counted(verdict.steps, " step", " steps"));
-            break;
+            // Only the flood's path is sure to be a shortest one.
+            return (search == Search::BFS ? "shortest path " : "path ") +
+                   Counted(verdict.steps, " step", " steps");
         case Finding::NO_PATH:
-            clauses.push_back("no path");
-            break;
+            return "no path";
         case Finding::NO_START:
-            clauses.push_back("no start (M) in the map");
-            break;
+            return "no start (M) in the map";
         case Finding::NO_TARGET:
-            clauses.push_back("no target (X) in the map");
-            break;
+            return "no target (X) in the map";
         case Finding::NO_START_NO_TARGET:
-            clauses.push_back("no start (M) and no target (X) in the map");
-            break;
+            return "no start (M) and no target (X) in the map";
+    }
+    return "";
+}
+
+std::string ResultText(const Solver& solver, size_t width) {
+    Verdict verdict = VerdictOf(solver.maze);
+    std::vector<std::string> clauses = {FindingText(verdict, solver.search)};
+    if (solver.search != Search::BFS) {
+        clauses.front() = std::string(NameOf(solver.search)) + ": " + clauses.front();
     }
     if (verdict.starts > 1) {
         clauses.push_back("last of " + std::to_string(verdict.starts) + " starts");
@@ -140,6 +148,20 @@ std::string ResultText(const Solver& solver, size_t width) {
     std::string text = clauses.front();
     for (size_t i = 1; i < clauses.size() && text.size() + 2 + clauses[i].size() <= width; i++) {
         text += ", " + clauses[i];
+    }
+    return text;
+}
+
+std::string DirectionsText(const Solver& solver) {
+    Verdict verdict = VerdictOf(solver.maze);
+    if (verdict.finding != Finding::PATH) {
+        return ResultText(solver, 0);
+    }
+    constexpr const char* WORDS[] = {"left", "right", "up", "down"};
+    std::string text;
+    for (const Leg& leg : Legs(Route(solver.maze))) {
+        text += (text.empty() ? "" : ", ") + std::string(WORDS[static_cast<int>(leg.heading)]) +
+                " " + std::to_string(leg.moves);
     }
     return text;
 }

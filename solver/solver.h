@@ -2,10 +2,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/command_line.h"
+#include "console/cast.h"
 #include "console/console.h"
-#include "maze/search.h"
+#include "maze/searches.h"
 
 constexpr char DEFAULT_MAP_NAME[] = "maps/stdmap.txt";
 constexpr size_t MAP_NAME_MAX = 255;
@@ -19,16 +21,33 @@ constexpr int MAX_DELAY_MS = 2000;
 
 struct Solver {
     Maze maze;
-    int delay = DEFAULT_DELAY_MS;  // after each cell the flood reaches
-    std::string mapName = DEFAULT_MAP_NAME;
-    bool mapGiven = false;  // the command line named the map
-    bool paused = false;    // the flood is held by a key
-    bool solved = false;    // the path is traced, so the title tells the result
+    int delay = DEFAULT_DELAY_MS;            // after each cell the flood reaches
+    std::string mapName = DEFAULT_MAP_NAME;  // the map being solved
+    bool mapGiven = false;                   // the command line named the map
+    bool paused = false;                     // the flood is held by a key
+    bool solved = false;                     // the path is traced, so the title tells the result
+    // The search lab: which search runs, or every search side by side, or the maze's figures;
+    // with text output, one map after another.
+    Search search = Search::BFS;
+    bool searchGiven = false;
+    bool compare = false;
+    bool stats = false;
+    std::vector<std::string> mapNames;  // as the command line names them, in order
+    // Ways to share the solved maze: on standard output instead of the screen, a picture or
+    // the route in words; or the run on the screen recorded to a file as well.
+    bool svg = false;
+    bool noPath = false;  // the picture without the path, to solve in pencil
+    bool directions = false;
+    bool cast = false;
+    std::string castName;
 };
 
 // Takes the arguments after the program name, in any order: "-m" and a map name, or a map name
-// alone, once; "-d" and milliseconds; and what every program answers (base/command_line.h).
-CommandLine ReadOptions(Solver& solver, int argc, const char* const* argv);
+// alone; "-d" and milliseconds; "-a" and a search; one of "--compare", "--stats", "--svg" (with
+// "--no-path"), "--directions" or "--cast" and a file; and what every program answers
+// (base/command_line.h). Text output (not a terminal), --stats and --directions take several
+// map names; --compare, --svg, --cast and a terminal one.
+CommandLine ReadOptions(Solver& solver, int argc, const char* const* argv, bool terminal = true);
 // With no map named on the command line and no map file at the relative default, the installed
 // copy of the shipped maze, when there is one, is the map.
 void PickInstalledMap(Solver& solver, const char* installedMap);
@@ -52,8 +71,29 @@ void DrawMazeCell(const Solver& solver, int column, int row);
 std::string FormatSolvedRows(const Solver& solver);
 // What the search found, in clauses: the shortest path's length in steps, or that there is no
 // path, or no start or target in the map to look for one; which marker was used when the map
-// has several; the cells reached. As many clauses as fit in width.
+// has several; the cells reached. As many clauses as fit in width. A search other than bfs
+// names itself first ("dfs: path 12 steps, ...") and finds a path, not surely a shortest one.
 std::string ResultText(const Solver& solver, size_t width = std::string::npos);
+// The verdict's first clause as ResultText gives it for the search, without the search's name.
+std::string FindingText(const Verdict& verdict, Search search);
+// Every search on the maze as loaded, a line each after a header line: its name, its path's
+// steps, the cells it reached, and whether the path is a shortest one; "-" where it found none.
+std::string FormatComparison(const Maze& maze);
+// The route from the start to the target as moves, "right 3, down 5, left 1", in one line; where
+// there is none, the result's first clause says why.
+std::string DirectionsText(const Solver& solver);
+// The solved maze as an SVG picture to print on A4 (solver/svg.cpp). A cell is SVG_CELL of the
+// picture's units square, the grid's top left corner at (0, 0).
+constexpr int SVG_CELL = 10;
+std::string SvgPicture(const Solver& solver);
+
+// The run recorded to solver.castName: a new file, never one that is there already. Each says
+// what went wrong on standard error and returns false. OpenCastFile makes the file and writes
+// the recording's header; DropCastFile removes it again, when the run could not begin;
+// CloseCastFile ends the recording and makes sure it is on the disk.
+bool OpenCastFile(const Solver& solver, Cast& cast);
+void DropCastFile(const Solver& solver, Cast& cast);
+bool CloseCastFile(const Solver& solver, Cast& cast);
 
 // The flood's pace: the wait after the nth cell drawn since start ends at start + n delays, so
 // that the waits do not drift however long the drawing takes, and a wake-up that comes late (a
@@ -72,8 +112,8 @@ void RestartPace(Pace& pace, ConsoleClock::time_point now, int continues);
 // false when the program was stopped meanwhile: the pace has started afresh, and the wait goes on.
 bool NextCellDue(Pace& pace, ConsoleClock::time_point now, int continues);
 
-// The flood of FloodFill, each distance written at its cell as the cell is reached and the
-// delay waited after it. While it waits, keys pause it, step it forward and back, change the
-// delay or finish it at once; any other key finishes it too, and is kept for the key wait that
-// follows, which it ends.
-void AnimateFlood(Solver& solver);
+// The chosen search, each cell's number written at it as the cell is reached and the delay
+// waited after it, then its route marked (for bfs: FloodFill's flood and TracePath's path). While
+// it waits, keys pause it, step it forward and back, change the delay or finish it at once; any
+// other key finishes it too, and is kept for the key wait that follows, which it ends.
+void AnimateSearch(Solver& solver);

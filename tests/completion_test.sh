@@ -36,8 +36,16 @@ maze.txt"
 Check "mazerun ma" "maps
 maze.txt"
 Check "mazerun maps/s" "maps/spiral.txt"
-Check "mazerun -" "--help
+Check "mazerun -" "--algorithm
+--cast
+--compare
+--directions
+--help
+--no-path
+--stats
+--svg
 --version
+-a
 -d
 -h
 -m"
@@ -50,27 +58,143 @@ Check "mazerun -d " ""
 Check "mazerun -d 10 " "a b.mzw
 maps
 maze.txt"
-Check "mazerun -d 10 -" "--help
+Check "mazerun -d 10 -" "--algorithm
+--cast
+--compare
+--directions
+--help
+--no-path
+--stats
+--svg
 --version
+-a
 -h
 -m"
-Check "mazerun maze.txt " "--help
+Check "mazerun maze.txt " "--algorithm
+--cast
+--compare
+--directions
+--help
+--no-path
+--stats
+--svg
 --version
+-a
 -d
 -h"
 Check "mazerun maze.txt ma" ""
-Check "mazerun -m maze.txt -" "--help
+Check "mazerun -m maze.txt -" "--algorithm
+--cast
+--compare
+--directions
+--help
+--no-path
+--stats
+--svg
 --version
+-a
 -d
 -h"
-Check "mazerun -m maze.txt -d 5 " "--help
+Check "mazerun -m maze.txt -d 5 " "--algorithm
+--cast
+--compare
+--directions
+--help
+--no-path
+--stats
+--svg
 --version
+-a
 -h"
+Check "mazerun --svg maze.txt --" "--algorithm
+--help
+--no-path
+--version"
+Check "mazerun --no-path --" "--algorithm
+--cast
+--compare
+--directions
+--help
+--stats
+--svg
+--version"
+Check "mazerun --directions -d 5 --" "--algorithm
+--help
+--version"
+Check "mazerun --cast " "a b.mzw
+maps
+maze.txt"
+Check "mazerun maze.txt --cast ma" "maps
+maze.txt"
+Check "mazerun --cast =" "a b.mzw
+maps
+maze.txt"
+Check "mazerun --cast = run.cast --" "--algorithm
+--help
+--version"
+Check "mazerun --cast run.cast " "a b.mzw
+maps
+maze.txt"
+Check "mazerun --cast=run.cast " "a b.mzw
+maps
+maze.txt"
 Check "mazerun -- -" ""
 Check "mazerun -d 5 -- " "a b.mzw
 maps
 maze.txt"
 Check "mazerun -- maze.txt " ""
+Check "mazerun -a " "astar
+bfs
+bidir
+dfs
+greedy
+wall"
+Check "mazerun maze.txt --algorithm b" "bfs
+bidir"
+Check "mazerun --algorithm = g" "greedy"
+Check "mazerun --algorithm =" "astar
+bfs
+bidir
+dfs
+greedy
+wall"
+Check "mazerun -a wall maze.txt -" "--cast
+--directions
+--help
+--no-path
+--svg
+--version
+-d
+-h"
+Check "mazerun --algorithm = dfs -" "--cast
+--directions
+--help
+--no-path
+--svg
+--version
+-d
+-h
+-m"
+Check "mazerun --compare -" "--help
+--version
+-d
+-h
+-m"
+Check "mazerun --stats maze.txt m" "maps
+maze.txt"
+Check "mazerun --stats maze.txt -" "--help
+--version
+-d
+-h
+-m"
+Check "mazerun --directions maze.txt m" "maps
+maze.txt"
+Check "mazerun --svg -a dfs -" "--help
+--no-path
+--version
+-d
+-h
+-m"
 Check "mazepad " "a b.mzw
 maps
 maze.txt"

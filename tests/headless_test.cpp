@@ -128,7 +128,8 @@ TEST_P(CommandLine, SolvesTheNamedMapOrTellsTheMistake) {
 }
 
 const std::string HEADLESS_MAP = std::string(FIXTURE_DIR) + "/headless.map";
-const std::string SOLVER_USAGE = "usage: mazerun [-d MILLISECONDS] [[-m] MAPFILE]\n";
+const std::string SOLVER_USAGE =
+    "usage: mazerun [-a NAME] [-d MILLISECONDS] [--cast FILE] [[-m] MAPFILE]...\n";
 const std::string EDITOR_USAGE = "usage: mazepad [FILE]\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,11 +140,19 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"DelayThenName", MAZERUN_PATH, {"-d", "300", HEADLESS_MAP}, true, "", 0},
         CommandLineCase{
             "NameAfterDoubleDash", MAZERUN_PATH, {"-d", "5", "--", HEADLESS_MAP}, true, "", 0},
-        CommandLineCase{"SecondMapName",
+        CommandLineCase{"SecondMapNameToCompare",
                         MAZERUN_PATH,
-                        {"-d", "5", HEADLESS_MAP, "-m", "open.txt"},
+                        {"-d", "5", HEADLESS_MAP, "--compare", "-m", "open.txt"},
                         false,
                         "mazerun: more than one map file: open.txt\n" + SOLVER_USAGE,
+                        2},
+        CommandLineCase{"UnknownSearch",
+                        MAZERUN_PATH,
+                        {HEADLESS_MAP, "--algorithm", "a*"},
+                        false,
+                        "mazerun: unknown search a*; the searches are bfs, dfs, astar, greedy, "
+                        "bidir, wall\n" +
+                            SOLVER_USAGE,
                         2},
         CommandLineCase{"TypoOfAnOption",
                         MAZERUN_PATH,
@@ -171,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                         2},
         CommandLineCase{"EscapeSequenceInAName",
                         MAZERUN_PATH,
-                        {"-m", HEADLESS_MAP, "\x1b]0;title\x07"},
+                        {"--compare", "-m", HEADLESS_MAP, "\x1b]0;title\x07"},
                         false,
                         "mazerun: more than one map file: ?]0;title?\n" + SOLVER_USAGE,
                         2},
@@ -336,6 +345,174 @@ TEST(EditorCommandLine, TakesANameLikeAnOptionAfterDoubleDash) {
     const std::string& out = screentest::Output(*run);
     EXPECT_NE(out.find(" Mazeworth Editor 1.0  -h"), std::string::npos) << out;
     EXPECT_EQ(out.find("usage:"), std::string::npos);
+}
+
+// Each search in text mode: the solved rows with its route marked, one " o " a step, then its
+// result line. The figures are counted by hand on headless.map (see searches_test.cpp for how
+// each search goes).
+struct SearchTextCase {
+    const char* search;
+    const char* map;
+    const char* result;
+    int marked;  // cells shown " o "
+};
+
+class SearchText : public testing::TestWithParam<SearchTextCase> {};
+
+TEST_P(SearchText, MarksTheRouteAndSaysWhatTheSearchFound) {
+    const SearchTextCase& c = GetParam();
+    SolverRun run = RunSolver({"-a", c.search, std::string(FIXTURE_DIR) + "/" + c.map});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.out.ends_with(std::string("\n") + c.result + "\n")) << run.out;
+    int marked = 0;
+    for (size_t at = 0; (at = run.out.find(" o ", at)) != std::string::npos; at += 3) {
+        marked++;
+    }
+    EXPECT_EQ(marked, c.marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Searches, SearchText,
+    testing::Values(
+        SearchTextCase{"bfs", "headless.map", "shortest path 11 steps, 24 cells reached", 11},
+        SearchTextCase{"dfs", "headless.map", "dfs: path 13 steps, 17 cells reached", 13},
+        SearchTextCase{"astar", "headless.map", "astar: path 11 steps, 15 cells reached", 11},
+        SearchTextCase{"greedy", "headless.map", "greedy: path 11 steps, 12 cells reached", 11},
+        SearchTextCase{"bidir", "headless.map", "bidir: path 11 steps, 23 cells reached", 11},
+        SearchTextCase{"wall", "headless.map", "wall: path 15 steps, 15 cells reached", 15},
+        // Round the pillar and back where it began: no path, though there is one.
+        SearchTextCase{"wall", "island.map", "wall: no path, 8 cells reached", 0},
+        SearchTextCase{"dfs", "headless_nopath.map", "dfs: no path, 1 cell reached", 0},
+        // The marker clauses keep their meaning: nothing to look for, and so nothing reached.
+        SearchTextCase{"astar", "nostart.map", "astar: no start (M) in the map, 0 cells reached",
+                       0},
+        SearchTextCase{"bidir", "twotargets.map",
+                       "bidir: path 2 steps, last of 2 targets, 2 cells reached", 2}),
+    [](const testing::TestParamInfo<SearchTextCase>& info) {
+        std::string map = info.param.map;
+        return info.param.search + ("_" + map.substr(0, map.find('.')));
+    });
+
+// The default search prints, byte for byte, what it printed before there were others to choose.
+TEST(SearchText, BfsPrintsEachShippedMapAsBefore) {
+    for (const char* map : {"stdmap", "open", "spiral", "nopath"}) {
+        SCOPED_TRACE(map);
+        SolverRun run = RunSolver({std::string(MAPS_DIR) + "/" + map + ".txt"});
+        EXPECT_EQ(run.out, Fixture(std::string("shipped/") + map + ".out"));
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+// Several maps in one run: each one's text after its name, exactly as it prints alone; one that
+// cannot be read is told on standard error, the others still solved, and the exit status says so.
+TEST(SeveralMaps, EachSolvedAfterItsName) {
+    std::string first = std::string(FIXTURE_DIR) + "/headless.map";
+    std::string second = std::string(FIXTURE_DIR) + "/island.map";
+    for (const char* search : {"bfs", "wall"}) {
+        SCOPED_TRACE(search);
+        std::string alone = RunSolver({"-a", search, first}).out;
+        std::string other = RunSolver({"-a", search, second}).out;
+        SolverRun run = RunSolver({"-a", search, first, "-m", second});
+        EXPECT_EQ(run.out, "==> " + first + " <==\n" + alone + "==> " + second + " <==\n" + other);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+TEST(SeveralMaps, OneUnreadableIsToldAndTheOthersStillSolved) {
+    std::string map = std::string(FIXTURE_DIR) + "/headless.map";
+    SolverRun run = RunSolver({"no-such-map.txt", map});
+    EXPECT_EQ(run.out, "==> " + map + " <==\n" + Fixture("headless.out"));
+    EXPECT_EQ(run.err, "mazerun: no-such-map.txt is not a readable map file\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+// Every search side by side, in the order of the searches; "-" where one found no path.
+TEST(Compare, RowsForEverySearchCountedByHand) {
+    struct {
+        const char* map;
+        const char* table;
+    } cases[] = {
+        {"headless.map",
+         "search  steps  reached  shortest\n"
+         "bfs        11       24  yes\n"
+         "dfs        13       17  no\n"
+         "astar      11       15  yes\n"
+         "greedy     11       12  yes\n"
+         "bidir      11       23  yes\n"
+         "wall       15       15  no\n"},
+        {"island.map",
+         "search  steps  reached  shortest\n"
+         "bfs         4       11  yes\n"
+         "dfs         4        4  yes\n"
+         "astar       4        4  yes\n"
+         "greedy      4        4  yes\n"
+         "bidir       4        6  yes\n"
+         "wall        -        8  -\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.map);
+        SolverRun run =
+            RunSolver({"--compare", "-d", "2000", std::string(FIXTURE_DIR) + "/" + c.map});
+        EXPECT_EQ(run.out, c.table);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+// Without a start no search has anything to look for: one line says why, and every row has "-".
+TEST(Compare, AMapWithoutAStartSaysSo) {
+    std::string map = std::string(FIXTURE_DIR) + "/nostart.map";
+    SolverRun run = RunSolver({"--compare", map});
+    EXPECT_EQ(run.err, "mazerun: " + map + ": no start (M) in the map\n");
+    EXPECT_EQ(run.out,
+              "search  steps  reached  shortest\n"
+              "bfs         -        3  -\n"
+              "dfs         -        0  -\n"
+              "astar       -        0  -\n"
+              "greedy      -        0  -\n"
+              "bidir       -        0  -\n"
+              "wall        -        0  -\n");
+    EXPECT_EQ(run.status, 0);
+}
+
+// The figures of headless.map, island.map and headless_nopath.map, counted by hand: the first
+// has one dead end (0,3) and nine junctions, 29 edges among 25 free cells; the path's 12 cells of
+// 25 are 48%, and island's 5 of 12 are 41.7%, shown 42%.
+TEST(Stats, FiguresOfEachMapAfterItsName) {
+    std::string dir = std::string(FIXTURE_DIR) + "/";
+    SolverRun run = RunSolver(
+        {"--stats", dir + "headless.map", dir + "island.map", "-m", dir + "headless_nopath.map"});
+    EXPECT_EQ(run.out, "==> " + dir + "headless.map <==\n" +
+                           "free cells 25\n"
+                           "dead ends 1 (4%)\n"
+                           "junctions 9\n"
+                           "loops 5\n"
+                           "components 1\n"
+                           "shortest path 11 steps\n"
+                           "path share 48%\n"
+                           "==> " +
+                           dir + "island.map <==\n" +
+                           "free cells 12\n"
+                           "dead ends 1 (8%)\n"
+                           "junctions 1\n"
+                           "loops 1\n"
+                           "components 1\n"
+                           "shortest path 4 steps\n"
+                           "path share 42%\n"
+                           "==> " +
+                           dir + "headless_nopath.map <==\n" +
+                           "free cells 2\n"
+                           "dead ends 0 (0%)\n"
+                           "junctions 0\n"
+                           "loops 0\n"
+                           "components 2\n"
+                           "no path\n"
+                           "path share 0%\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 NEEDS=(g++ cmake clang-14 libclang-rt-14-dev libgtest-dev libvterm-dev libbenchmark-dev libncurses-dev
-       tmux screen xvfb xterm x11-apps dpkg-dev file lintian)
+       tmux screen xvfb xterm x11-apps dpkg-dev file lintian librsvg2-bin libpng-dev asciinema)
 missing=()
 for package in "${NEEDS[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

@@ -126,8 +126,12 @@ TEST_F(FloodOnScreen, WritesEachDistanceRightAlignedAtItsCell) {
     Solver solver;
     solver.delay = 0;
     Build(solver, Serpentine());
+    // The animation marks the path once the last number is shown, so the distances the screen
+    // shows are those of a flood of the same maze.
+    Maze flooded = solver.maze;
+    FloodFill(flooded);
     DrawSolverScreen(solver);
-    AnimateFlood(solver);
+    AnimateSearch(solver);
 
     EXPECT_EQ(CellText(6, 0), " 7 ");
     EXPECT_EQ(CellText(25, 0), "26 ");
@@ -137,7 +141,7 @@ TEST_F(FloodOnScreen, WritesEachDistanceRightAlignedAtItsCell) {
     EXPECT_EQ(CellText(1, 22), "322");
     for (int row = 0; row < ROWS; row++) {
         for (int column = 0; column < COLUMNS; column++) {
-            int32_t cell = solver.maze.grid[column][row];
+            int32_t cell = flooded.grid[column][row];
             std::string seen = CellText(column, row);
             if (cell == CELL_WALL) {
                 EXPECT_EQ(seen, Shades(3)) << column << "," << row;

@@ -235,7 +235,8 @@ TEST_F(SolverScreen, AMistakeInTheArgumentsDrawsNothing) {
     ASSERT_TRUE(run);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{2, 0})) << ScreenText(*run);
     std::string mistake = "mazerun: unknown option -M";
-    std::string usage = "usage: mazerun [-d MILLISECONDS] [[-m] MAPFILE]";
+    std::string usage =
+        "usage: mazerun [-a NAME] [-d MILLISECONDS] [--cast FILE] [[-m] MAPFILE]...";
     EXPECT_EQ(RowText(*run, 1), mistake + std::string(80 - mistake.size(), ' '));
     EXPECT_EQ(RowText(*run, 2), usage + std::string(80 - usage.size(), ' '));
     EXPECT_EQ(RowText(*run, 3), std::string(80, ' '));

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Regenerates the README's pictures, docs/mazerun.svg, docs/mazepad.svg,
-# docs/mazepad-help.svg and docs/mazepad-generated.svg, from the real programs' screens. Uses the
-# build directory given as $1 (default build), configured already.
+# docs/mazepad-help.svg and docs/mazepad-generated.svg, from the real programs' screens, and
+# docs/mazerun-print.svg, the picture mazerun --svg prints. Uses the build directory given as $1
+# (default build), configured already.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -12,6 +13,9 @@ mkdir -p "$root/docs"
 # The solver's finished screen for the shipped maze, named as the README's commands name it.
 "$bin/screenshot" -C "$root" -o "$root/docs/mazerun.svg" -w "shortest path" \
     -- "$bin/mazerun" -d 0 -m maps/stdmap.txt
+
+# The same maze solved as mazerun --svg draws it for paper.
+(cd "$root" && "$bin/mazerun" --svg maps/stdmap.txt) >"$root/docs/mazerun-print.svg"
 
 # The editor on the same maze, its marker moved two cells right, four down and two right.
 right=$(printf '\033[C')

@@ -516,7 +516,7 @@ const PromptEdit PROMPT_EDITS[] = {
     {"LeftOverAWholeCharacter", "\xc3\xa9\x1b[Da\n", "a\xc3\xa9"},
     {"BackspaceOverAWholeCharacter", "x\xc3\xa9\x7fy\n", "xy"},
     {"EnterOnABlankLineWaits", "\n  \n\t\nname\n", "name"},
-    {"ControlCharactersAreNotTyped", "na\x01\x02me\n", "name"},
+    {"ControlCharactersAreNotTyped", "na\x02\x06me\n", "name"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, PromptEditTest, testing::ValuesIn(PROMPT_EDITS),

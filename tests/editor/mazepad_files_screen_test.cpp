@@ -279,7 +279,7 @@ TEST_F(FileKeys, CtrlDOnAnEmptyPromptCancelsItAndTheEditorGoesOn) {
 }
 
 // A name longer than the room after the prompt scrolls sideways within row 25: the end typed
-// shows with the cursor after it, and nothing above row 25 moves.
+// shows after a "<" with the cursor after it, and nothing above row 25 moves.
 TEST_F(FileKeys, ALongNameScrollsWithinRow25AndNeverTheScreen) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
@@ -292,8 +292,8 @@ TEST_F(FileKeys, ALongNameScrollsWithinRow25AndNeverTheScreen) {
     SendKeys(*run, F3);
     ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS));
     SendKeys(*run, name);
-    // 65 columns after the prompt, the last of them the cursor's.
-    const std::string shown = name.substr(name.size() - 64);
+    // 65 columns after the prompt: the mark, the end typed, and the cursor's.
+    const std::string shown = "<" + name.substr(name.size() - 63);
     ASSERT_TRUE(WaitForRowText(*run, 25, shown, TIMEOUT_MS)) << ScreenText(*run);
     ASSERT_TRUE(WaitForQuiet(*run, 100, TIMEOUT_MS));
     EXPECT_EQ(RowText(*run, 25), "    Save As > " + shown + "  ");
@@ -302,11 +302,11 @@ TEST_F(FileKeys, ALongNameScrollsWithinRow25AndNeverTheScreen) {
     for (int row = 1; row < 25; row++) {
         EXPECT_EQ(RowText(*run, row), screen[row - 1]) << "row " << row;
     }
-    // Home brings the start back into view.
+    // Home brings the start back into view, and a ">" where the name goes on.
     SendKeys(*run, "\x1b[H");
     ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > abcdef", TIMEOUT_MS)) << ScreenText(*run);
     ASSERT_TRUE(WaitForQuiet(*run, 100, TIMEOUT_MS));
-    EXPECT_EQ(RowText(*run, 25), "    Save As > " + name.substr(0, 65) + " ");
+    EXPECT_EQ(RowText(*run, 25), "    Save As > " + name.substr(0, 64) + "> ");
     EXPECT_EQ(CursorPos(*run), (CursorPlace{15, 25}));
     SendKeys(*run, "\r");
     ASSERT_TRUE(WaitForRowText(*run, 25, "saved " + name.substr(0, 10), TIMEOUT_MS))

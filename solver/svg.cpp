@@ -1,0 +1,232 @@
+// The solved maze as a picture to print or put on a page: SVG 1.1, sized in millimetres to fit
+// an A4 sheet inside a browser's print margins. Walls are dark and free cells light; the start
+// is a circle and every target a square, so that they stay apart in black and white too; the
+// path is a line through the middle of its cells from the start to the target. A caption under
+// the maze names the map and tells the result, and a legend says which mark is which.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "maze/route.h"
+#include "solver/solver.h"
+
+namespace {
+
+constexpr int GRID_WIDTH = COLUMNS * SVG_CELL;
+constexpr int GRID_HEIGHT = ROWS * SVG_CELL;
+constexpr int MARGIN = 2;   // room for the frame's line around the grid
+constexpr int FOOTER = 24;  // the caption and the legend below the grid
+constexpr int VIEW_WIDTH = GRID_WIDTH + 2 * MARGIN;
+constexpr int VIEW_HEIGHT = GRID_HEIGHT + MARGIN + FOOTER;
+// 184.8 by 179.2 mm: within A4's 210 by 297 mm less a browser's margins, upright or across.
+constexpr double MM_PER_UNIT = 0.7;
+static_assert(VIEW_WIDTH * MM_PER_UNIT <= 190 && VIEW_HEIGHT * MM_PER_UNIT <= 190);
+
+constexpr char PAPER[] = "#ffffff";
+constexpr char INK[] = "#202020";
+constexpr char PATH_COLOUR[] = "#d62828";
+constexpr char START_COLOUR[] = "#1b7f3b";
+constexpr char TARGET_COLOUR[] = "#1f4fbf";
+// The caption's characters at most, at its size: a longer map name is cut in its middle.
+constexpr size_t CAPTION_CHARACTERS = 72;
+
+// The character a valid UTF-8 sequence encodes.
+long CodeOf(std::string_view sequence) {
+    constexpr unsigned char LEAD_BITS[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    long code = static_cast<unsigned char>(sequence[0]) & LEAD_BITS[sequence.size()];
+    for (char next : sequence.substr(1)) {
+        code = code << 6 | (static_cast<unsigned char>(next) & 0x3F);
+    }
+    return code;
+}
+
+// The map's name as the picture, which is UTF-8 whatever the user's locale, may show it:
+// characters, control characters and bytes that begin no character each a "?", as the screen
+// shows them.
+std::vector<std::string> ShownCharacters(std::string_view name) {
+    std::vector<std::string> shown;
+    while (!name.empty()) {
+        unsigned char lead = static_cast<unsigned char>(name[0]);
+        size_t length = lead < 0x80 ? 1 : Utf8Length(name);
+        std::string_view bytes = name.substr(0, length > 0 ? length : 1);
+        long code = length > 0 ? CodeOf(bytes) : -1;
+        bool control = code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) ||
+                       code == 0xFFFE || code == 0xFFFF;
+        shown.push_back(control ? "?" : std::string(bytes));
+        name.remove_prefix(bytes.size());
+    }
+    return shown;
+}
+
+// The name in at most room characters, its start and its end kept around a "…".
+std::string FitName(std::string_view name, size_t room) {
+    std::vector<std::string> shown = ShownCharacters(name);
+    std::string fitted;
+    if (shown.size() <= room) {
+        for (const std::string& c : shown) {
+            fitted += c;
+        }
+        return fitted;
+    }
+    size_t tail = (room - 1) / 2;
+    size_t head = room - 1 - tail;
+    for (size_t i = 0; i < head; i++) {
+        fitted += shown[i];
+    }
+    fitted += "\u2026";
+    for (size_t i = shown.size() - tail; i < shown.size(); i++) {
+        fitted += shown[i];
+    }
+    return fitted;
+}
+
+// Text as XML character data or an attribute value.
+std::string Escaped(std::string_view text) {
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string Number(double value) {
+    char text[32];
+    snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+int Centre(int index) {
+    return index * SVG_CELL + SVG_CELL / 2;
+}
+
+// Every wall as one shape, a rectangle a run of walls along a row, so that no seam shows where
+// two walls meet.
+std::string Walls(const Maze& maze) {
+    std::string shape;
+    for (int row = 0; row < ROWS; row++) {
+        for (int column = 0; column < COLUMNS;) {
+            if (maze.grid[column][row] != CELL_WALL) {
+                column++;
+                continue;
+            }
+            int first = column;
+            while (column < COLUMNS && maze.grid[column][row] == CELL_WALL) {
+                column++;
+            }
+            int width = (column - first) * SVG_CELL;
+            shape += "M" + std::to_string(first * SVG_CELL) + " " + std::to_string(row * SVG_CELL) +
+                     "h" + std::to_string(width) + "v" + std::to_string(SVG_CELL) + "h-" +
+                     std::to_string(width) + "z";
+        }
+    }
+    return shape.empty() ? "" : "<path d=\"" + shape + "\" fill=\"" + INK + "\"/>\n";
+}
+
+std::string PathLine(const Maze& maze) {
+    std::string points;
+    for (const Place& place : Route(maze)) {
+        points += (points.empty() ? "" : " ") + std::to_string(Centre(place.column)) + "," +
+                  std::to_string(Centre(place.row));
+    }
+    return "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + PATH_COLOUR +
+           "\" stroke-width=\"3.4\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";
+}
+
+std::string StartMark(double x, double y, double radius) {
+    return "<circle cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" r=\"" + Number(radius) +
+           "\" fill=\"" + START_COLOUR + "\"/>\n";
+}
+
+std::string TargetMark(double x, double y, double side) {
+    return "<rect x=\"" + Number(x - side / 2) + "\" y=\"" + Number(y - side / 2) + "\" width=\"" +
+           Number(side) + "\" height=\"" + Number(side) + "\" fill=\"" + TARGET_COLOUR + "\"/>\n";
+}
+
+std::string Text(double x, double y, std::string_view text) {
+    return "<text x=\"" + Number(x) + "\" y=\"" + Number(y) +
+           "\" font-family=\"sans-serif\" font-size=\"6\" fill=\"" + INK + "\">" + Escaped(text) +
+           "</text>\n";
+}
+
+// Which mark is which, on the line below the caption.
+std::string Legend(bool path, bool start, bool target) {
+    constexpr double Y = GRID_HEIGHT + 19;
+    std::string legend;
+    double x = 0;
+    if (start) {
+        legend += StartMark(x + 3, Y - 2, 3) + Text(x + 8, Y, "start");
+        x += 30;
+    }
+    if (target) {
+        legend += TargetMark(x + 3, Y - 2, 5.4) + Text(x + 8, Y, "target");
+        x += 32;
+    }
+    if (path) {
+        legend += "<line x1=\"" + Number(x) + "\" y1=\"" + Number(Y - 2) + "\" x2=\"" +
+                  Number(x + 8) + "\" y2=\"" + Number(Y - 2) + "\" stroke=\"" + PATH_COLOUR +
+                  "\" stroke-width=\"3.4\" stroke-linecap=\"round\"/>\n" +
+                  Text(x + 12, Y, "shortest path");
+    }
+    return legend;
+}
+
+}  // namespace
+
+// The start is marked only where the map has one, and the path only where it leads from the
+// map's start to its target; a map without either is drawn without the path it means nothing
+// for, and the caption says why.
+std::string SvgPicture(const Solver& solver) {
+    const Maze& maze = solver.maze;
+    Verdict verdict = VerdictOf(maze);
+    bool path = !solver.noPath && verdict.finding == Finding::PATH;
+    bool start = maze.starts > 0;
+    std::string result = ResultText(solver, 0);
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+           Number(VIEW_WIDTH * MM_PER_UNIT) + "mm\" height=\"" + Number(VIEW_HEIGHT * MM_PER_UNIT) +
+           "mm\" viewBox=\"" + std::to_string(-MARGIN) + " " + std::to_string(-MARGIN) + " " +
+           std::to_string(VIEW_WIDTH) + " " + std::to_string(VIEW_HEIGHT) + "\">\n";
+    svg += "<title>" + Escaped(FitName(solver.mapName, std::string::npos)) + "</title>\n";
+    svg += "<desc>A maze of " + std::to_string(COLUMNS) + " columns by " + std::to_string(ROWS) +
+           " rows: " + Escaped(ResultText(solver)) + "</desc>\n";
+    svg += "<rect x=\"" + std::to_string(-MARGIN) + "\" y=\"" + std::to_string(-MARGIN) +
+           "\" width=\"" + std::to_string(VIEW_WIDTH) + "\" height=\"" +
+           std::to_string(VIEW_HEIGHT) + "\" fill=\"" + PAPER + "\"/>\n";
+    svg += Walls(maze);
+    svg += "<rect x=\"0\" y=\"0\" width=\"" + std::to_string(GRID_WIDTH) + "\" height=\"" +
+           std::to_string(GRID_HEIGHT) + "\" fill=\"none\" stroke=\"" + INK +
+           "\" stroke-width=\"1\"/>\n";
+    if (path) {
+        svg += PathLine(maze);
+    }
+    if (start) {
+        svg += StartMark(Centre(maze.startColumn), Centre(maze.startRow), 3.6);
+    }
+    for (int column = 0; column < COLUMNS; column++) {
+        for (int row = 0; row < ROWS; row++) {
+            if (maze.grid[column][row] == CELL_TARGET) {
+                svg += TargetMark(Centre(column), Centre(row), 7);
+            }
+        }
+    }
+    size_t room = CAPTION_CHARACTERS - ShownCharacters(result).size() - 2;
+    svg += Text(0, GRID_HEIGHT + 10, FitName(solver.mapName, room) + ": " + result);
+    svg += Legend(path, start, maze.targets > 0);
+    return svg + "</svg>\n";
+}
