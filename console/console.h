@@ -146,9 +146,11 @@ void UnreadEvent(const InputEvent& event);
 // an empty line cancel. The keys come as ReadEvent gives them, from a terminal or a pipe, and a
 // resize or a return from the background paints the line again as typed. At most maxLength
 // bytes are taken; line gets what was typed without the blanks before and after it, spaces
-// within kept, and a leading "~/" as the home directory (ExpandHome): the answer, whole.
+// within kept, and a leading "~/" as the home directory (ExpandHome): the answer, whole. The
+// line starts as start, with the cursor after it, for an answer offered to be taken with Enter
+// or edited.
 enum class LineOutcome { ACCEPTED, CANCELLED, INPUT_ENDED };
-LineOutcome ReadLine(std::string& line, size_t maxLength);
+LineOutcome ReadLine(std::string& line, size_t maxLength, std::string_view start = {});
 
 // The text cut to at most width screen columns, as the console would show it, and with pad
 // filled up with spaces to exactly width. A wide character that would cross the edge is left out.

@@ -250,8 +250,10 @@ void Edit(LineField& field, int code, size_t maxLength) {
 
 }  // namespace
 
-LineOutcome ReadLine(std::string& line, size_t maxLength) {
-    LineField field = {console.column, console.row, SCREEN_COLUMNS - console.column, {}};
+LineOutcome ReadLine(std::string& line, size_t maxLength, std::string_view start) {
+    LineField field = {console.column, console.row, SCREEN_COLUMNS - console.column,
+                       std::string(start.substr(0, maxLength))};
+    field.cursor = field.text.size();
     bool wasHidden = console.cursorHidden;
     console.cursorHidden = false;
     LineOutcome end = LineOutcome::INPUT_ENDED;

@@ -86,8 +86,9 @@ struct StatusCache {
     bool known = false;
 };
 
-// Esc and F4 would lose unsaved edits, so with some they ask first, and the next key answers.
-enum class Question { NONE, QUIT, LOAD };
+// Esc and F4 would lose unsaved edits, so with some they ask first, and a save over a file the
+// editor never read or wrote asks before it replaces it; the next key answers.
+enum class Question { NONE, QUIT, LOAD, OVERWRITE };
 
 // A stroke of the mouse on the grid, from a press to its release.
 struct Stroke {
@@ -119,9 +120,14 @@ struct Editor {
     bool helpShown = false;
     // Row 25 asks this, and the next key answers.
     Question asking = Question::NONE;
+    // The file under fileName as the editor last read or wrote it; none when it has done neither.
     DiskStamp onDisk;
-    // The rest of the line a file name was typed on, which the next prompt takes at once.
-    std::string typedAhead;
+    // The name a save waits to write to until the OVERWRITE question is answered.
+    std::string overwriteName;
+    // The recovery file the start-up notice names, while the notice stands: F4 offers it.
+    std::string recoveryOffered;
+    // The recovery file taken back into the grid, removed once the grid is saved to its map.
+    std::string recoveryTaken;
     // The last key was a save that found the file changed on disk; F2 now overwrites it.
     bool overwriteWarned = false;
     // The name the editor was started by (argv[0]), to find the solver beside it.
@@ -133,25 +139,41 @@ struct Editor {
     int search = 0;
 };
 
-// The file name, the recovery places for it, and the file as it is on disk now. A longer name than
-// FILE_NAME_MAX is refused (false) rather than cut, since the shortened name could be another file.
+// The file name and the recovery places for it; a new name has nothing read or written under it
+// yet. A longer name than FILE_NAME_MAX is refused (false) rather than cut, since the shortened
+// name could be another file.
 bool SetFileName(Editor& editor, std::string_view name);
 
 enum class LoadOutcome { READ, NO_FILE, FAILED };
-// Reads fileName into the grid by the map reading rule; cells the file does not reach keep their
-// kinds, and the undo history starts afresh. A file that cannot be read changes nothing. Sets
+// Reads the file at path into the grid as the solver reads it: cells the file does not reach
+// are walls. The undo history starts afresh. A file that cannot be read changes nothing. Sets
 // message to what row 25 may say about it: nothing when the file was read, "new file" when there
-// is none, else why it was not read.
+// is none, else why it was not read ("cannot read NAME: why"); read gets the file as it was on disk
+// when it was read.
+LoadOutcome ReadMaze(Editor& editor, const std::string& path, std::string& message,
+                     DiskStamp& read);
+// ReadMaze of fileName, which is then what the editor last read there; after a failure, the
+// editor has read nothing there.
 LoadOutcome LoadMaze(Editor& editor, std::string& message);
 // Writes the grid to fileName, the old file kept whole until the new one is; a save clears
-// dirty. A file that changed on disk since the editor last read or wrote it is not replaced:
-// the save warns instead, and F2 as the next key overwrites it. Returns why the save failed or
-// was not done, or nothing.
+// dirty. A file there that the editor never read or wrote is not replaced: the save asks the
+// OVERWRITE question instead. One that changed on disk since the editor last read or wrote it is
+// not replaced either: the save warns, and F2 as the next key overwrites it. Returns what row 25
+// then says when the save failed or was not done, or nothing.
 std::string SaveMaze(Editor& editor);
 // The grid as its map file holds it: exactly the bytes SaveMaze writes.
 std::string MapText(const Grid<CellKind>& grid);
 // Puts the map file's text on the terminal's clipboard (Alt+C); row 25 says "copied".
 void CopyMaze(Editor& editor);
+// Writes the grid to name, which becomes the file's name only when the save worked; a save that
+// fails changes nothing. Asks nothing: the caller has made sure. Returns why the save failed, or
+// nothing. A recovery file taken back is removed once its map is saved.
+std::string SaveMazeTo(Editor& editor, const std::string& name);
+// Whether a save to name would replace a file the editor did not last read or write there, or
+// one changed on disk since.
+bool ReplacesAnotherFile(const Editor& editor, const std::string& name);
+// Asks before a save to name: row 25 says "NAME exists: y to overwrite, any other key to cancel".
+void AskOverwrite(Editor& editor, const std::string& name);
 // Takes what is on disk now under fileName as what the editor last saw there.
 void NoteDiskState(Editor& editor);
 
@@ -233,10 +255,12 @@ void NoteUnsaved(Editor& editor);
 
 // The file commands: F2, F3, F4, F5 and F6. Row 25 then says how each went: "saved NAME",
 // "loaded NAME", "new file: NAME", or why it did not. The prompts of F3 and F4 are drawn on row
-// 25 as they are typed.
+// 25 as they are typed; the answer is the whole line typed, blanks around it trimmed. While the
+// start-up notice of a recovery file stands, F4's prompt holds that file's path already, and
+// loading it keeps the map's name, the grid unsaved.
 void SaveMazeAndSay(Editor& editor);
 void SaveMazeAs(Editor& editor);
-void LoadMazeFrom(Editor& editor);
+void LoadMazeFrom(Editor& editor, const std::string& offered = "");
 void RunSolver(Editor& editor);
 // As RunSolver, but the solver pauses after each cell, so the flood can be watched.
 void WatchSolver(Editor& editor);
@@ -280,5 +304,5 @@ void HoldEndingSignals(sigset_t& previous);
 void ReleaseEndingSignals(const sigset_t& previous);
 void WatchForSignals(const Editor& editor);
 // At start-up: when a recovery file for fileName is newer than the map (or there is no map),
-// what row 25 says about it and how to take it back; else nothing.
-std::string RecoveryNotice(const Editor& editor);
+// what row 25 says about it and how to take it back, its path in path; else nothing.
+std::string RecoveryNotice(const Editor& editor, std::string& path);

@@ -1,11 +1,14 @@
 // The editor's file: its name, reading it into the grid, saving the grid to it, and the same text
 // copied to the clipboard.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "console/console.h"
 #include "editor/editor.h"
@@ -29,17 +32,21 @@ bool SameFile(const DiskStamp& a, const DiskStamp& b) {
 
 }  // namespace
 
-// A name is taken with the file as it is on disk now: the user has chosen it. The signal handler
-// that writes the recovery file reads recoveryPlaces, so the signals that run it wait while the
-// places are half rewritten.
+// The editor has read or written nothing under a new name yet, so a file there is not replaced
+// unasked; the recovery file taken back belongs to the old name's map. The signal handler that
+// writes the recovery file reads recoveryPlaces, so the signals that run it wait while the places
+// are half rewritten.
 bool SetFileName(Editor& editor, std::string_view name) {
     if (name.size() > FILE_NAME_MAX) {
         return false;
     }
     RecoveryPlace places[RECOVERY_PLACES];
     FindRecoveryPlaces(name, places);
-    editor.fileName = name;
-    NoteDiskState(editor);
+    if (name != editor.fileName) {
+        editor.fileName = name;
+        editor.onDisk = {};
+        editor.recoveryTaken.clear();
+    }
     sigset_t previous;
     HoldEndingSignals(previous);
     memcpy(editor.recoveryPlaces, places, sizeof places);
@@ -48,17 +55,17 @@ bool SetFileName(Editor& editor, std::string_view name) {
 }
 
 // Only a plain file is read: a pipe or a device could keep the editor waiting for ever. The file
-// is read into a copy first, so that one failing halfway leaves the grid as it was.
-LoadOutcome LoadMaze(Editor& editor, std::string& message) {
-    const char* path = editor.fileName.c_str();
+// is read into a grid of walls first, so that one failing halfway leaves the grid as it was.
+LoadOutcome ReadMaze(Editor& editor, const std::string& path, std::string& message,
+                     DiskStamp& read) {
     auto fail = [&](const char* why) {
-        message = "cannot load " + editor.fileName + ": " + why;
+        message = "cannot read " + path + ": " + why;
         return LoadOutcome::FAILED;
     };
     struct stat status;
-    if (stat(path, &status) < 0) {
+    if (stat(path.c_str(), &status) < 0) {
         if (errno == ENOENT) {
-            message = "new file: " + editor.fileName;
+            message = "new file: " + path;
             return LoadOutcome::NO_FILE;
         }
         return fail(strerror(errno));
@@ -66,12 +73,14 @@ LoadOutcome LoadMaze(Editor& editor, std::string& message) {
     if (!S_ISREG(status.st_mode)) {
         return fail(S_ISDIR(status.st_mode) ? strerror(EISDIR) : "not a plain file");
     }
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         return fail(strerror(errno));
     }
     Grid<CellKind> grid;
-    memcpy(grid, editor.grid, sizeof grid);
+    for (auto& column : grid) {
+        std::fill(std::begin(column), std::end(column), CellKind::WALL);
+    }
     ReadMapFile(file, [&grid](int column, int row, unsigned char byte) {
         grid[column][row] = KindOfByte(byte);
     });
@@ -82,22 +91,59 @@ LoadOutcome LoadMaze(Editor& editor, std::string& message) {
     }
     memcpy(editor.grid, grid, sizeof grid);
     StartHistory(editor);
-    editor.onDisk = StampOf(status);
+    read = StampOf(status);
     message.clear();
     return LoadOutcome::READ;
 }
 
-// A file that is gone since has nothing to lose, so only one there now is checked.
+LoadOutcome LoadMaze(Editor& editor, std::string& message) {
+    DiskStamp read;
+    LoadOutcome outcome = ReadMaze(editor, editor.fileName, message, read);
+    editor.onDisk = read;
+    if (outcome == LoadOutcome::READ) {
+        editor.recoveryTaken.clear();
+    }
+    return outcome;
+}
+
+// Only a plain file can be replaced; a save to anything else fails and says why.
+bool ReplacesAnotherFile(const Editor& editor, const std::string& name) {
+    struct stat status;
+    return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           !SameFile(StampOf(status), editor.onDisk);
+}
+
+void AskOverwrite(Editor& editor, const std::string& name) {
+    editor.overwriteName = name;
+    editor.asking = Question::OVERWRITE;
+    editor.message = name + " exists: y to overwrite, any other key to cancel";
+}
+
+// A file that is gone since has nothing to lose, so only one there now is checked: one the
+// editor never saw there is asked about, one it saw changed is warned of.
 std::string SaveMaze(Editor& editor) {
-    DiskStamp now = StampOf(editor.fileName);
-    if (now.exists && !SameFile(now, editor.onDisk)) {
+    if (ReplacesAnotherFile(editor, editor.fileName)) {
+        if (!editor.onDisk.exists) {
+            AskOverwrite(editor, editor.fileName);
+            return editor.message;
+        }
         editor.overwriteWarned = true;
         return editor.fileName + " changed on disk: F2 again to overwrite";
     }
+    return SaveMazeTo(editor, editor.fileName);
+}
+
+std::string SaveMazeTo(Editor& editor, const std::string& name) {
     std::string error;
-    if (!SaveMapFile(editor.fileName, MapText(editor.grid), error)) {
-        return "cannot save " + editor.fileName + ": " + error;
+    if (name.size() > FILE_NAME_MAX || !SaveMapFile(name, MapText(editor.grid), error)) {
+        return "cannot save " + name + ": " + (error.empty() ? strerror(ENAMETOOLONG) : error);
     }
+    // The recovery file's edits are in its map now.
+    if (name == editor.fileName && !editor.recoveryTaken.empty()) {
+        unlink(editor.recoveryTaken.c_str());
+        editor.recoveryTaken.clear();
+    }
+    SetFileName(editor, name);
     NoteDiskState(editor);
     NoteSaved(editor);
     return "";

@@ -18,7 +18,8 @@ struct HelpLine {
 constexpr HelpLine COLUMN_BREAK = {nullptr, nullptr};
 
 // Each column holds at most HELP_ROWS lines, of at most KEY_WIDTH + TEXT_WIDTH columns; a heading
-// may take the key's columns too.
+// may take the key's columns too. Every description begins in one column, two blanks or more
+// after its key, so that no key runs into what it does.
 constexpr HelpLine HELP_LINES[] = {
     {"", "Moving the cursor"},
     {"arrows", "one cell, wrapping round"},
@@ -28,7 +29,7 @@ constexpr HelpLine HELP_LINES[] = {
     {"Space", "wall or free"},
     {"M m", "start"},
     {"X x", "target"},
-    {".", "delete cell, row moves left"},
+    {".", "delete cell, row goes left"},
     {"Insert", "wall in, row moves right"},
     {"Ctrl+X", "delete column"},
     {"Alt+X", "insert column of walls"},
@@ -39,7 +40,7 @@ constexpr HelpLine HELP_LINES[] = {
     {"Ctrl+R", "redo what was undone"},
     {"", "The mouse"},
     {"left click", "as Space; M and X stay"},
-    {"left drag", "paint what the first became"},
+    {"left drag", "paint as the first became"},
     {"right drag", "make cells free"},
     {"Shift+drag", "select text, as usual"},
     COLUMN_BREAK,
@@ -48,14 +49,14 @@ constexpr HelpLine HELP_LINES[] = {
     {"F3", "save under a new name"},
     {"F4", "load a file"},
     {"F5", "save, then run the solver"},
-    {"F6", "save, watch the solver work"},
+    {"F6", "save, watch the solver"},
     {"F1 ?", "this help"},
-    {"Esc", "quit; asks first if unsaved"},
+    {"Esc", "quit, asks if unsaved"},
     {"Ctrl+Z", "suspend"},
     {"Esc Ctrl+C", "at a prompt: cancel it"},
     {"", "Mazes, searches and figures"},
-    {"Ctrl+G", "new maze, one path each way"},
-    {"Alt+G", "new maze with loops (-l 10)"},
+    {"Ctrl+G", "new perfect maze"},
+    {"Alt+G", "new maze, loops (-l 10)"},
     {"F7", "next generator for these"},
     {"F8", "next search for F5 and F6"},
     {"i", "figures: dead ends, loops"},
@@ -71,7 +72,8 @@ constexpr HelpLine HELP_LINES[] = {
 constexpr int FIRST_ROW = 2;
 constexpr int HELP_ROWS = SCREEN_ROWS - FIRST_ROW;  // above the row that says how to leave
 constexpr int COLUMN_WIDTH = SCREEN_COLUMNS / 2;
-constexpr int KEY_WIDTH = 11;
+constexpr int KEY_WIDTH = 12;
+constexpr size_t KEY_GAP = 2;
 constexpr int TEXT_WIDTH = COLUMN_WIDTH - KEY_WIDTH - 2;  // blank first and last columns
 
 // Calls place(line, column, row) for each line of the help but the column break: column 0 or 1,
@@ -95,7 +97,7 @@ constexpr bool FitsTwoColumns() {
     LayOut([&fits](const HelpLine& line, int column, int row) {
         size_t room = *line.key ? TEXT_WIDTH : KEY_WIDTH + TEXT_WIDTH;
         fits = fits && column <= 1 && row < HELP_ROWS &&
-               std::char_traits<char>::length(line.key) < KEY_WIDTH &&
+               std::char_traits<char>::length(line.key) + KEY_GAP <= KEY_WIDTH &&
                std::char_traits<char>::length(line.text) <= room;
     });
     return fits;

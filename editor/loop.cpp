@@ -26,6 +26,7 @@ bool TakeDown(Editor& editor) {
     editor.message.clear();
     editor.asking = Question::NONE;
     editor.overwriteWarned = false;
+    editor.recoveryOffered.clear();
     return help;
 }
 
@@ -46,9 +47,18 @@ bool IsExtended(int code, int scan, int wanted) {
 }
 
 // The key after a question: the asking key again goes ahead; F2 saves first, and goes ahead
-// only when the save worked, else says why; any other key is used up going back to editing.
-// False when the editor is to end.
+// only when the save worked, else says why; any other key is used up going back to editing. At
+// the question before a file is replaced, only y writes. False when the editor is to end.
 bool Answer(Editor& editor, Question question, int code, int scan) {
+    if (question == Question::OVERWRITE) {
+        std::string name = std::move(editor.overwriteName);
+        editor.overwriteName.clear();
+        if (code == 'y') {
+            std::string error = SaveMazeTo(editor, name);
+            editor.message = error.empty() ? "saved " + name : error;
+        }
+        return true;
+    }
     bool ahead = question == Question::QUIT ? code == KEY_ESC : IsExtended(code, scan, SCAN_F4);
     if (IsExtended(code, scan, SCAN_F2)) {
         std::string error = SaveMaze(editor);
@@ -151,6 +161,7 @@ bool HandleKey(Editor& editor, int code, int scan) {
     // The warning that the file changed on disk holds for one key: F2 right then overwrites.
     bool overwrite = editor.overwriteWarned && IsExtended(code, scan, SCAN_F2);
     Question asked = editor.asking;
+    std::string offered = editor.recoveryOffered;
     if (TakeDown(editor)) {
         return true;
     }
@@ -166,6 +177,11 @@ bool HandleKey(Editor& editor, int code, int scan) {
     }
     if (code == KEY_ESC) {
         return false;
+    }
+    // The first key after the start-up notice of a recovery file: nothing is unsaved yet.
+    if (!offered.empty() && IsExtended(code, scan, SCAN_F4)) {
+        LoadMazeFrom(editor, offered);
+        return true;
     }
     if (code != KEY_EXTENDED) {
         scan = 0;

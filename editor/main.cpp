@@ -33,10 +33,13 @@ constexpr char USAGE[] =
     "search they run with mazerun -a NAME (bfs first); i the maze's figures, as\n"
     "mazerun --stats counts them; Alt+C copy the map to the terminal's clipboard\n"
     "(OSC 52); Esc quit. With unsaved edits Esc and F4 ask first. At the Save As\n"
-    "and Load prompts Tab completes a file name (a second Tab lists the matches),\n"
-    "~/ is the home directory, and Esc or Ctrl+C cancels. The title bar shows the\n"
-    "file name (* when edits are unsaved) and whether the maze can be solved:\n"
-    "\"path 82\" (steps), \"no path\", \"no start\", \"no target\", \"2 starts\".\n"
+    "and Load prompts the whole line is the name (spaces kept), Tab completes a\n"
+    "file name (a second Tab lists the matches), ~/ is the home directory, and Esc\n"
+    "or Ctrl+C cancels. Before replacing a file the editor did not last read or\n"
+    "write, a save asks: only y overwrites. A file is read as mazerun reads it:\n"
+    "cells it does not reach are walls. The title bar shows the file name (* when\n"
+    "edits are unsaved) and whether the maze can be solved: \"path 82\" (steps),\n"
+    "\"no path\", \"no start\", \"no target\", \"2 starts\".\n"
     "Mouse: left press toggles a cell (a start or target stays), left drag paints\n"
     "what it became, right press or drag frees; Shift+drag still selects text in\n"
     "common terminals.\n"
@@ -44,7 +47,8 @@ constexpr char USAGE[] =
     "\n"
     "Ended by a signal or the end of its input with edits unsaved, it keeps them in\n"
     "FILE.save, else in $XDG_STATE_HOME/mazeworth (~/.local/state/mazeworth), else in\n"
-    "$TMPDIR/mazeworth-UID (/tmp/mazeworth-UID), and says where.\n"
+    "$TMPDIR/mazeworth-UID (/tmp/mazeworth-UID), and says where; started again, it\n"
+    "says so, and F4 then Enter takes the edits back.\n"
     "With NO_COLOR set (not empty), draws without colours.\n";
 
 // The editor as the command line sets it up: the file to edit, named once or not at all.
@@ -91,10 +95,16 @@ int main(int argc, char** argv) {
     }
     HideCursor();
     ClearMaze(editor);
-    // A file that cannot be read at start-up is no error: the editor starts on the walls.
-    std::string ignored;
-    LoadMaze(editor, ignored);
-    editor.message = RecoveryNotice(editor);
+    // A file that cannot be read at start-up is no error: the editor starts on the walls, and
+    // row 25 says why, unless there are unsaved edits to take back.
+    std::string why;
+    if (LoadMaze(editor, why) != LoadOutcome::FAILED) {
+        why.clear();
+    }
+    std::string recovery;
+    std::string notice = RecoveryNotice(editor, recovery);
+    editor.message = notice.empty() ? why : notice;
+    editor.recoveryOffered = notice.empty() ? "" : recovery;
     WatchForSignals(editor);
     if (RunKeyLoop(editor) == LoopEnd::ESCAPE) {
         ClearScreen();

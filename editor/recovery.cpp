@@ -242,7 +242,7 @@ void WatchForSignals(const Editor& editor) {
     SetEmergencyHook(OnFatalSignal);
 }
 
-std::string RecoveryNotice(const Editor& editor) {
+std::string RecoveryNotice(const Editor& editor, std::string& path) {
     struct stat map;
     bool mapExists = stat(editor.fileName.c_str(), &map) == 0;
     const char* newest = nullptr;
@@ -264,17 +264,18 @@ std::string RecoveryNotice(const Editor& editor) {
     if (!newest) {
         return "";
     }
-    // The longest telling that fits on row 25: the path must show whole, to be typed at F4.
+    // The longest telling that fits on row 25; F4's prompt holds the path, so it need not show.
+    path = newest;
     const std::string& name = editor.fileName;
     const std::string forms[] = {
-        "unsaved edits of " + name + " in " + newest + ": F4 loads it, F3 saves it under " + name,
-        std::string("unsaved edits in ") + newest + ": F4 loads it, F3 saves it under " + name,
-        std::string("unsaved edits in ") + newest + ": F4 loads it",
+        "unsaved edits of " + name + " kept in " + path + ": F4 then Enter takes them back",
+        "unsaved edits kept in " + path + ": F4 then Enter takes them back",
+        "unsaved edits of " + name + " kept: F4 then Enter takes them back",
     };
     for (const std::string& form : forms) {
         if (FitToWidth(form, SCREEN_COLUMNS - PROMPT_COLUMN, false) == form) {
             return form;
         }
     }
-    return std::string("unsaved edits in ") + newest;
+    return "unsaved edits kept: F4 then Enter takes them back";
 }

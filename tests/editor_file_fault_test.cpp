@@ -57,7 +57,7 @@ TEST_P(UnloadableName, KeepsTheOldNameAndSaysWhy) {
     ASSERT_TRUE(run);
     Maze maze = Edit(*run);
     Answer(*run, F4, "other", true);
-    const std::string message = std::string("cannot load other: ") + unloadable.why;
+    const std::string message = std::string("cannot read other: ") + unloadable.why;
     ASSERT_TRUE(WaitForRowText(*run, 25, message, TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 25), Row25Saying(message));
     EXPECT_TRUE(TitleNames(*run, "maze.mzw")) << RowText(*run, 1);
@@ -80,6 +80,43 @@ const Unloadable UNLOADABLES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Load, UnloadableName, testing::ValuesIn(UNLOADABLES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class UnreadableAtStart : public EditorFileFault, public testing::WithParamInterface<Unloadable> {};
+
+// Started on a name that is there but cannot be read, the editor says why on row 25 over a grid
+// of walls, and F2 leaves the file alone: a plain file it asks about first, anything else it
+// cannot replace.
+TEST_P(UnreadableAtStart, SaysWhyAndF2LeavesTheFile) {
+    const Unloadable& unloadable = GetParam();
+    if (unloadable.make == MakeUnreadable && geteuid() == 0) {
+        GTEST_SKIP() << "root reads a file of mode 000 all the same";
+    }
+    unloadable.make(dir / "other");
+    struct stat before {};
+    ASSERT_EQ(lstat((dir / "other").c_str(), &before), 0);
+    PtyHandle run = Start({"other"});
+    ASSERT_TRUE(run);
+    const std::string message = std::string("cannot read other: ") + unloadable.why;
+    ASSERT_TRUE(WaitForRowText(*run, 25, message, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying(message));
+    EXPECT_TRUE(ShowsMaze(*run, Maze{}));
+    SendKeys(*run, F2);
+    const std::string answer =
+        unloadable.make == MakeUnreadable
+            ? "other exists: y to overwrite, any other key to cancel"
+            : std::string("cannot save other: ") +
+                  (unloadable.make == MakeDirectory ? "Is a directory" : "Invalid argument");
+    ASSERT_TRUE(WaitForRowText(*run, 25, answer, TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, "n");
+    ASSERT_TRUE(WaitForRowText(*run, 25, std::string(80, ' '), TIMEOUT_MS)) << ScreenText(*run);
+    struct stat after {};
+    ASSERT_EQ(lstat((dir / "other").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "replaced by the save";
+    EXPECT_EQ(after.st_size, before.st_size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, UnreadableAtStart, testing::ValuesIn(UNLOADABLES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Another program rewrites the map while the editor has it open: F2 warns and leaves that file
@@ -206,8 +243,9 @@ std::string WrittenTo(const PtyRun& run) {
 }
 
 // The map's directory is gone, so its ".save" cannot be written: a hang-up puts the edits in
-// the user's state directory and says where. Started again, the editor names that file on row
-// 25, and F4 then F3 take the edits back under the map's name.
+// the user's state directory and says where. Started again, the editor says on row 25 that
+// there are edits to take back; F4 offers that file's path, Enter loads it under the map's own
+// name, still unsaved, and F2 saves it to the map and removes the recovery file.
 TEST_F(EditorFileFault, RecoveryGoesToTheStateDirectoryAndComesBack) {
     const std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "s").string()};
     PtyHandle run = Start({"gone/m"}, env);
@@ -225,14 +263,28 @@ TEST_F(EditorFileFault, RecoveryGoesToTheStateDirectoryAndComesBack) {
     fs::create_directory(dir / "gone");
     run = Start({"gone/m"}, env);
     ASSERT_TRUE(run);
-    const std::string notice = "unsaved edits in " + saved;
+    // The path is too long for row 25 beside the rest.
+    const std::string notice = "unsaved edits of gone/m kept: F4 then Enter takes them back";
     ASSERT_TRUE(WaitForRowText(*run, 25, notice, TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 25), Row25Saying(notice));
-    Answer(*run, F4, saved);
+    SendKeys(*run, F4);
+    // The end of the path, the cursor after it.
+    ASSERT_TRUE(WaitForRowText(*run, 25, saved.substr(saved.size() - 40) + " ", TIMEOUT_MS))
+        << ScreenText(*run);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Load File > ", TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, "\r");
+    const std::string taken = "unsaved edits taken back: F2 saves them to gone/m";
+    ASSERT_TRUE(WaitForRowText(*run, 25, taken, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying(taken));
     maze.row = 0;  // the marker where a fresh start puts it
     EXPECT_TRUE(ShowsMaze(*run, maze));
-    Answer(*run, F3, "gone/m");
+    EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0  gone/m* "))
+        << RowText(*run, 1);
+    SendKeys(*run, F2);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "saved gone/m", TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(Read("gone/m"), MapText(maze));
+    EXPECT_FALSE(fs::exists(saved));
+    EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0  gone/m ")) << RowText(*run, 1);
 }
 
 // A recovery file beside the map and newer than it: row 25 says how to take it back, in full.
@@ -245,7 +297,7 @@ TEST_F(EditorFileFault, StartUpNamesANewerRecoveryFileBesideTheMap) {
     PtyHandle run = Start({"m.mzw"});
     ASSERT_TRUE(run);
     const std::string notice =
-        "unsaved edits of m.mzw in m.mzw.save: F4 loads it, F3 saves it under m.mzw";
+        "unsaved edits of m.mzw kept in m.mzw.save: F4 then Enter takes them back";
     ASSERT_TRUE(WaitForRowText(*run, 25, notice, TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 25), Row25Saying(notice));
     EXPECT_TRUE(ShowsMaze(*run, VariedMaze()));

@@ -124,29 +124,30 @@ TEST_F(CommandTest, SaveSaysSavedAndTheName) {
     EXPECT_FALSE(editor.dirty);
 }
 
-// Leading white space and empty lines are skipped; the second word waits for the next prompt.
-TEST_F(CommandTest, SaveAsTakesOneWordAndLoadTheNext) {
+// Empty lines wait on; the whole line is the name, the blanks around it trimmed and those
+// within kept, and nothing of it is left for the next prompt.
+TEST_F(CommandTest, SaveAsTakesTheWholeLineAndLeavesNothingForTheNextPrompt) {
     StartOn("maze.mzw");
-    Typed("\n  \n  one.mzw two.mzw\n");
+    Typed("\n  \n  my maze.mzw \t\n");
     PressKey(SCAN_F3);
-    EXPECT_EQ(editor.fileName, "one.mzw");
-    EXPECT_STREQ(editor.recoveryPlaces[0].path, "one.mzw.save");
-    EXPECT_EQ(Read("one.mzw").size(), 23u * 27u);
-    EXPECT_EQ(RowText(25), Saying("saved one.mzw"));
+    EXPECT_EQ(editor.fileName, "my maze.mzw");
+    EXPECT_STREQ(editor.recoveryPlaces[0].path, "my maze.mzw.save");
+    EXPECT_EQ(Names(), std::set<std::string>{"my maze.mzw"});
+    EXPECT_EQ(Read("my maze.mzw").size(), 23u * 27u);
+    EXPECT_EQ(RowText(25), Saying("saved my maze.mzw"));
     EXPECT_FALSE(editor.dirty);
 
-    // No such file: the grid stays, the name is taken, and a save then creates it. The word was
-    // there already, so the prompt asks nothing.
+    // The next prompt reads its own answer: at the end of input it takes none.
     Typed("");
     PressKey(SCAN_F4);
-    EXPECT_EQ(editor.fileName, "two.mzw");
-    EXPECT_EQ(RowText(25), Saying("new file: two.mzw"));
+    EXPECT_EQ(editor.fileName, "my maze.mzw");
     EXPECT_TRUE(GridUnchanged());
-    PressKey(SCAN_F2);
-    EXPECT_EQ(Read("two.mzw"), Read("one.mzw"));
+    EXPECT_EQ(Names(), std::set<std::string>{"my maze.mzw"});
 }
 
-TEST_F(CommandTest, LoadChangesOnlyTheCellsTheFileReaches) {
+// Read as the solver reads it: the cells the file does not reach are walls, and the grid is the
+// file's, unmodified.
+TEST_F(CommandTest, LoadMakesTheCellsTheFileDoesNotReachWalls) {
     std::ofstream("short.mzw") << "M\n\n X\n";
     StartOn("maze.mzw");
     Typed("short.mzw\n");
@@ -157,10 +158,12 @@ TEST_F(CommandTest, LoadChangesOnlyTheCellsTheFileReaches) {
             CellKind expected = x == 0 && y == 0   ? CellKind::START
                                 : x == 0 && y == 2 ? CellKind::FREE
                                 : x == 1 && y == 2 ? CellKind::TARGET
-                                                   : before[x][y];
+                                                   : CellKind::WALL;
             ASSERT_EQ(editor.grid[x][y], expected) << "cell (" << x << ", " << y << ")";
         }
     }
+    EXPECT_FALSE(editor.dirty);
+    EXPECT_EQ(TitleText(editor).find("short.mzw  no path"), 23u) << TitleText(editor);
 }
 
 // The name stays the old file's, so the next save cannot replace what was never read.
@@ -169,11 +172,126 @@ TEST_F(CommandTest, LoadOfADirectorySaysSoAndKeepsTheName) {
     StartOn("maze.mzw");
     Typed("maps\n");
     LoadAnyway();
-    EXPECT_EQ(RowText(25), Saying("cannot load maps: Is a directory"));
+    EXPECT_EQ(RowText(25), Saying("cannot read maps: Is a directory"));
     EXPECT_EQ(editor.fileName, "maze.mzw");
     EXPECT_STREQ(editor.recoveryPlaces[0].path, "maze.mzw.save");
     EXPECT_TRUE(GridUnchanged());
 }
+
+struct Overwrite {
+    const char* name;
+    const char* typed;  // at the Save As prompt, then the answer to the question, if any
+    bool asks;
+    bool replaced;  // other.mzw written with the grid
+    const char* fileName;
+};
+
+class OverwriteTest : public CommandTest, public testing::WithParamInterface<Overwrite> {};
+
+// Save As onto a file the editor did not last read or write, or one changed on disk since, asks
+// first; only y replaces it, any other key leaves it and the name as they were.
+TEST_P(OverwriteTest, SaveAsAsksBeforeReplacingAFile) {
+    const Overwrite& c = GetParam();
+    std::ofstream("other.mzw") << "other";
+    std::ofstream("maze.mzw") << "M X\n";
+    ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
+    std::string message;
+    ASSERT_EQ(LoadMaze(editor, message), LoadOutcome::READ);
+    if (std::string(c.name).starts_with("OwnChanged")) {
+        std::ofstream("maze.mzw") << "X M\n";
+    }
+    Press('.');
+    Typed(c.typed);
+    PressKey(SCAN_F3);
+    std::string typed = c.typed;
+    std::string asked =
+        typed.substr(0, typed.find('\n')) + " exists: y to overwrite, any other key to cancel";
+    if (c.asks) {
+        EXPECT_EQ(RowText(25), Saying(asked));
+        EXPECT_EQ(editor.fileName, "maze.mzw");
+        ASSERT_EQ(editor.asking, Question::OVERWRITE);
+        std::string answer = c.typed;
+        Press(answer.back());
+    }
+    EXPECT_EQ(editor.fileName, c.fileName);
+    EXPECT_EQ(Read("other.mzw").size(), c.replaced ? 23u * 27u : 5u);
+    EXPECT_EQ(bool(editor.dirty), !c.replaced && std::string(c.name) != "OwnUnchanged");
+    EXPECT_EQ(RowText(25), c.replaced ? Saying("saved other.mzw")
+                           : c.asks   ? std::string(80, ' ')
+                                      : Saying("saved maze.mzw"));
+}
+
+const Overwrite OVERWRITES[] = {
+    {"AnotherFileThenY", "other.mzw\ny", true, true, "other.mzw"},
+    {"AnotherFileThenN", "other.mzw\nn", true, false, "maze.mzw"},
+    {"AnotherFileThenCapitalY", "other.mzw\nY", true, false, "maze.mzw"},
+    {"AnotherFileThenEnter", "other.mzw\n\r", true, false, "maze.mzw"},
+    {"OwnUnchanged", "maze.mzw\n", false, false, "maze.mzw"},
+    {"OwnChangedOnDiskThenN", "maze.mzw\nn", true, false, "maze.mzw"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, OverwriteTest, testing::ValuesIn(OVERWRITES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The editor's file as it was started on cannot be read: the first F2 asks before replacing it,
+// and any key but y leaves it.
+TEST_F(CommandTest, SaveOverAFileThatCouldNotBeReadAsksFirst) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads a file of mode 000 all the same";
+    }
+    std::ofstream("locked.mzw") << "M X";
+    ASSERT_EQ(chmod("locked.mzw", 0), 0);
+    ASSERT_TRUE(SetFileName(editor, "locked.mzw"));
+    std::string message;
+    ASSERT_EQ(LoadMaze(editor, message), LoadOutcome::FAILED);
+    EXPECT_EQ(message, "cannot read locked.mzw: Permission denied");
+    PressKey(SCAN_F2);
+    EXPECT_EQ(RowText(25), Saying("locked.mzw exists: y to overwrite, any other key to cancel"));
+    EXPECT_EQ(editor.asking, Question::OVERWRITE);
+    Press('n');
+    EXPECT_EQ(RowText(25), std::string(80, ' '));
+    EXPECT_EQ(editor.asking, Question::NONE);
+    chmod("locked.mzw", 0600);
+    EXPECT_EQ(Read("locked.mzw"), "M X");
+}
+
+class FailingSaveAsTest : public CommandTest, public testing::WithParamInterface<FailingSave> {};
+
+// A Save As that fails changes nothing: the name, the modified mark and the history's saved point
+// stay as they were.
+TEST_P(FailingSaveAsTest, ChangesNothing) {
+    std::ofstream("old.mzw") << "old";
+    fs::create_directory("dir");
+    std::ofstream("maze.mzw") << "M X\n";
+    ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
+    std::string message;
+    ASSERT_EQ(LoadMaze(editor, message), LoadOutcome::READ);
+    Press('.');
+    std::set<std::string> names = Names();
+    Typed(std::string(GetParam().name) + "\n");
+    PressKey(SCAN_F3);
+    EXPECT_EQ(RowText(25), Saying(GetParam().message));
+    EXPECT_EQ(editor.fileName, "maze.mzw");
+    EXPECT_STREQ(editor.recoveryPlaces[0].path, "maze.mzw.save");
+    EXPECT_TRUE(editor.dirty);
+    EXPECT_EQ(TitleText(editor).find("maze.mzw*"), 23u) << TitleText(editor);
+    EXPECT_EQ(Names(), names);
+    // Undone, the grid is its file's again.
+    Press('u');
+    EXPECT_FALSE(editor.dirty);
+    // Esc asks, as with any unsaved edit.
+    Press('.');
+    EXPECT_TRUE(Press(KEY_ESC));
+    EXPECT_EQ(editor.asking, Question::QUIT);
+}
+
+const FailingSave FAILING_SAVES_AS[] = {
+    {"no/such/maze.mzw", "cannot save no/such/maze.mzw: No such file or directory"},
+    {"dir", "cannot save dir: Is a directory"},
+    {"old.mzw/maze.mzw", "cannot save old.mzw/maze.mzw: Not a directory"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, FailingSaveAsTest, testing::ValuesIn(FAILING_SAVES_AS));
 
 struct LoadHistory {
     const char* name;
@@ -370,7 +488,7 @@ struct PromptEdit {
 
 class PromptEditTest : public CommandTest, public testing::WithParamInterface<PromptEdit> {};
 
-// The keys that edit the line at a prompt, as a terminal sends them; Enter takes the first word.
+// The keys that edit the line at a prompt, as a terminal sends them; Enter takes the line.
 TEST_P(PromptEditTest, TakesTheEditedName) {
     StartOn("maze.mzw");
     Typed(GetParam().typed);
@@ -391,7 +509,7 @@ const PromptEdit PROMPT_EDITS[] = {
      "abcd"},
     {"CtrlUErasesTheLine", "junk here\x15name\n", "name"},
     {"CtrlWErasesAWord", "ab cd \x17\x17name\n", "name"},
-    {"CtrlWKeepsTheWordsBefore", "keep cd\x17more\n", "keep"},
+    {"CtrlWKeepsTheWordsBefore", "keep cd\x17more\n", "keep more"},
     {"LeftAndRight", "ac\x1b[Db\x1b[D\x1b[D\x1b[C\x1b[C\x1b[Cd\n", "abcd"},
     {"HomeAndEnd", "bc\x1b[Ha\x1bOFd\x1b[1~\x1b[4~e\n", "abcde"},
     {"Delete", "abxc\x1b[D\x1b[D\x1b[3~\n", "abc"},

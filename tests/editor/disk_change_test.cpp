@@ -28,6 +28,9 @@ protected:
         editor.dirty = 1;
     }
     bool Saved() const { return Read("maze.mzw").size() == 23u * 27u; }
+    std::string Asked() const {
+        return PathOf("maze.mzw") + " exists: y to overwrite, any other key to cancel";
+    }
     std::string Warning() const {
         return PathOf("maze.mzw") + " changed on disk: F2 again to overwrite";
     }
@@ -85,13 +88,15 @@ const Change CHANGES[] = {
 INSTANTIATE_TEST_SUITE_P(OnDisk, DiskChange, testing::ValuesIn(CHANGES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A file made under the name after the editor found none there is a change too.
-TEST_F(DiskChangeTest, AFileMadeSinceTheNameWasTakenIsAChange) {
+// A file made under the name after the editor found none there is one it never read: the save
+// asks first.
+TEST_F(DiskChangeTest, AFileMadeSinceTheNameWasTakenIsAskedAbout) {
     ASSERT_TRUE(SetFileName(editor, PathOf("maze.mzw")));
     std::string message;
     ASSERT_EQ(LoadMaze(editor, message), LoadOutcome::NO_FILE);
     Write("maze.mzw", "M X\n");
-    EXPECT_EQ(SaveMaze(editor), Warning());
+    EXPECT_EQ(SaveMaze(editor), Asked());
+    EXPECT_EQ(editor.asking, Question::OVERWRITE);
     EXPECT_EQ(Read("maze.mzw"), "M X\n");
 }
 
@@ -117,13 +122,18 @@ TEST_F(DiskChangeTest, OnlyASecondF2InARowOverwrites) {
     EXPECT_FALSE(editor.overwriteWarned);
 }
 
-// A name given at Save As (or on the command line) is the user's choice of file to replace.
-TEST_F(DiskChangeTest, ANameTakenAnewReplacesWhateverHasIt) {
+// A name taken anew holds a file the editor never read: the save asks, and only y replaces it.
+TEST_F(DiskChangeTest, ANameTakenAnewAsksBeforeItReplacesWhateverHasIt) {
     OpenMaze();
     Write("other.mzw", "other");
     ASSERT_TRUE(SetFileName(editor, PathOf("other.mzw")));
-    EXPECT_EQ(SaveMaze(editor), "");
+    editor.message = SaveMaze(editor);
+    EXPECT_EQ(editor.message,
+              PathOf("other.mzw") + " exists: y to overwrite, any other key to cancel");
+    EXPECT_EQ(Read("other.mzw"), "other");
+    Press('y');
     EXPECT_EQ(Read("other.mzw").size(), 23u * 27u);
+    EXPECT_FALSE(editor.dirty);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ protected:
     std::string PathOf(const char* name) { return (dir / name).string(); }
 };
 
-TEST_F(FileTest, LoadKeepsCellsTheFileDoesNotReach) {
+// As the solver reads the file: cells it does not reach are walls, whatever the grid held.
+TEST_F(FileTest, LoadMakesCellsTheFileDoesNotReachWalls) {
     FillPattern(1);
     // Row 0: four cells. Row 1: empty line. Row 2: a wall in any other byte, then a tab.
     Write("short.txt", "M X \r\n\n\x01\tx\n");
@@ -30,7 +31,7 @@ TEST_F(FileTest, LoadKeepsCellsTheFileDoesNotReach) {
         for (int x = 0; x < COLUMNS; x++) {
             CellKind expected = y == 0 && x < 4   ? row0[x]
                                 : y == 2 && x < 3 ? row2[x]
-                                                  : before[x][y];
+                                                  : CellKind::WALL;
             ASSERT_EQ(editor.grid[x][y], expected) << "cell (" << x << ", " << y << ")";
         }
     }
@@ -48,13 +49,13 @@ TEST_F(FileTest, LoadOfWhatCannotBeReadChangesNothingAndSaysWhy) {
     };
     const Case cases[] = {
         {PathOf("missing.mzw"), LoadOutcome::NO_FILE, "new file: " + PathOf("missing.mzw")},
-        {dir.string(), LoadOutcome::FAILED, "cannot load " + dir.string() + ": Is a directory"},
+        {dir.string(), LoadOutcome::FAILED, "cannot read " + dir.string() + ": Is a directory"},
         {PathOf("fifo"), LoadOutcome::FAILED,
-         "cannot load " + PathOf("fifo") + ": not a plain file"},
+         "cannot read " + PathOf("fifo") + ": not a plain file"},
         // Opens, as a plain file, but fails at the first read.
-        {"/proc/self/mem", LoadOutcome::FAILED, "cannot load /proc/self/mem: Input/output error"},
+        {"/proc/self/mem", LoadOutcome::FAILED, "cannot read /proc/self/mem: Input/output error"},
         {PathOf("locked.mzw"), LoadOutcome::FAILED,
-         "cannot load " + PathOf("locked.mzw") + ": Permission denied"},
+         "cannot read " + PathOf("locked.mzw") + ": Permission denied"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.path);
@@ -67,6 +68,8 @@ TEST_F(FileTest, LoadOfWhatCannotBeReadChangesNothingAndSaysWhy) {
         EXPECT_EQ(LoadMaze(editor, message), test.outcome);
         EXPECT_EQ(message, test.message);
         EXPECT_EQ(memcmp(editor.grid, before, sizeof before), 0);
+        // Nothing was read there, so a save asks before it replaces what is there.
+        EXPECT_FALSE(editor.onDisk.exists);
     }
 }
 

@@ -75,6 +75,27 @@ TEST_P(HelpTest, ShowsEveryKeyAndTheNextKeyOnlyBringsTheGridBack) {
     EXPECT_EQ(RowText(1), title);
 }
 
+// Each key stands apart from what it does: the descriptions begin in one column, two blanks or
+// more after the longest key.
+TEST_F(EditorTest, HelpKeysAndWhatTheyDoStandInTwoColumns) {
+    ASSERT_TRUE(Press('?'));
+    std::string help;
+    for (int row = 2; row < SCREEN_ROWS; row++) {
+        help += RowText(row) + "\n";
+    }
+    const std::pair<std::string, std::string> lines[] = {
+        {"Esc Ctrl+C", "at a prompt: cancel it"},
+        {"left click", "as Space; M and X stay"},
+        {"Shift+drag", "select text, as usual"},
+        {"F2", "save"},
+        {"arrows", "one cell, wrapping round"},
+    };
+    for (const auto& [key, text] : lines) {
+        std::string line = " " + key + std::string(12 - key.size(), ' ') + text;
+        EXPECT_NE(help.find(line), std::string::npos) << line << " missing from\n" << help;
+    }
+}
+
 // Esc, which would end the editor, only takes the help away too.
 TEST_P(HelpTest, EscOnlyTakesTheHelpAway) {
     ASSERT_TRUE(Press(GetParam().code, GetParam().scan));

@@ -94,7 +94,7 @@ void OpenPrompt(PtyRun& run, const char* key, const std::string& prompt) {
     EXPECT_EQ(CursorPos(run), (CursorPlace{5 + static_cast<int>(prompt.size()) + 2, 25}));
 }
 
-// The typing shown after the prompt; the word then taken, the screen whole again with the name
+// The typing shown after the prompt; the name then taken, the screen whole again with the name
 // in the title, and row 25 saying what was done with it.
 void TypeAnswer(PtyRun& run, const std::string& answer, const std::string& done) {
     SendKeys(run, answer);
@@ -106,7 +106,7 @@ void TypeAnswer(PtyRun& run, const std::string& answer, const std::string& done)
     EXPECT_FALSE(CursorVisible(run));
 }
 
-TEST_F(FileKeys, SaveAsAsksOnRow25AndSavesUnderTheTypedWord) {
+TEST_F(FileKeys, SaveAsAsksOnRow25AndSavesUnderTheTypedName) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
     ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
@@ -117,7 +117,7 @@ TEST_F(FileKeys, SaveAsAsksOnRow25AndSavesUnderTheTypedWord) {
     EXPECT_EQ(Read("saved.mzw"), MapText(VariedMaze()));
 }
 
-TEST_F(FileKeys, LoadAsksOnRow25AndLoadsTheTypedWord) {
+TEST_F(FileKeys, LoadAsksOnRow25AndLoadsTheTypedName) {
     Write("other.mzw", MapText(Corridor()));
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
@@ -154,46 +154,80 @@ TEST_F(FileKeys, LoadWithUnsavedEditsAsksFirst) {
     EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
 }
 
-// The second word of one answer is the next prompt's answer, without any typing: that prompt
-// shows the word it took, and row 25 then names the file loaded.
-TEST_F(FileKeys, TwoWordsAtOnePromptAnswerTwoPrompts) {
-    Write("two.mzw", MapText(Corridor()));
-    PtyHandle run = StartOnMap();
+// The whole line typed is the name, spaces and all: saved under it, nothing of it left for the
+// next prompt, and given whole to the solver by F5.
+TEST_F(FileKeys, ANameWithSpacesIsSavedAndSolvedWhole) {
+    Write("maze.mzw", MapText(Corridor()));
+    PtyHandle run = Start({"maze.mzw"});
     ASSERT_TRUE(run);
-    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
+    Maze picture = Corridor();
+    OpenCorridor(*run, picture);
     SendKeys(*run, F3);
     ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS));
-    SendKeys(*run, "one.mzw two.mzw\r");
-    ASSERT_TRUE(WaitForRowText(*run, 1, "one.mzw", TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_EQ(Read("one.mzw"), MapText(VariedMaze()));
-    ASSERT_TRUE(WaitForRowText(*run, 25, "saved one.mzw", TIMEOUT_MS)) << ScreenText(*run);
-    // A key takes the message away, so the prompt is drawn on a blank row and sent whole.
-    SendKeys(*run, RIGHT);
-    ASSERT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS)) << ScreenText(*run);
-    ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
-
-    size_t shown = Output(*run).size();
+    SendKeys(*run, " my maze.mzw \r");
+    ASSERT_TRUE(WaitForRowText(*run, 25, "saved my maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0  my maze.mzw  "))
+        << RowText(*run, 1);
+    EXPECT_EQ(Read("my maze.mzw"), MapText(picture));
+    EXPECT_FALSE(fs::exists(dir / "my"));
+    // The next prompt waits for its own answer.
     SendKeys(*run, F4);
-    EXPECT_TRUE(WaitForRowText(*run, 1, "two.mzw", TIMEOUT_MS)) << ScreenText(*run);
-    Maze loaded = Corridor();
-    loaded.column = 1;
-    EXPECT_TRUE(ShowsMaze(*run, loaded));
-    EXPECT_TRUE(WaitForRowText(*run, 25, "loaded two.mzw", TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_EQ(RowText(*run, 25), Row25Saying("loaded two.mzw"));
-    // The prompt with the word it took went to the terminal before the confirmation.
-    std::string output = Output(*run).substr(shown);
-    size_t prompt = output.find("Load File > two.mzw");
-    ASSERT_NE(prompt, std::string::npos) << output;
-    EXPECT_NE(output.find("loaded", prompt), std::string::npos) << output;
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Load File > ", TIMEOUT_MS)) << ScreenText(*run);
+    ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
+    EXPECT_EQ(RowText(*run, 25), Row25Saying("Load File > "));
+    EXPECT_TRUE(ShowsMaze(*run, picture));
+    SendKeys(*run, "\x1b");
+    ASSERT_TRUE(WaitForRowText(*run, 25, "cancelled", TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, F5);
+    EXPECT_TRUE(ShowsSolvedCorridor(*run, "my maze.mzw"));
+    SendKeys(*run, "q");
+    EXPECT_TRUE(WaitForRowText(*run, 1, " Mazeworth Editor 1.0  my maze.mzw", TIMEOUT_MS))
+        << ScreenText(*run);
 }
 
-// A file of a few short lines sets the cells it reaches; every other cell keeps its content.
-TEST_F(FileKeys, LoadOfShortLinesChangesOnlyTheCellsTheyReach) {
+// Save As onto another file that is there asks on row 25; any key but y writes nothing and keeps
+// the name, y replaces the file and takes its name.
+TEST_F(FileKeys, SaveAsOntoAnotherFileAsksFirst) {
+    Write("b.txt", MapText(Corridor()));
+    PtyHandle run = Start({"a.txt"});
+    ASSERT_TRUE(run);
+    Maze maze = Maze{};
+    ASSERT_TRUE(ShowsMaze(*run, maze));
+    ASSERT_TRUE(Type(*run, maze, "\x1b[B m"));
+    const std::string question = "b.txt exists: y to overwrite, any other key to cancel";
+    for (const char* answer : {"n", "\r", "Y"}) {
+        SCOPED_TRACE(answer);
+        SendKeys(*run, F3);
+        ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS));
+        SendKeys(*run, "b.txt\r");
+        ASSERT_TRUE(WaitForRowText(*run, 25, question, TIMEOUT_MS)) << ScreenText(*run);
+        EXPECT_EQ(RowText(*run, 25), Row25Saying(question));
+        SendKeys(*run, answer);
+        ASSERT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS)) << ScreenText(*run);
+        EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0  a.txt* "))
+            << RowText(*run, 1);
+        EXPECT_EQ(Read("b.txt"), MapText(Corridor()));
+        EXPECT_TRUE(ShowsMaze(*run, maze));
+    }
+    SendKeys(*run, F3);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS));
+    SendKeys(*run, "b.txt\r");
+    ASSERT_TRUE(WaitForRowText(*run, 25, question, TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, "y");
+    ASSERT_TRUE(WaitForRowText(*run, 25, "saved b.txt", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0  b.txt  ")) << RowText(*run, 1);
+    EXPECT_EQ(Read("b.txt"), MapText(maze));
+    EXPECT_FALSE(fs::exists(dir / "a.txt"));
+}
+
+// A file of a few short lines sets the cells it reaches; every other cell is a wall, as the
+// solver reads the file, and the title's status is the solver's.
+TEST_F(FileKeys, LoadOfShortLinesMakesTheCellsTheyDoNotReachWalls) {
     Write("short.mzw", "X\n\n  M\nXX\xB0 \r\nM\n");
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Maze picture = VariedMaze();
-    ASSERT_TRUE(ShowsMaze(*run, picture));
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
+    Maze picture;
     SendKeys(*run, F4);
     ASSERT_TRUE(WaitForRowText(*run, 25, "Load File > ", TIMEOUT_MS));
     SendKeys(*run, "short.mzw\r");
@@ -203,6 +237,9 @@ TEST_F(FileKeys, LoadOfShortLinesChangesOnlyTheCellsTheyReach) {
     picture.rows[4].replace(0, 1, "M");
     EXPECT_TRUE(ShowsMaze(*run, picture));
     EXPECT_EQ(RowText(*run, 25), Row25Saying("loaded short.mzw"));
+    EXPECT_TRUE(RowText(*run, 1).starts_with(
+        " Mazeworth Editor 1.0  short.mzw  no path, 2 starts, 3 targets"))
+        << RowText(*run, 1);
 }
 
 TEST_F(FileKeys, LoadOfANameWithoutAFileKeepsTheGridAndTakesTheName) {

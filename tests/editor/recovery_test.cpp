@@ -273,6 +273,8 @@ struct NoticeCase {
     std::optional<int> stateAge;
     // What row 25 says, "{state}" standing for the path in the state directory.
     const char* notice;
+    // The recovery file F4 then offers: the state directory's or the one beside the map.
+    bool offersState = false;
 };
 
 void PrintTo(const NoticeCase& c, std::ostream* out) {
@@ -303,25 +305,30 @@ TEST_P(StartUpNotice, NamesANewerRecoveryFileAndHowToTakeItBack) {
     if (at != std::string::npos) {
         want.replace(at, 7, state);
     }
-    EXPECT_EQ(RecoveryNotice(editor), want);
+    std::string path;
+    EXPECT_EQ(RecoveryNotice(editor, path), want);
+    if (!want.empty()) {
+        EXPECT_EQ(path, c.offersState ? state : editor.recoveryPlaces[0].path);
+    }
 }
 
-// The longest telling that fits in the 75 columns from column 5, so that the path shows whole;
-// with a path too long even for the shortest, row 25 shows as much of it as fits.
+// The longest telling that fits in the 75 columns from column 5; F4's prompt holds the path, so
+// a path too long to show is left out.
 const NoticeCase NOTICE_CASES[] = {
     {"NewerBeside", "m.mzw", 60, 10, std::nullopt,
-     "unsaved edits of m.mzw in m.mzw.save: F4 loads it, F3 saves it under m.mzw"},
+     "unsaved edits of m.mzw kept in m.mzw.save: F4 then Enter takes them back"},
     {"OlderBeside", "m.mzw", 10, 60, std::nullopt, ""},
     {"NoMapYet", "m.mzw", std::nullopt, 60, std::nullopt,
-     "unsaved edits of m.mzw in m.mzw.save: F4 loads it, F3 saves it under m.mzw"},
+     "unsaved edits of m.mzw kept in m.mzw.save: F4 then Enter takes them back"},
     {"NoneAtAll", "m.mzw", 60, std::nullopt, std::nullopt, ""},
     {"LongerName", "maze.mzw", 60, 10, std::nullopt,
-     "unsaved edits in maze.mzw.save: F4 loads it, F3 saves it under maze.mzw"},
+     "unsaved edits kept in maze.mzw.save: F4 then Enter takes them back"},
     {"LongName", "a-long-map-name.mzw", 60, 10, std::nullopt,
-     "unsaved edits in a-long-map-name.mzw.save: F4 loads it"},
-    {"TheNewestOfTwo", "m.mzw", 60, 30, 20, "unsaved edits in {state}"},
+     "unsaved edits of a-long-map-name.mzw kept: F4 then Enter takes them back"},
+    {"TheNewestOfTwo", "m.mzw", 60, 30, 20,
+     "unsaved edits of m.mzw kept: F4 then Enter takes them back", true},
     {"TheNewerOfTwo", "m.mzw", 60, 20, 30,
-     "unsaved edits of m.mzw in m.mzw.save: F4 loads it, F3 saves it under m.mzw"},
+     "unsaved edits of m.mzw kept in m.mzw.save: F4 then Enter takes them back"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Recovery, StartUpNotice, testing::ValuesIn(NOTICE_CASES),
