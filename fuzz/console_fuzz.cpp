@@ -17,8 +17,8 @@
 #include <unistd.h>
 #include <vterm.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>

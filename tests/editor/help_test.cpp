@@ -84,10 +84,8 @@ TEST_F(EditorTest, HelpKeysAndWhatTheyDoStandInTwoColumns) {
         help += RowText(row) + "\n";
     }
     const std::pair<std::string, std::string> lines[] = {
-        {"Esc Ctrl+C", "at a prompt: cancel it"},
-        {"left click", "as Space; M and X stay"},
-        {"Shift+drag", "select text, as usual"},
-        {"F2", "save"},
+        {"Esc Ctrl+C", "at a prompt: cancel it"}, {"left click", "as Space; M and X stay"},
+        {"Shift+drag", "select text, as usual"},  {"F2", "save"},
         {"arrows", "one cell, wrapping round"},
     };
     for (const auto& [key, text] : lines) {
