@@ -93,6 +93,12 @@ inline testing::AssertionResult HoldsMaze(const Editor& editor, const editormode
 template <typename Base>
 class WithEditor : public Base {
 protected:
+    // The grid as the program starts it, all walls, so that no test reads a cell never set.
+    WithEditor() {
+        ClearMaze(editor);
+        memcpy(before, editor.grid, sizeof before);
+    }
+
     // A grid where a shift by one cell in any direction changes many cells.
     void FillPattern(unsigned seed) {
         std::mt19937 random(seed);
