@@ -8,19 +8,11 @@
 
 #include "maze/map_file.h"
 #include "maze/search.h"
+#include "maze_text.h"
 
 namespace {
 
 using Cell = std::tuple<int, int, int32_t>;  // column, row, distance
-
-Maze Build(std::string_view map) {
-    Maze maze;
-    FillWalls(maze);
-    ReadMapText(map, [&maze](int column, int row, unsigned char byte) {
-        PlaceMapByte(maze, column, row, byte);
-    });
-    return maze;
-}
 
 // Steps to the end; after each step the reported cell, and only it, has just been numbered.
 std::vector<Cell> StepThrough(Maze& maze) {
@@ -38,7 +30,7 @@ std::vector<Cell> StepThrough(Maze& maze) {
 }
 
 TEST(FloodStep, ReportsOneCellAStepByDistanceThenLeftRightUpDown) {
-    Maze maze = Build("   \n M \n  X\n");
+    Maze maze = MazeOfText("   \n M \n  X\n");
     std::vector<Cell> expected = {{1, 1, 1}, {0, 1, 2}, {2, 1, 2}, {1, 0, 2},
                                   {1, 2, 2}, {0, 0, 3}, {0, 2, 3}, {2, 0, 3}};
     EXPECT_EQ(StepThrough(maze), expected);
@@ -51,8 +43,8 @@ TEST(FloodStep, SteppedToTheEndLeavesWhatFloodFillLeaves) {
         "    #   # X\n"
         "### ### #  \n"
         "          #\n";
-    Maze stepped = Build(MAP);
-    Maze filled = Build(MAP);
+    Maze stepped = MazeOfText(MAP);
+    Maze filled = MazeOfText(MAP);
     StepThrough(stepped);
     FloodFill(filled);
     EXPECT_EQ(stepped.reached, filled.reached);
@@ -65,7 +57,7 @@ TEST(FloodStep, SteppedToTheEndLeavesWhatFloodFillLeaves) {
 }
 
 TEST(FloodStep, StartOnAWallReachesNothing) {
-    Maze maze = Build("#  X\n");
+    Maze maze = MazeOfText("#  X\n");
     EXPECT_TRUE(StepThrough(maze).empty());
     EXPECT_EQ(maze.reached, 0);
 }

@@ -9,16 +9,14 @@
 #include "console_to_null.h"
 #include "glyphs.h"
 #include "maze/map_file.h"
+#include "maze_text.h"
 #include "solver/solver.h"
 
 namespace {
 
 // A map as a file would give it: cells the text does not reach stay walls.
 void Build(Solver& solver, std::string_view map) {
-    FillWalls(solver.maze);
-    ReadMapText(map, [&solver](int column, int row, unsigned char byte) {
-        PlaceMapByte(solver.maze, column, row, byte);
-    });
+    solver.maze = MazeOfText(map);
 }
 
 // The top-left columns x rows of the grid, a token a cell: the distance, "#" wall, "X" target,

@@ -15,17 +15,9 @@
 #include "maze/figures.h"
 #include "maze/generate.h"
 #include "maze/map_file.h"
+#include "maze_text.h"
 
 namespace {
-
-Maze Build(std::string_view map) {
-    Maze maze;
-    FillWalls(maze);
-    ReadMapText(map, [&maze](int column, int row, unsigned char byte) {
-        PlaceMapByte(maze, column, row, byte);
-    });
-    return maze;
-}
 
 // The top-left columns x rows of the grid, a token a cell: the number shown, "#" wall, "X"
 // target, "o" route, "." free and not reached.
@@ -90,7 +82,7 @@ TEST_P(Numbers, AreThoseTheSearchGivesThenTheRouteIsMarked) {
     std::string_view map = c.map;
     int columns = static_cast<int>(map.find('\n'));
     int rows = static_cast<int>(std::count(map.begin(), map.end(), '\n'));
-    Maze maze = Build(map);
+    Maze maze = MazeOfText(map);
     SearchRun run;
     std::vector<FrontierItem> numbered = StepThrough(maze, run, c.search);
     EXPECT_EQ(Picture(maze, columns, rows), c.numbered);
@@ -167,11 +159,11 @@ class WithoutMarkers : public testing::TestWithParam<Search> {};
 
 TEST_P(WithoutMarkers, ReachesNothing) {
     for (const char* map : {"   X\n", "M   \n", "    \n"}) {
-        Maze maze = Build(map);
+        Maze maze = MazeOfText(map);
         SearchRun run;
         EXPECT_TRUE(StepThrough(maze, run, GetParam()).empty()) << map;
         MarkRoute(maze, run);
-        EXPECT_EQ(Picture(maze, 4, 1), Picture(Build(map), 4, 1)) << map;
+        EXPECT_EQ(Picture(maze, 4, 1), Picture(MazeOfText(map), 4, 1)) << map;
         EXPECT_TRUE(RouteOf(maze, run).empty());
     }
 }
@@ -236,7 +228,7 @@ std::vector<TestMaze> ManyMazes() {
         for (char marker : {'M', 'X'}) {
             map[random() % ROWS * (COLUMNS + 1) + random() % COLUMNS] = marker;
         }
-        mazes.push_back({"scatter " + std::to_string(i), Build(map), false});
+        mazes.push_back({"scatter " + std::to_string(i), MazeOfText(map), false});
     }
     return mazes;
 }
@@ -373,7 +365,7 @@ TEST(Figures, PercentRoundsHalfUp) {
 // Two rows of four open cells: 10 edges among 8 cells, so 3 loops; the four middle cells have
 // three neighbours each; with the target beside the start, a path of 1 step.
 TEST(Figures, AnOpenBlockCountedByHand) {
-    MazeFigures figures = CountFigures(Build("MX  \n    \n"));
+    MazeFigures figures = CountFigures(MazeOfText("MX  \n    \n"));
     EXPECT_EQ(figures.freeCells, 8);
     EXPECT_EQ(figures.deadEnds, 0);
     EXPECT_EQ(figures.junctions, 4);
