@@ -20,7 +20,9 @@ suite=$(grep -E '^[0-9]+% tests passed' "$work/suite.log" || echo "the build fai
 # The fault tests once more, from the sanitized build, for their case-by-case results.
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-"$root/build-asan/bin/fault_tests" >"$work/faults.log" 2>&1 || failed=1
+for faults in solver_fault_tests editor_fault_tests write_fault_tests console_screen_tests; do
+    "$root/build-asan/bin/$faults" >>"$work/faults.log" 2>&1 || failed=1
+done
 
 "$root/fuzz/run.sh" "$seconds" >"$work/fuzz.log" 2>&1 || failed=1
 
