@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/text.h"
+
 // What a command line asks of the program: its work, or only an answer.
 enum class Asked { RUN, HELP, VERSION, MISTAKE };
 
@@ -55,11 +57,10 @@ const Option<State>* FindOption(std::span<const Option<State>> options, const Ar
 }
 
 // Reads the arguments after the program's name into state, every one even after a mistake, so
-// that an answer asked for anywhere is given. shown gives an argument as it may be printed.
+// that an answer asked for anywhere is given. Arguments named in a mistake are Printable.
 template <typename State>
 CommandLine ReadCommandLine(int argc, const char* const* argv,
-                            std::span<const Option<State>> options, State& state,
-                            std::string (*shown)(std::string_view text)) {
+                            std::span<const Option<State>> options, State& state) {
     CommandLine line;
     // The first answer asked for wins over any mistake; else the first mistake is told.
     auto note = [&line](Asked asked, std::string mistake) {
@@ -80,15 +81,15 @@ CommandLine ReadCommandLine(int argc, const char* const* argv,
         const Option<State>* option = info == Asked::RUN ? FindOption(options, word) : nullptr;
         const char* value = operand ? argv[i] : word.value;
         if (info == Asked::RUN && !option) {
-            note(Asked::MISTAKE, operand ? "unexpected argument " + shown(argv[i])
-                                         : "unknown option " + shown(word.name));
+            note(Asked::MISTAKE, operand ? "unexpected argument " + Printable(argv[i])
+                                         : "unknown option " + Printable(word.name));
         } else if (!operand && value && (info != Asked::RUN || !option->valueName)) {
-            note(Asked::MISTAKE, "option " + shown(word.name) + " takes no value");
+            note(Asked::MISTAKE, "option " + Printable(word.name) + " takes no value");
         } else if (info != Asked::RUN) {
             note(info, "");
         } else if (option->valueName && !value && i + 1 == argc) {
             note(Asked::MISTAKE,
-                 "option " + shown(word.name) + " needs a value (" + option->valueName + ")");
+                 "option " + Printable(word.name) + " needs a value (" + option->valueName + ")");
         } else {
             if (option->valueName && !value) {
                 value = argv[++i];

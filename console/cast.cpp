@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/text.h"
 #include "base/write_all.h"
 
 namespace {

@@ -152,26 +152,6 @@ void UnreadEvent(const InputEvent& event);
 enum class LineOutcome { ACCEPTED, CANCELLED, INPUT_ENDED };
 LineOutcome ReadLine(std::string& line, size_t maxLength, std::string_view start = {});
 
-// The text cut to at most width screen columns, as the console would show it, and with pad
-// filled up with spaces to exactly width. A wide character that would cross the edge is left out.
-// Control characters become "?".
-std::string FitToWidth(std::string_view text, int width, bool pad = true);
-// The text whole when it fits in width screen columns, else its start and its end with "…"
-// ("..." where the terminal takes no UTF-8) between them, never cutting a character.
-std::string FitInMiddle(std::string_view text, int width);
-// The screen columns the text takes as the console shows it.
-int DisplayWidth(std::string_view text);
-// Whether the user's terminal takes UTF-8, decided once, on first use, from the locale the
-// environment names: names may be measured or shown on standard error before the console opens.
-// OpenConsole keeps the answer in console.utf8 for the renderer.
-bool Utf8();
-// The length of the valid UTF-8 character at the start of text, whatever the user's encoding;
-// 0 when none begins there.
-size_t Utf8Length(std::string_view text);
-// The text with every byte that could move or recolour a terminal shown as "?", as the screen
-// shows it: for names printed on standard error.
-std::string Printable(std::string_view text);
-
 // Sends what the terminal lacks: it then shows the window copy, its cursor at the
 // cursor. Repaints first after a resize or a return from the background.
 void FlushConsole();

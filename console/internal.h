@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
 #include "console/console.h"
 
 // What the terminal shows of one cell: its glyph and its look, the rendition it is drawn in. A
@@ -106,7 +107,6 @@ constexpr char MOUSE_REPORTS_ON[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr char MOUSE_REPORTS_OFF[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 static_assert(SCREEN_ROWS == 25, "SCROLL_WINDOW_ROWS names the window's last row");
 
-constexpr char SHADE_UTF8[] = "\xE2\x96\x91";
 constexpr uint32_t ALL_ROWS = (1u << SCREEN_ROWS) - 1;
 
 // The right half of a wide character: its cell holds no glyph of its own.

@@ -1,5 +1,6 @@
 // The key loop: the editor drawn, one key or mouse report read, its action from the key table or
 // the mouse's stroke.
+#include "base/text.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "editor/editor.h"

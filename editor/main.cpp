@@ -5,6 +5,7 @@
 
 #include "base/command_line.h"
 #include "base/info.h"
+#include "base/text.h"
 #include "console/console.h"
 #include "editor/editor.h"
 
@@ -77,7 +78,7 @@ constexpr Option<Arguments> EDITOR_OPTIONS[] = {
 int main(int argc, char** argv) {
     Editor editor;
     Arguments arguments = {.editor = editor};
-    CommandLine line = ReadCommandLine<Arguments>(argc, argv, EDITOR_OPTIONS, arguments, Printable);
+    CommandLine line = ReadCommandLine<Arguments>(argc, argv, EDITOR_OPTIONS, arguments);
     int status = AnswerCommandLine(line, "mazepad", USAGE);
     if (status != KEEP_RUNNING) {
         return status;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/text.h"
 #include "base/write_all.h"
 #include "console/console.h"
 #include "editor/editor.h"

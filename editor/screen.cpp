@@ -2,6 +2,7 @@
 // cells, the bracket cursor marker and row 25, or the help over them.
 #include <cstring>
 
+#include "base/text.h"
 #include "console/console.h"
 #include "editor/editor.h"
 #include "maze/map_file.h"

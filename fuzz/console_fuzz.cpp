@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/text.h"
 #include "base/write_all.h"
 #include "console/console.h"
 

@@ -9,8 +9,8 @@
 
 #include "base/command_line.h"
 #include "base/info.h"
+#include "base/text.h"
 #include "base/write_all.h"
-#include "console/console.h"
 #include "maze/generate.h"
 #include "maze/random.h"
 
@@ -110,7 +110,7 @@ constexpr Option<Request> GENERATOR_OPTIONS[] = {
 int main(int argc, char** argv) {
     IgnoreWriteSignals();
     Request request;
-    CommandLine line = ReadCommandLine<Request>(argc, argv, GENERATOR_OPTIONS, request, Printable);
+    CommandLine line = ReadCommandLine<Request>(argc, argv, GENERATOR_OPTIONS, request);
     int status = AnswerCommandLine(line, "mazegen", USAGE);
     if (status != KEEP_RUNNING) {
         return status;

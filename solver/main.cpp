@@ -8,6 +8,7 @@
 
 #include "base/command_line.h"
 #include "base/info.h"
+#include "base/text.h"
 #include "console/console.h"
 #include "maze/figures.h"
 #include "solver/solver.h"

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text.h"
 #include "console/console.h"
 #include "maze/map_file.h"
 #include "solver/solver.h"
@@ -142,7 +143,7 @@ std::string CheckTogether(const Solver& solver, bool terminal) {
 }  // namespace
 
 CommandLine ReadOptions(Solver& solver, int argc, const char* const* argv, bool terminal) {
-    CommandLine line = ReadCommandLine<Solver>(argc, argv, SOLVER_OPTIONS, solver, Printable);
+    CommandLine line = ReadCommandLine<Solver>(argc, argv, SOLVER_OPTIONS, solver);
     if (line.asked == Asked::RUN) {
         line.mistake = CheckTogether(solver, terminal);
         line.asked = line.mistake.empty() ? Asked::RUN : Asked::MISTAKE;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
 #include "maze/route.h"
 #include "solver/solver.h"
 
@@ -31,16 +32,6 @@ constexpr char TARGET_COLOUR[] = "#1f4fbf";
 // The caption's characters at most, at its size: a longer map name is cut in its middle.
 constexpr size_t CAPTION_CHARACTERS = 72;
 
-// The character a valid UTF-8 sequence encodes.
-long CodeOf(std::string_view sequence) {
-    constexpr unsigned char LEAD_BITS[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    long code = static_cast<unsigned char>(sequence[0]) & LEAD_BITS[sequence.size()];
-    for (char next : sequence.substr(1)) {
-        code = code << 6 | (static_cast<unsigned char>(next) & 0x3F);
-    }
-    return code;
-}
-
 // The map's name as the picture, which is UTF-8 whatever the user's locale, may show it:
 // characters, control characters and bytes that begin no character each a "?", as the screen
 // shows them.
@@ -50,7 +41,7 @@ std::vector<std::string> ShownCharacters(std::string_view name) {
         unsigned char lead = static_cast<unsigned char>(name[0]);
         size_t length = lead < 0x80 ? 1 : Utf8Length(name);
         std::string_view bytes = name.substr(0, length > 0 ? length : 1);
-        long code = length > 0 ? CodeOf(bytes) : -1;
+        long code = length > 0 ? static_cast<long>(CodePoint(bytes)) : -1;
         bool control = code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) ||
                        code == 0xFFFE || code == 0xFFFF;
         shown.push_back(control ? "?" : std::string(bytes));

@@ -31,10 +31,6 @@ constexpr Option<Taken> OPTIONS[] = {
 };
 
 // Printed names are marked, so the cases show that every name given back went through it.
-std::string Shown(std::string_view text) {
-    return "<" + std::string(text) + ">";
-}
-
 struct LineCase {
     const char* name;
     std::vector<const char*> arguments;  // after the program name
@@ -55,7 +51,7 @@ TEST_P(Lines, TakeEveryArgumentInOrderAndTellTheFirstAnswerOrMistake) {
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
     Taken taken;
     CommandLine line =
-        ReadCommandLine<Taken>(static_cast<int>(argv.size()), argv.data(), OPTIONS, taken, Shown);
+        ReadCommandLine<Taken>(static_cast<int>(argv.size()), argv.data(), OPTIONS, taken);
     EXPECT_EQ(taken.log, c.log);
     EXPECT_EQ(line.asked, c.asked);
     EXPECT_EQ(line.mistake, c.mistake);
@@ -82,32 +78,32 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"DashIsAName", {"-"}, "w=- ", RUN, ""},
         LineCase{"DoubleDashEndsTheOptions", {"--", "-x", "--help"}, "w=-x w=--help ", RUN, ""},
         LineCase{"OnlyTheFirstDoubleDashEnds", {"--", "--"}, "w=-- ", RUN, ""},
-        LineCase{"UnknownShort", {"-x", "a.txt"}, "w=a.txt ", MISTAKE, "unknown option <-x>"},
+        LineCase{"UnknownShort", {"-x", "a.txt"}, "w=a.txt ", MISTAKE, "unknown option -x"},
         LineCase{"LetterWithMoreIsNoOption",
                  {"-mx", "a.txt"},
                  "w=a.txt ",
                  MISTAKE,
-                 "unknown option <-mx>"},
-        LineCase{"UnknownLong", {"--colour=red"}, "", MISTAKE, "unknown option <--colour>"},
+                 "unknown option -mx"},
+        LineCase{"ControlCharactersShownSafely", {"-\x1b[2J"}, "", MISTAKE, "unknown option -?[2J"},
+        LineCase{"UnknownLong", {"--colour=red"}, "", MISTAKE, "unknown option --colour"},
         LineCase{
-            "NoPrefixesOfLongNames", {"--algo", "x"}, "w=x ", MISTAKE, "unknown option <--algo>"},
+            "NoPrefixesOfLongNames", {"--algo", "x"}, "w=x ", MISTAKE, "unknown option --algo"},
         LineCase{"ValueMissing",
                  {"a.txt", "-d"},
                  "w=a.txt ",
                  MISTAKE,
-                 "option <-d> needs a value (MILLISECONDS)"},
-        LineCase{
-            "FlagGivenAValue", {"--stats=yes"}, "", MISTAKE, "option <--stats> takes no value"},
+                 "option -d needs a value (MILLISECONDS)"},
+        LineCase{"FlagGivenAValue", {"--stats=yes"}, "", MISTAKE, "option --stats takes no value"},
         LineCase{"TheRowsOwnMistake", {"--refuse", "this"}, "", MISTAKE, "no this"},
-        LineCase{"FirstMistakeTold", {"-x", "-y"}, "", MISTAKE, "unknown option <-x>"},
+        LineCase{"FirstMistakeTold", {"-x", "-y"}, "", MISTAKE, "unknown option -x"},
         LineCase{"ShortHelp", {"-h"}, "", HELP, ""},
         LineCase{"HelpAnywhere", {"-d", "5", "a.txt", "--help"}, "d=5 w=a.txt ", HELP, ""},
         LineCase{"HelpBeforeAMistake", {"--help", "-x"}, "", HELP, ""},
         LineCase{"HelpAfterAMistake", {"-x", "--help"}, "", HELP, ""},
         LineCase{"Version", {"a.txt", "--version"}, "w=a.txt ", VERSION, ""},
         LineCase{"FirstAnswerTold", {"--version", "-h"}, "", VERSION, ""},
-        LineCase{"HelpGivenAValue", {"--help=me"}, "", MISTAKE, "option <--help> takes no value"},
-        LineCase{"NoShortVersion", {"-v"}, "", MISTAKE, "unknown option <-v>"}),
+        LineCase{"HelpGivenAValue", {"--help=me"}, "", MISTAKE, "option --help takes no value"},
+        LineCase{"NoShortVersion", {"-v"}, "", MISTAKE, "unknown option -v"}),
     [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
 // A table without the row for words: a word is a mistake.
@@ -115,10 +111,10 @@ TEST(LinesWithoutWords, AWordIsUnexpected) {
     constexpr Option<Taken> FLAGS_ONLY[] = {{0, "--stats", nullptr, Note<'s'>}};
     const char* argv[] = {"prog", "--stats", "a.txt"};
     Taken taken;
-    CommandLine line = ReadCommandLine<Taken>(3, argv, FLAGS_ONLY, taken, Shown);
+    CommandLine line = ReadCommandLine<Taken>(3, argv, FLAGS_ONLY, taken);
     EXPECT_EQ(taken.log, "s ");
     EXPECT_EQ(line.asked, MISTAKE);
-    EXPECT_EQ(line.mistake, "unexpected argument <a.txt>");
+    EXPECT_EQ(line.mistake, "unexpected argument a.txt");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "console_to_null.h"
 #include "glyphs.h"
 
