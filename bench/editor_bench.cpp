@@ -24,19 +24,17 @@ void Status(benchmark::State& state, const std::string& map) {
     }
     std::string status;
     for (auto _ : state) {
-        status = PathStatus(editor->grid);
+        status = PathStatus(editor->maze);
         benchmark::DoNotOptimize(status);
     }
     state.SetLabel(status);
 }
 
-constexpr CellKind KINDS[] = {CellKind::WALL, CellKind::FREE, CellKind::START, CellKind::TARGET};
+constexpr Cell KINDS[] = {Cell::WALL, Cell::FREE, Cell::START, Cell::TARGET};
 
-void FillRandom(Grid<CellKind>& grid, std::mt19937& random) {
-    for (auto& column : grid) {
-        for (CellKind& cell : column) {
-            cell = KINDS[random() % std::size(KINDS)];
-        }
+void FillRandom(Maze& maze, std::mt19937& random) {
+    for (Cell& cell : maze.cells) {
+        cell = KINDS[random() % std::size(KINDS)];
     }
 }
 
@@ -44,24 +42,22 @@ void FillRandom(Grid<CellKind>& grid, std::mt19937& random) {
 using Change = void (*)(Editor&, int step);
 
 void ToggleOneCell(Editor& editor, int step) {
-    editor.cursorColumn = step % COLUMNS;
-    editor.cursorRow = step / COLUMNS % ROWS;
+    editor.cursorColumn = step % MAP_COLUMNS;
+    editor.cursorRow = step / MAP_COLUMNS % MAP_ROWS;
     ToggleWall(editor);
 }
 
 // A row of varied cells shifted one way and back, so that each step moves most of the row.
 void ShiftRow(Editor& editor, int step) {
     editor.cursorColumn = 0;
-    editor.cursorRow = step / 2 % ROWS;
+    editor.cursorRow = step / 2 % MAP_ROWS;
     (step % 2 ? InsertCell : DeleteCell)(editor);
 }
 
 // Every cell changed, as when a generated maze replaces the grid.
 void ReplaceGrid(Editor& editor, int step) {
-    for (auto& column : editor.grid) {
-        for (CellKind& cell : column) {
-            cell = KINDS[(step + (&cell - &editor.grid[0][0])) % std::size(KINDS)];
-        }
+    for (size_t index = 0; index < editor.maze.cells.size(); index++) {
+        editor.maze.cells[index] = KINDS[(step + index) % std::size(KINDS)];
     }
 }
 
@@ -77,7 +73,7 @@ void HistoryMemory(benchmark::State& state, Change change) {
     for (auto _ : state) {
         auto editor = std::make_unique<Editor>();
         std::mt19937 random(1);
-        FillRandom(editor->grid, random);
+        FillRandom(editor->maze, random);
         size_t before = mallinfo2().uordblks;
         for (size_t step = 0; step < UNDO_STEPS; step++) {
             BeginStep(*editor);
@@ -110,7 +106,7 @@ void DrawAfterAMove(benchmark::State& state, const std::string& map) {
         return;
     }
     for (auto _ : state) {
-        editor->cursorColumn = (editor->cursorColumn + 1) % COLUMNS;
+        editor->cursorColumn = (editor->cursorColumn + 1) % MAP_COLUMNS;
         DrawEditor(*editor);
         FlushConsole();
     }

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "maze/figures.h"
 #include "maze/generate.h"
-#include "maze/search.h"
 
 namespace {
 
@@ -17,50 +17,27 @@ struct Figures {
     double steps = 0;      // of the shortest path
 };
 
-Figures FiguresOf(const Grid<CellKind>& grid) {
-    auto free = [&grid](int column, int row) {
-        return column >= 0 && column < COLUMNS && row >= 0 && row < ROWS &&
-               grid[column][row] != CellKind::WALL;
-    };
-    int cells = 0;
-    int deadEnds = 0;
-    int junctions = 0;
-    Maze maze;
-    FillWalls(maze);
-    for (int column = 0; column < COLUMNS; column++) {
-        for (int row = 0; row < ROWS; row++) {
-            PlaceMapByte(maze, column, row, ByteOfKind(grid[column][row]));
-            if (free(column, row)) {
-                int neighbours = free(column - 1, row) + free(column + 1, row) +
-                                 free(column, row - 1) + free(column, row + 1);
-                cells++;
-                deadEnds += neighbours == 1;
-                junctions += neighbours >= 3;
-            }
-        }
-    }
-    FloodFill(maze);
-    TracePath(maze);
-    return {100.0 * deadEnds / cells, 100.0 * junctions / cells,
-            static_cast<double>(PathSteps(maze))};
+Figures FiguresOf(const Maze& maze) {
+    MazeFigures figures = CountFigures(maze);
+    return {100.0 * figures.deadEnds / figures.freeCells,
+            100.0 * figures.junctions / figures.freeCells, static_cast<double>(figures.pathSteps)};
 }
 
 // One iteration makes the mazes of the seeds 0 to 999, so its milliseconds are the microseconds
 // of one maze.
 void Generate(benchmark::State& state, int generator, int loopPercent) {
     Figures sum;
-    Grid<CellKind> grid;
     for (int seed = 0; seed < MAZES; seed++) {
-        GenerateMaze(grid, {generator, static_cast<uint64_t>(seed), loopPercent});
-        Figures figures = FiguresOf(grid);
+        Figures figures =
+            FiguresOf(GenerateMaze({generator, static_cast<uint64_t>(seed), loopPercent}));
         sum.deadEnds += figures.deadEnds;
         sum.junctions += figures.junctions;
         sum.steps += figures.steps;
     }
     for (auto _ : state) {
         for (int seed = 0; seed < MAZES; seed++) {
-            GenerateMaze(grid, {generator, static_cast<uint64_t>(seed), loopPercent});
-            benchmark::DoNotOptimize(grid);
+            Maze maze = GenerateMaze({generator, static_cast<uint64_t>(seed), loopPercent});
+            benchmark::DoNotOptimize(maze);
         }
     }
     state.counters["dead_ends_pct"] = sum.deadEnds / MAZES;

@@ -139,18 +139,15 @@ int CountCalls(std::vector<std::string> argv, const std::vector<std::string>& ca
 size_t NumberBytes(const std::string& map, int& reached) {
     Solver solver;
     solver.mapName = map;
-    FillWalls(solver.maze);
-    if (!LoadMap(solver)) {
+    if (!MapReady(solver)) {
         fprintf(stderr, "pty_run: cannot read %s\n", map.c_str());
         exit(1);
     }
-    FloodFill(solver.maze);
-    reached = solver.maze.reached;
+    SearchResult result = RunSearch(solver.maze, Search::BFS);
+    reached = result.verdict.reached;
     size_t bytes = 0;
-    for (const auto& column : solver.maze.grid) {
-        for (int32_t cell : column) {
-            bytes += cell >= 100 ? 3 : cell > 0 ? 2 : 0;
-        }
+    for (const Reached& cell : result.reached) {
+        bytes += cell.number >= 100 ? 3 : 2;
     }
     return bytes;
 }

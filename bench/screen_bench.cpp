@@ -155,7 +155,7 @@ size_t SolverBytes(const std::string& map, std::string& screen) {
 // A maze with exactly one way between any two free cells, carved at random (with a fixed seed,
 // so every run measures the same maze) from the start at (1, 1) to the target at (23, 21).
 std::string PerfectMaze() {
-    Grid<unsigned char> cells;
+    unsigned char cells[MAP_COLUMNS][MAP_ROWS];
     for (auto& column : cells) {
         std::fill(std::begin(column), std::end(column), WALL_FILE_BYTE);
     }
@@ -183,30 +183,26 @@ std::string PerfectMaze() {
     }
     cells[1][1] = START_BYTE;
     cells[23][21] = TARGET_BYTE;
-    std::string text = FormatMap([&cells](int column, int row) { return cells[column][row]; });
+    std::string text;
+    for (int row = 0; row < MAP_ROWS; row++) {
+        for (int column = 0; column < MAP_COLUMNS; column++) {
+            text += static_cast<char>(cells[column][row]);
+        }
+        text += '\n';
+    }
     fs::path file = scratch / "perfect.txt";
     std::ofstream(file, std::ios::binary) << text;
     return file.string();
 }
 
-std::vector<FrontierItem> FloodOrder(const std::string& map) {
+// The cells the flood reaches in the map.
+size_t FloodReached(const std::string& map) {
     Maze maze;
-    FillWalls(maze);
-    std::FILE* file = std::fopen(map.c_str(), "rb");
-    if (!file) {
-        Fail("cannot read " + map);
+    std::string error;
+    if (!LoadMapFile(map, maze, error)) {
+        Fail("cannot read " + map + ": " + error);
     }
-    ReadMapFile(file, [&maze](int column, int row, unsigned char byte) {
-        PlaceMapByte(maze, column, row, byte);
-    });
-    std::fclose(file);
-    FrontierQueue queue;
-    StartFlood(queue, maze);
-    std::vector<FrontierItem> order;
-    for (FrontierItem item; FloodStep(maze, queue, item);) {
-        order.push_back(item);
-    }
-    return order;
+    return RunSearch(maze, Search::BFS).reached.size();
 }
 
 int Digits(int number) {
@@ -685,14 +681,14 @@ int main(int argc, char** argv) {
 
     for (const char* name : {"stdmap", "spiral", "open", "nopath"}) {
         std::string map = (maps / (std::string(name) + ".txt")).string();
-        FloodFigures flood = FloodBytesPerCell(map, FloodOrder(map).size());
+        FloodFigures flood = FloodBytesPerCell(map, FloodReached(map));
         Row(std::string("bytes per flooded cell, `") + name + "`, each cell's flush",
             Number(flood.bytesPerCell, 2), "least possible: " + Number(flood.leastPerCell, 2),
             Ratio(flood.bytesPerCell, flood.leastPerCell), "at most 1.1x");
     }
 
     std::string stdmap = (maps / "stdmap.txt").string();
-    size_t cells = FloodOrder(stdmap).size();
+    size_t cells = FloodReached(stdmap);
     Waiting waiting = WaitingCost(stdmap, cells);
     Row("`mazerun -d 50` (stdmap), sleeping or polling calls per cell",
         Number(waiting.callsPerCell, 1), "one sleep to a deadline: 1", waiting.callsPerCell,

@@ -1,4 +1,4 @@
-// Loading a map, the flood and the trace-back, with the console drawing into /dev/null; and each
+// Loading a map and the flood with its walk back, with the console drawing into /dev/null; and each
 // search on the same 1,000 generated mazes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -15,7 +15,7 @@
 namespace {
 
 // Each iteration is one run of the solver without its waits: load, flood (drawing each
-// number), trace, and writing out what the console collected.
+// number) and its walk back, and writing out what the console collected.
 void LoadFloodTrace(benchmark::State& state, const std::string& map, bool drawing) {
     int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (!OpenConsole({.programName = "bench", .outputFd = sink})) {
@@ -27,20 +27,18 @@ void LoadFloodTrace(benchmark::State& state, const std::string& map, bool drawin
         Solver solver;
         solver.mapName = map;
         solver.delay = 0;
-        FillWalls(solver.maze);
-        if (!LoadMap(solver)) {
+        if (!MapReady(solver)) {
             state.SkipWithError("map not found");
             break;
         }
         if (drawing) {
-            AnimateSearch(solver);  // the path traced too
+            AnimateSearch(solver);
         } else {
-            FloodFill(solver.maze);
-            TracePath(solver.maze);
+            solver.result = RunSearch(solver.maze, Search::BFS);
         }
         FlushConsole();
-        reached = solver.maze.reached;
-        benchmark::DoNotOptimize(solver.maze.grid);
+        reached = solver.result.verdict.reached;
+        benchmark::DoNotOptimize(solver.result);
     }
     state.counters["cells"] = reached;
     CloseConsole();
@@ -49,25 +47,17 @@ void LoadFloodTrace(benchmark::State& state, const std::string& map, bool drawin
 
 constexpr int MAZES = 1000;
 
-// The mazes of the seeds 0 to 999, each generator in turn, perfect or with that share of loops,
-// loaded as the solver loads a map.
+// The mazes of the seeds 0 to 999, each generator in turn, perfect or with that share of loops.
 std::vector<Maze> GeneratedMazes(int loopPercent) {
     std::vector<Maze> mazes;
-    Grid<CellKind> grid;
     for (int seed = 0; seed < MAZES; seed++) {
-        GenerateMaze(grid, {seed % GENERATORS, static_cast<uint64_t>(seed), loopPercent});
-        Maze& maze = mazes.emplace_back();
-        FillWalls(maze);
-        for (int column = 0; column < COLUMNS; column++) {
-            for (int row = 0; row < ROWS; row++) {
-                PlaceMapByte(maze, column, row, ByteOfKind(grid[column][row]));
-            }
-        }
+        mazes.push_back(
+            GenerateMaze({seed % GENERATORS, static_cast<uint64_t>(seed), loopPercent}));
     }
     return mazes;
 }
 
-// One iteration runs the search whole, its route marked, on each of the 1,000 mazes, so its
+// One iteration runs the search whole, its route found, on each of the 1,000 mazes, so its
 // milliseconds are the microseconds of one search. The counters are averages over the mazes,
 // worked out once before the timing: the cells reached, the route's steps where there is one,
 // and the share of mazes where the search found a route and where that route is a shortest one.
@@ -77,22 +67,18 @@ void SolveGenerated(benchmark::State& state, Search search, int loopPercent) {
     double steps = 0;
     int found = 0;
     int shortest = 0;
-    for (const Maze& loaded : mazes) {
-        Maze flooded = loaded;
-        SolveMaze(flooded, Search::BFS);
-        Maze searched = loaded;
-        SolveMaze(searched, search);
-        int route = PathSteps(searched);
+    for (const Maze& maze : mazes) {
+        Verdict flooded = RunSearch(maze, Search::BFS).verdict;
+        Verdict searched = RunSearch(maze, search).verdict;
         reached += searched.reached;
-        steps += route;
-        found += route > 0;
-        shortest += route > 0 && route == PathSteps(flooded);
+        steps += searched.steps;
+        found += searched.steps > 0;
+        shortest += searched.steps > 0 && searched.steps == flooded.steps;
     }
     for (auto _ : state) {
-        for (const Maze& loaded : mazes) {
-            Maze maze = loaded;
-            SolveMaze(maze, search);
-            benchmark::DoNotOptimize(maze.grid);
+        for (const Maze& maze : mazes) {
+            SearchResult result = RunSearch(maze, search);
+            benchmark::DoNotOptimize(result);
         }
     }
     state.counters["reached"] = reached / MAZES;

@@ -1,4 +1,4 @@
-// The maze editor: one grid of the map's cell kinds, the file it belongs to, and the cursor.
+// The maze editor: one maze, the file it belongs to, and the cursor.
 #pragma once
 
 #include <sys/types.h>
@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "maze/grid.h"
 #include "maze/map_file.h"
+#include "maze/maze.h"
+#include "view/view.h"
 
 constexpr char DEFAULT_FILE_NAME[] = "new.mzw";
 constexpr size_t FILE_NAME_MAX = 255;
@@ -55,9 +56,9 @@ struct DiskStamp {
 // How many changes of the grid undo can take back; older ones are forgotten.
 constexpr size_t UNDO_STEPS = 1000;
 
-// One change of the grid, as undo takes it back and redo makes it again: the cells it changed,
-// each packed as (column * ROWS + row) << 4 | its kind before << 2 | its kind after, and where
-// the cursor was when it was made.
+// One change of the maze, as undo takes it back and redo makes it again: the cells it changed,
+// each packed as its index in the maze's cells << 4 | what it held before << 2 | what it holds
+// after, and where the cursor was when it was made.
 struct Step {
     std::vector<uint16_t> cells;
     uint8_t column;
@@ -74,14 +75,14 @@ struct History {
     size_t saved = 0;
     // A change begun: the grid and the cursor as they were before it.
     bool open = false;
-    Grid<CellKind> before;
+    std::vector<Cell> before;
     int column = 0;
     int row = 0;
 };
 
-// The title's path status, and the grid it was found for: found again only when the grid differs.
+// The title's path status, and the cells it was found for: found again only when they differ.
 struct StatusCache {
-    Grid<CellKind> grid;
+    std::vector<Cell> cells;
     std::string text;
     bool known = false;
 };
@@ -94,16 +95,16 @@ enum class Question { NONE, QUIT, LOAD, OVERWRITE };
 struct Stroke {
     bool drawing = false;
     MouseButton button = MouseButton::NONE;
-    bool paints = false;              // one begun on a start or a target paints nothing
-    CellKind paint = CellKind::FREE;  // what the cells it enters become
-    bool onGrid = false;              // the pointer was last on the grid, at (column, row)
+    bool paints = false;      // one begun on a start or a target paints nothing
+    Cell paint = Cell::FREE;  // what the cells it enters become
+    bool onGrid = false;      // the pointer was last on the grid, at (column, row)
     int column = 0;
     int row = 0;
 };
 
 // Everything the screen shows is drawn from here, once a key, by DrawEditor.
 struct Editor {
-    Grid<CellKind> grid;
+    Maze maze = MakeMaze(MAP_COLUMNS, MAP_ROWS, Cell::WALL);
     History history;
     StatusCache status;
     std::string fileName = DEFAULT_FILE_NAME;
@@ -162,7 +163,7 @@ LoadOutcome LoadMaze(Editor& editor, std::string& message);
 // then says when the save failed or was not done, or nothing.
 std::string SaveMaze(Editor& editor);
 // The grid as its map file holds it: exactly the bytes SaveMaze writes.
-std::string MapText(const Grid<CellKind>& grid);
+std::string MapText(const Maze& maze);
 // Puts the map file's text on the terminal's clipboard (Alt+C); row 25 says "copied".
 void CopyMaze(Editor& editor);
 // Writes the grid to name, which becomes the file's name only when the save worked; a save that
@@ -186,14 +187,14 @@ void DrawEditor(Editor& editor);
 std::string TitleText(Editor& editor);
 // The help of F1 and "?" over rows 2 to 25: every key and what the title says.
 void DrawHelp();
-// What the solver would say of the grid, read as it reads the saved file and searched with its
-// own search: "path 82" (steps), "no path", "no start", "no target" or both, and then, since the
-// solver uses the last of each, how many when there are several ("2 starts", "3 targets").
-std::string PathStatus(const Grid<CellKind>& grid);
-// The figures mazerun --stats gives of the grid read as the solver reads it, short enough for row
-// 25: "free 312, dead ends 40 (13%), junctions 21, loops 0, parts 1, path 94 (30%)", the path's
-// steps and its cells' share of the free cells, or "no path" at the end.
-std::string FiguresText(const Grid<CellKind>& grid);
+// What the solver would say of the maze, searched with its own search: "path 82" (steps), "no
+// path", "no start", "no target" or both, and then, since the solver uses the last of each, how
+// many when there are several ("2 starts", "3 targets").
+std::string PathStatus(const Maze& maze);
+// The figures mazerun --stats gives of the maze, short enough for row 25: "free 312, dead ends 40
+// (13%), junctions 21, loops 0, parts 1, path 94 (30%)", the path's steps and its cells' share of
+// the free cells, or "no path" at the end.
+std::string FiguresText(const Maze& maze);
 
 // The edits, all at the cursor; none moves the cursor.
 void ToggleWall(Editor& editor);

@@ -1,89 +1,102 @@
-// The grid edits at the cursor. Copies run away from the far end for deletions and towards it
-// for insertions, so each cell is read before it is overwritten.
+// The edits at the cursor. Copies run away from the far end for deletions and towards it for
+// insertions, so each cell is read before it is overwritten.
+#include <algorithm>
 #include <string>
 
 #include "editor/editor.h"
 #include "maze/generate.h"
 #include "maze/random.h"
 
+namespace {
+
+Cell& CellAt(Editor& editor, int column, int row) {
+    return At(editor.maze, {column, row});
+}
+
+Cell& CursorCell(Editor& editor) {
+    return CellAt(editor, editor.cursorColumn, editor.cursorRow);
+}
+
+int LastColumn(const Editor& editor) {
+    return editor.maze.columns - 1;
+}
+
+int LastRow(const Editor& editor) {
+    return editor.maze.rows - 1;
+}
+
+}  // namespace
+
 void ToggleWall(Editor& editor) {
-    CellKind& cell = editor.grid[editor.cursorColumn][editor.cursorRow];
-    cell = cell == CellKind::WALL ? CellKind::FREE : CellKind::WALL;
+    Cell& cell = CursorCell(editor);
+    cell = cell == Cell::WALL ? Cell::FREE : Cell::WALL;
 }
 
 void PlaceStart(Editor& editor) {
-    editor.grid[editor.cursorColumn][editor.cursorRow] = CellKind::START;
+    CursorCell(editor) = Cell::START;
 }
 
 void PlaceTarget(Editor& editor) {
-    editor.grid[editor.cursorColumn][editor.cursorRow] = CellKind::TARGET;
+    CursorCell(editor) = Cell::TARGET;
 }
 
 void ClearMaze(Editor& editor) {
-    for (auto& column : editor.grid) {
-        for (CellKind& cell : column) {
-            cell = CellKind::WALL;
-        }
-    }
+    std::fill(editor.maze.cells.begin(), editor.maze.cells.end(), Cell::WALL);
 }
 
 void DeleteCell(Editor& editor) {
     int row = editor.cursorRow;
-    for (int column = editor.cursorColumn; column < LAST_COLUMN; column++) {
-        editor.grid[column][row] = editor.grid[column + 1][row];
+    for (int column = editor.cursorColumn; column < LastColumn(editor); column++) {
+        CellAt(editor, column, row) = CellAt(editor, column + 1, row);
     }
-    editor.grid[LAST_COLUMN][row] = CellKind::WALL;
+    CellAt(editor, LastColumn(editor), row) = Cell::WALL;
 }
 
 void InsertCell(Editor& editor) {
     int row = editor.cursorRow;
-    for (int column = LAST_COLUMN; column > editor.cursorColumn; column--) {
-        editor.grid[column][row] = editor.grid[column - 1][row];
+    for (int column = LastColumn(editor); column > editor.cursorColumn; column--) {
+        CellAt(editor, column, row) = CellAt(editor, column - 1, row);
     }
-    editor.grid[editor.cursorColumn][row] = CellKind::WALL;
+    CellAt(editor, editor.cursorColumn, row) = Cell::WALL;
 }
 
 void DeleteColumn(Editor& editor) {
-    for (int column = editor.cursorColumn; column < LAST_COLUMN; column++) {
-        for (int row = 0; row < ROWS; row++) {
-            editor.grid[column][row] = editor.grid[column + 1][row];
+    for (int row = 0; row < editor.maze.rows; row++) {
+        for (int column = editor.cursorColumn; column < LastColumn(editor); column++) {
+            CellAt(editor, column, row) = CellAt(editor, column + 1, row);
         }
-    }
-    for (int row = 0; row < ROWS; row++) {
-        editor.grid[LAST_COLUMN][row] = CellKind::WALL;
+        CellAt(editor, LastColumn(editor), row) = Cell::WALL;
     }
 }
 
 void InsertColumn(Editor& editor) {
-    for (int column = LAST_COLUMN; column > editor.cursorColumn; column--) {
-        for (int row = 0; row < ROWS; row++) {
-            editor.grid[column][row] = editor.grid[column - 1][row];
+    for (int row = 0; row < editor.maze.rows; row++) {
+        for (int column = LastColumn(editor); column > editor.cursorColumn; column--) {
+            CellAt(editor, column, row) = CellAt(editor, column - 1, row);
         }
-    }
-    for (int row = 0; row < ROWS; row++) {
-        editor.grid[editor.cursorColumn][row] = CellKind::WALL;
+        CellAt(editor, editor.cursorColumn, row) = Cell::WALL;
     }
 }
 
 void DeleteRow(Editor& editor) {
-    for (int row = editor.cursorRow; row < LAST_ROW; row++) {
-        for (int column = 0; column < COLUMNS; column++) {
-            editor.grid[column][row] = editor.grid[column][row + 1];
+    for (int row = editor.cursorRow; row < LastRow(editor); row++) {
+        for (int column = 0; column < editor.maze.columns; column++) {
+            CellAt(editor, column, row) = CellAt(editor, column, row + 1);
         }
     }
-    for (int column = 0; column < COLUMNS; column++) {
-        editor.grid[column][LAST_ROW] = CellKind::WALL;
+    for (int column = 0; column < editor.maze.columns; column++) {
+        CellAt(editor, column, LastRow(editor)) = Cell::WALL;
     }
 }
 
 void InsertRow(Editor& editor) {
-    for (int row = LAST_ROW; row > editor.cursorRow; row--) {
-        for (int column = 0; column < COLUMNS; column++) {
-            editor.grid[column][row] = editor.grid[column][row - 1];
+    for (int row = LastRow(editor); row > editor.cursorRow; row--) {
+        for (int column = 0; column < editor.maze.columns; column++) {
+            CellAt(editor, column, row) = CellAt(editor, column, row - 1);
         }
     }
-    for (int column = 0; column < COLUMNS; column++) {
-        editor.grid[column][editor.cursorRow] = CellKind::WALL;
+    for (int column = 0; column < editor.maze.columns; column++) {
+        CellAt(editor, column, editor.cursorRow) = Cell::WALL;
     }
 }
 
@@ -97,7 +110,7 @@ constexpr int LOOP_PERCENT = 10;
 void ReplaceWithGenerated(Editor& editor, int loopPercent) {
     MazeRecipe recipe = {
         .generator = editor.generator, .seed = FreshSeed(), .loopPercent = loopPercent};
-    GenerateMaze(editor.grid, recipe);
+    editor.maze = GenerateMaze(recipe);
     editor.message =
         std::string(GENERATOR_NAMES[recipe.generator]) + ", seed " + std::to_string(recipe.seed);
 }

@@ -54,42 +54,21 @@ bool SetFileName(Editor& editor, std::string_view name) {
     return true;
 }
 
-// Only a plain file is read: a pipe or a device could keep the editor waiting for ever. The file
-// is read into a grid of walls first, so that one failing halfway leaves the grid as it was.
+// A file that fails halfway leaves the maze as it was.
 LoadOutcome ReadMaze(Editor& editor, const std::string& path, std::string& message,
                      DiskStamp& read) {
-    auto fail = [&](const char* why) {
-        message = "cannot read " + path + ": " + why;
-        return LoadOutcome::FAILED;
-    };
+    Maze maze;
+    std::string error;
     struct stat status;
-    if (stat(path.c_str(), &status) < 0) {
+    if (!LoadMapFile(path, maze, error, &status)) {
         if (errno == ENOENT) {
             message = "new file: " + path;
             return LoadOutcome::NO_FILE;
         }
-        return fail(strerror(errno));
+        message = "cannot read " + path + ": " + error;
+        return LoadOutcome::FAILED;
     }
-    if (!S_ISREG(status.st_mode)) {
-        return fail(S_ISDIR(status.st_mode) ? strerror(EISDIR) : "not a plain file");
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        return fail(strerror(errno));
-    }
-    Grid<CellKind> grid;
-    for (auto& column : grid) {
-        std::fill(std::begin(column), std::end(column), CellKind::WALL);
-    }
-    ReadMapFile(file, [&grid](int column, int row, unsigned char byte) {
-        grid[column][row] = KindOfByte(byte);
-    });
-    int failure = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    if (failure) {
-        return fail(strerror(failure));
-    }
-    memcpy(editor.grid, grid, sizeof grid);
+    editor.maze = std::move(maze);
     StartHistory(editor);
     read = StampOf(status);
     message.clear();
@@ -135,7 +114,7 @@ std::string SaveMaze(Editor& editor) {
 
 std::string SaveMazeTo(Editor& editor, const std::string& name) {
     std::string error;
-    if (name.size() > FILE_NAME_MAX || !SaveMapFile(name, MapText(editor.grid), error)) {
+    if (name.size() > FILE_NAME_MAX || !SaveMapFile(name, MapText(editor.maze), error)) {
         return "cannot save " + name + ": " + (error.empty() ? strerror(ENAMETOOLONG) : error);
     }
     // The recovery file's edits are in its map now.
@@ -149,13 +128,15 @@ std::string SaveMazeTo(Editor& editor, const std::string& name) {
     return "";
 }
 
-std::string MapText(const Grid<CellKind>& grid) {
-    return FormatMap([&grid](int column, int row) { return ByteOfKind(grid[column][row]); });
+std::string MapText(const Maze& maze) {
+    return FormatMap(maze);
 }
 
+// A clipboard takes text, and a lone byte 0xB0 is none in UTF-8: some terminals drop it. "#" reads
+// as a wall all the same.
 void CopyMaze(Editor& editor) {
-    CopyToClipboard(MapText(editor.grid));
-    editor.message = "copied";
+    CopyToClipboard(FormatMap(editor.maze, CLIPBOARD_WALL_BYTE));
+    editor.message = "copied, walls as #";
 }
 
 void NoteDiskState(Editor& editor) {

@@ -1,19 +1,17 @@
-// Undo and redo: each change of the grid kept as the cells it changed, two bytes a cell.
-#include <cstring>
-
+// Undo and redo: each change of the maze kept as the cells it changed, two bytes a cell.
 #include "editor/editor.h"
 
 namespace {
 
 constexpr int KIND_BITS = 2;
 constexpr uint16_t KIND_MASK = (1 << KIND_BITS) - 1;
-static_assert(static_cast<int>(CellKind::WALL) <= KIND_MASK, "a kind no longer fits its bits");
-static_assert((COLUMNS * ROWS << 2 * KIND_BITS) <= 1 << 16, "a cell no longer fits two bytes");
+static_assert(static_cast<int>(Cell::WALL) <= KIND_MASK, "a cell no longer fits its bits");
+static_assert((MAP_COLUMNS * MAP_ROWS << 2 * KIND_BITS) <= 1 << 16,
+              "a changed cell no longer fits two bytes");
 
-uint16_t Pack(int column, int row, CellKind before, CellKind after) {
-    int index = column * ROWS + row;
-    return static_cast<uint16_t>(index << 2 * KIND_BITS | static_cast<int>(before) << KIND_BITS |
-                                 static_cast<int>(after));
+uint16_t Pack(size_t index, Cell before, Cell after) {
+    return static_cast<uint16_t>(index << 2 * KIND_BITS | static_cast<size_t>(before) << KIND_BITS |
+                                 static_cast<size_t>(after));
 }
 
 // The history away from its saved point means edits no file holds.
@@ -21,14 +19,14 @@ void NoteModified(Editor& editor) {
     editor.dirty = editor.history.done != editor.history.saved;
 }
 
-// Sets each cell of the step to its kind before (undo) or after (redo), then moves the cursor to
-// where the step was made.
+// Sets each cell of the step to what it held before (undo) or after (redo), then moves the cursor
+// to where the step was made.
 void Apply(Editor& editor, const Step& step, bool undo) {
     for (uint16_t cell : step.cells) {
-        int index = cell >> 2 * KIND_BITS;
-        int kind = undo ? cell >> KIND_BITS & KIND_MASK : cell & KIND_MASK;
-        editor.grid[index / ROWS][index % ROWS] = static_cast<CellKind>(kind);
+        int held = undo ? cell >> KIND_BITS & KIND_MASK : cell & KIND_MASK;
+        editor.maze.cells[cell >> 2 * KIND_BITS] = static_cast<Cell>(held);
     }
+    FindMarkers(editor.maze);
     editor.cursorColumn = step.column;
     editor.cursorRow = step.row;
 }
@@ -41,7 +39,7 @@ void BeginStep(Editor& editor) {
         return;  // already within a change, which this becomes part of
     }
     history.open = true;
-    memcpy(history.before, editor.grid, sizeof history.before);
+    history.before = editor.maze.cells;
     history.column = editor.cursorColumn;
     history.row = editor.cursorRow;
 }
@@ -52,14 +50,13 @@ void EndStep(Editor& editor) {
         return;
     }
     history.open = false;
+    FindMarkers(editor.maze);
     Step step = {{}, static_cast<uint8_t>(history.column), static_cast<uint8_t>(history.row)};
-    for (int column = 0; column < COLUMNS; column++) {
-        for (int row = 0; row < ROWS; row++) {
-            CellKind before = history.before[column][row];
-            CellKind after = editor.grid[column][row];
-            if (before != after) {
-                step.cells.push_back(Pack(column, row, before, after));
-            }
+    for (size_t index = 0; index < editor.maze.cells.size(); index++) {
+        Cell before = history.before[index];
+        Cell after = editor.maze.cells[index];
+        if (before != after) {
+            step.cells.push_back(Pack(index, before, after));
         }
     }
     if (step.cells.empty()) {

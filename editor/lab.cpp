@@ -4,7 +4,7 @@
 
 #include "editor/editor.h"
 #include "maze/generate.h"
-#include "maze/searches.h"
+#include "maze/search.h"
 
 void ChooseGenerator(Editor& editor) {
     editor.generator = (editor.generator + 1) % GENERATORS;
@@ -17,5 +17,5 @@ void ChooseSearch(Editor& editor) {
 }
 
 void ShowFigures(Editor& editor) {
-    editor.message = FiguresText(editor.grid);
+    editor.message = FiguresText(editor.maze);
 }

@@ -15,7 +15,7 @@
 
 #include "console/console.h"
 #include "editor/editor.h"
-#include "maze/searches.h"
+#include "maze/search.h"
 
 extern char** environ;
 

@@ -85,28 +85,28 @@ void MoveCursorTo(Editor& editor, int column, int row) {
 
 // Moves by one wrap round within the row or column.
 void MoveLeft(Editor& e) {
-    MoveCursorTo(e, (e.cursorColumn + LAST_COLUMN) % COLUMNS, e.cursorRow);
+    MoveCursorTo(e, (e.cursorColumn + e.maze.columns - 1) % e.maze.columns, e.cursorRow);
 }
 void MoveRight(Editor& e) {
-    MoveCursorTo(e, (e.cursorColumn + 1) % COLUMNS, e.cursorRow);
+    MoveCursorTo(e, (e.cursorColumn + 1) % e.maze.columns, e.cursorRow);
 }
 void MoveUp(Editor& e) {
-    MoveCursorTo(e, e.cursorColumn, (e.cursorRow + LAST_ROW) % ROWS);
+    MoveCursorTo(e, e.cursorColumn, (e.cursorRow + e.maze.rows - 1) % e.maze.rows);
 }
 void MoveDown(Editor& e) {
-    MoveCursorTo(e, e.cursorColumn, (e.cursorRow + 1) % ROWS);
+    MoveCursorTo(e, e.cursorColumn, (e.cursorRow + 1) % e.maze.rows);
 }
 void MoveHome(Editor& e) {
     MoveCursorTo(e, 0, e.cursorRow);
 }
 void MoveEnd(Editor& e) {
-    MoveCursorTo(e, LAST_COLUMN, e.cursorRow);
+    MoveCursorTo(e, e.maze.columns - 1, e.cursorRow);
 }
 void MovePageUp(Editor& e) {
     MoveCursorTo(e, e.cursorColumn, 0);
 }
 void MovePageDown(Editor& e) {
-    MoveCursorTo(e, e.cursorColumn, LAST_ROW);
+    MoveCursorTo(e, e.cursorColumn, e.maze.rows - 1);
 }
 
 struct KeyAction {

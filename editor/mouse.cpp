@@ -6,14 +6,12 @@
 
 namespace {
 
-constexpr int CELL_WIDTH = 3;  // screen columns a cell takes
-
 // The grid cell under the pointer; false off the grid: the title bar, row 25, and the blank
 // first and last screen columns.
-bool CellUnder(const MouseReport& mouse, int& column, int& row) {
+bool CellUnder(const Editor& editor, const MouseReport& mouse, int& column, int& row) {
     int x = mouse.column - ScreenColumn(0);
     int y = mouse.row - ScreenRow(0);
-    if (x < 0 || y < 0 || x >= COLUMNS * CELL_WIDTH || y >= ROWS) {
+    if (x < 0 || y < 0 || x >= editor.maze.columns * CELL_WIDTH || y >= editor.maze.rows) {
         return false;
     }
     column = x / CELL_WIDTH;
@@ -28,13 +26,13 @@ void NoteStrokeEdit(Editor& editor) {
     editor.dirty = 1;
 }
 
-bool IsMarker(CellKind cell) {
-    return cell == CellKind::START || cell == CellKind::TARGET;
+bool IsMarker(Cell cell) {
+    return cell == Cell::START || cell == Cell::TARGET;
 }
 
 // A cell the stroke enters becomes what the stroke paints, unless it is a start or a target.
 void Paint(Editor& editor, int column, int row) {
-    CellKind& cell = editor.grid[column][row];
+    Cell& cell = At(editor.maze, {column, row});
     if (!editor.stroke.paints || IsMarker(cell) || cell == editor.stroke.paint) {
         return;
     }
@@ -74,14 +72,14 @@ bool StartStroke(Editor& editor, const MouseReport& press) {
     int column = 0;
     int row = 0;
     bool drawing = press.button == MouseButton::LEFT || press.button == MouseButton::RIGHT;
-    if (!drawing || !CellUnder(press, column, row)) {
+    if (!drawing || !CellUnder(editor, press, column, row)) {
         return false;
     }
     editor.cursorColumn = column;
     editor.cursorRow = row;
     BeginStep(editor);
-    editor.stroke = {true, press.button, true, CellKind::FREE, true, column, row};
-    CellKind& cell = editor.grid[column][row];
+    editor.stroke = {true, press.button, true, Cell::FREE, true, column, row};
+    Cell& cell = At(editor.maze, {column, row});
     if (press.button == MouseButton::RIGHT) {
         Paint(editor, column, row);
     } else if (IsMarker(cell)) {
@@ -103,7 +101,7 @@ void DragStroke(Editor& editor, const MouseReport& drag) {
     }
     int column = 0;
     int row = 0;
-    bool onGrid = CellUnder(drag, column, row);
+    bool onGrid = CellUnder(editor, drag, column, row);
     if (onGrid && !stroke.onGrid) {
         Paint(editor, column, row);
     } else if (onGrid && (column != stroke.column || row != stroke.row)) {

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr size_t RECOVERY_SIZE = ROWS * (COLUMNS + 1);
+constexpr size_t RECOVERY_SIZE = MAP_ROWS * (MAP_COLUMNS + 1);
 // Appended to a recovery file's name while it is being written.
 constexpr char PARTIAL_SUFFIX[] = ".new";
 // Enough of the map's own name in a shared place's file name to tell which map it was; the
@@ -166,9 +166,9 @@ bool WriteAt(const RecoveryPlace& place, const char* text, size_t size) {
 bool WriteRecoveryNow(const Editor& editor) {
     char text[RECOVERY_SIZE];
     size_t at = 0;
-    for (int row = 0; row < ROWS; row++) {
-        for (int column = 0; column < COLUMNS; column++) {
-            text[at++] = static_cast<char>(ByteOfKind(editor.grid[column][row]));
+    for (int row = 0; row < MAP_ROWS; row++) {
+        for (int column = 0; column < MAP_COLUMNS; column++) {
+            text[at++] = static_cast<char>(ByteOfCell(At(editor.maze, {column, row})));
         }
         text[at++] = '\n';
     }

@@ -1,7 +1,5 @@
 // The editor's screen, drawn whole from its state before each key is read: title bar, grid
 // cells, the bracket cursor marker and row 25, or the help over them.
-#include <cstring>
-
 #include "base/text.h"
 #include "console/console.h"
 #include "editor/editor.h"
@@ -15,9 +13,9 @@ constexpr char HELP_HINT[] = "F1 help ";
 
 const std::string& CurrentStatus(Editor& editor) {
     StatusCache& status = editor.status;
-    if (!status.known || memcmp(status.grid, editor.grid, sizeof status.grid) != 0) {
-        memcpy(status.grid, editor.grid, sizeof status.grid);
-        status.text = PathStatus(editor.grid);
+    if (!status.known || status.cells != editor.maze.cells) {
+        status.cells = editor.maze.cells;
+        status.text = PathStatus(editor.maze);
         status.known = true;
     }
     return status.text;
@@ -35,10 +33,10 @@ void DrawTitle(Editor& editor) {
 }
 
 void DrawGrid(const Editor& editor) {
-    for (int row = 0; row < ROWS; row++) {
+    for (int row = 0; row < editor.maze.rows; row++) {
         MoveCursor(ScreenColumn(0), ScreenRow(row));
-        for (int column = 0; column < COLUMNS; column++) {
-            WritePlain(CellGlyphs(LookOfKind(editor.grid[column][row])));
+        for (int column = 0; column < editor.maze.columns; column++) {
+            WritePlain(CellGlyphs(LookOf(At(editor.maze, {column, row}))));
         }
     }
 }
@@ -60,7 +58,7 @@ void DrawMessage(const Editor& editor) {
 void DrawMarker(const Editor& editor) {
     int column = editor.cursorColumn;
     int row = editor.cursorRow;
-    const char marker[] = {'[', static_cast<char>(ByteOfKind(editor.grid[column][row])), ']'};
+    const char marker[] = {'[', static_cast<char>(ByteOfCell(At(editor.maze, {column, row}))), ']'};
     MoveCursor(ScreenColumn(column), ScreenRow(row));
     WritePlain(std::string_view(marker, sizeof marker));
 }

@@ -1,34 +1,13 @@
-// What the solver would find in the grid as it stands, for the title bar and the figures of `i`:
-// the grid read as the solver reads the saved file, searched by the same search, told from the
-// same verdict and counted by the same figures.
+// What the solver would find in the maze as it stands, for the title bar and the figures of `i`:
+// searched by the same search, told from the same verdict and counted by the same figures.
 #include <string>
 
 #include "editor/editor.h"
 #include "maze/figures.h"
-#include "maze/map_file.h"
 #include "maze/search.h"
 
-namespace {
-
-// The cells go in the order the file holds them, row by row, each as the byte saved for it, so
-// that the last start and the last target read are the ones the solver uses.
-void ReadAsSolver(const Grid<CellKind>& grid, Maze& maze) {
-    FillWalls(maze);
-    for (int row = 0; row < ROWS; row++) {
-        for (int column = 0; column < COLUMNS; column++) {
-            PlaceMapByte(maze, column, row, ByteOfKind(grid[column][row]));
-        }
-    }
-}
-
-}  // namespace
-
-std::string PathStatus(const Grid<CellKind>& grid) {
-    Maze maze;
-    ReadAsSolver(grid, maze);
-    FloodFill(maze);
-    TracePath(maze);
-    Verdict verdict = VerdictOf(maze);
+std::string PathStatus(const Maze& maze) {
+    Verdict verdict = RunSearch(maze, Search::BFS).verdict;
     std::string text;
     switch (verdict.finding) {
         case Finding::PATH:
@@ -58,9 +37,7 @@ std::string PathStatus(const Grid<CellKind>& grid) {
 
 // The path's cells, start and target included, are its steps and one; its share is of the free
 // cells, as mazerun --stats gives it.
-std::string FiguresText(const Grid<CellKind>& grid) {
-    Maze maze;
-    ReadAsSolver(grid, maze);
+std::string FiguresText(const Maze& maze) {
     MazeFigures figures = CountFigures(maze);
     auto number = [](int value) { return std::to_string(value); };
     auto percent = [&figures](int part) {

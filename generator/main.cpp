@@ -120,10 +120,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "mazegen: seed %llu\n",
                 static_cast<unsigned long long>(request.recipe.seed));
     }
-    Grid<CellKind> grid;
-    GenerateMaze(grid, request.recipe);
-    std::string text =
-        FormatMap([&grid](int column, int row) { return ByteOfKind(grid[column][row]); });
+    std::string text = FormatMap(GenerateMaze(request.recipe));
     std::string error;
     if (request.output.empty()) {
         if (!WriteAll(STDOUT_FILENO, text)) {

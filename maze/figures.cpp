@@ -1,30 +1,24 @@
 // Counting the free cells, their neighbours and their groups.
 #include "maze/figures.h"
 
+#include <vector>
+
+#include "maze/search.h"
+
 namespace {
 
-bool IsFreeCell(const Maze& maze, int column, int row) {
-    return column >= 0 && column <= LAST_COLUMN && row >= 0 && row <= LAST_ROW &&
-           maze.grid[column][row] != CELL_WALL;
-}
-
-// Marks the group of free cells that holds (column, row), a cell at a time from a stack.
-void MarkGroup(const Maze& maze, Grid<bool>& seen, int column, int row) {
-    struct Cell {
-        int column;
-        int row;
-    };
-    Cell stack[COLUMNS * ROWS];
-    int size = 0;
-    seen[column][row] = true;
-    stack[size++] = {column, row};
-    while (size > 0) {
-        Cell cell = stack[--size];
-        for (Cell next : {Cell{cell.column - 1, cell.row}, Cell{cell.column + 1, cell.row},
-                          Cell{cell.column, cell.row - 1}, Cell{cell.column, cell.row + 1}}) {
-            if (IsFreeCell(maze, next.column, next.row) && !seen[next.column][next.row]) {
-                seen[next.column][next.row] = true;
-                stack[size++] = next;
+// Marks the group of free cells that holds place, a cell at a time from a stack.
+void MarkGroup(const Maze& maze, std::vector<bool>& seen, Place place) {
+    std::vector<Place> stack = {place};
+    seen[IndexOf(maze, place)] = true;
+    while (!stack.empty()) {
+        Place cell = stack.back();
+        stack.pop_back();
+        for (int heading = 0; heading < HEADINGS; heading++) {
+            Place next = Moved(cell, heading);
+            if (IsOpen(maze, next) && !seen[IndexOf(maze, next)]) {
+                seen[IndexOf(maze, next)] = true;
+                stack.push_back(next);
             }
         }
     }
@@ -34,32 +28,31 @@ void MarkGroup(const Maze& maze, Grid<bool>& seen, int column, int row) {
 
 MazeFigures CountFigures(const Maze& maze) {
     MazeFigures figures;
-    Grid<bool> seen = {};
+    std::vector<bool> seen(maze.cells.size(), false);
     int edges = 0;
-    for (int column = 0; column < COLUMNS; column++) {
-        for (int row = 0; row < ROWS; row++) {
-            if (!IsFreeCell(maze, column, row)) {
+    for (int row = 0; row < maze.rows; row++) {
+        for (int column = 0; column < maze.columns; column++) {
+            Place place = {column, row};
+            if (!IsOpen(maze, place)) {
                 continue;
             }
-            bool right = IsFreeCell(maze, column + 1, row);
-            bool down = IsFreeCell(maze, column, row + 1);
-            int neighbours = IsFreeCell(maze, column - 1, row) + right +
-                             IsFreeCell(maze, column, row - 1) + down;
+            int neighbours = 0;
+            for (int heading = 0; heading < HEADINGS; heading++) {
+                neighbours += IsOpen(maze, Moved(place, heading));
+            }
             figures.freeCells++;
             figures.deadEnds += neighbours == 1;
             figures.junctions += neighbours >= 3;
-            edges += right + down;
-            if (!seen[column][row]) {
+            edges += IsOpen(maze, Moved(place, static_cast<int>(Heading::RIGHT))) +
+                     IsOpen(maze, Moved(place, static_cast<int>(Heading::DOWN)));
+            if (!seen[IndexOf(maze, place)]) {
                 figures.components++;
-                MarkGroup(maze, seen, column, row);
+                MarkGroup(maze, seen, place);
             }
         }
     }
     figures.loops = edges - figures.freeCells + figures.components;
-    Maze searched = maze;
-    FloodFill(searched);
-    TracePath(searched);
-    Verdict verdict = VerdictOf(searched);
+    Verdict verdict = RunSearch(maze, Search::BFS).verdict;
     figures.path = verdict.finding == Finding::PATH;
     figures.pathSteps = verdict.steps;
     return figures;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "maze/search.h"
+#include "maze/maze.h"
 
 struct MazeFigures {
     int freeCells = 0;  // every cell that is not a wall: start, target and any X included

@@ -19,53 +19,46 @@ static_assert(std::size(CARVERS) == GENERATORS);
 
 constexpr int WIDE_ROOM_COLUMN = ROOM_COLUMNS / 2;
 // The rooms and the walls between them, one room column two cells wide.
-static_assert(ROOM_COLUMNS + (ROOM_COLUMNS - 1) + 1 == COLUMNS &&
-              ROOM_ROWS + (ROOM_ROWS - 1) == ROWS);
-
-struct Cell {
-    int column;
-    int row;
-};
+static_assert(ROOM_COLUMNS + (ROOM_COLUMNS - 1) + 1 == MAP_COLUMNS &&
+              ROOM_ROWS + (ROOM_ROWS - 1) == MAP_ROWS);
 
 // The room's left cell; a wide room takes the next one too. A way down from a wide room goes
 // from its left cell.
-Cell CellOf(Room room) {
+Place PlaceOf(Room room) {
     return {2 * room.column + (room.column > WIDE_ROOM_COLUMN), 2 * room.row};
 }
 
-void Lay(Grid<CellKind>& grid, const Lattice& lattice) {
-    for (auto& column : grid) {
-        std::fill(std::begin(column), std::end(column), CellKind::WALL);
-    }
+Maze Lay(const Lattice& lattice) {
+    Maze maze = MakeMaze(MAP_COLUMNS, MAP_ROWS, Cell::WALL);
     for (int column = 0; column < ROOM_COLUMNS; column++) {
         for (int row = 0; row < ROOM_ROWS; row++) {
-            Cell cell = CellOf({column, row});
-            grid[cell.column][cell.row] = CellKind::FREE;
+            Place place = PlaceOf({column, row});
+            At(maze, place) = Cell::FREE;
             if (column == WIDE_ROOM_COLUMN) {
-                grid[cell.column + 1][cell.row] = CellKind::FREE;
+                At(maze, {place.column + 1, place.row}) = Cell::FREE;
             }
             if (lattice.east[column][row]) {
-                grid[CellOf({column + 1, row}).column - 1][cell.row] = CellKind::FREE;
+                At(maze, {PlaceOf({column + 1, row}).column - 1, place.row}) = Cell::FREE;
             }
             if (lattice.south[column][row]) {
-                grid[cell.column][cell.row + 1] = CellKind::FREE;
+                At(maze, {place.column, place.row + 1}) = Cell::FREE;
             }
         }
     }
+    return maze;
 }
 
-bool IsFree(const Grid<CellKind>& grid, int column, int row) {
-    return column >= 0 && column <= LAST_COLUMN && row >= 0 && row <= LAST_ROW &&
-           grid[column][row] != CellKind::WALL;
+bool IsFree(const Maze& maze, int column, int row) {
+    return IsOpen(maze, {column, row});
 }
 
 // Whether the wall, once opened, would be the fourth free cell of a 2x2 block.
-bool WouldOpenSquare(const Grid<CellKind>& grid, Cell wall) {
+bool WouldOpenSquare(const Maze& maze, Place wall) {
     for (int dx : {-1, 1}) {
         for (int dy : {-1, 1}) {
-            if (IsFree(grid, wall.column + dx, wall.row) &&
-                IsFree(grid, wall.column, wall.row + dy) &&
-                IsFree(grid, wall.column + dx, wall.row + dy)) {
+            if (IsFree(maze, wall.column + dx, wall.row) &&
+                IsFree(maze, wall.column, wall.row + dy) &&
+                IsFree(maze, wall.column + dx, wall.row + dy)) {
                 return true;
             }
         }
@@ -75,20 +68,21 @@ bool WouldOpenSquare(const Grid<CellKind>& grid, Cell wall) {
 
 // A wall with free cells on two opposite sides, which can be opened without opening a 2x2 block:
 // opening it joins two corridors a second way.
-bool BetweenCorridors(const Grid<CellKind>& grid, Cell cell) {
-    auto free = [&](int dx, int dy) { return IsFree(grid, cell.column + dx, cell.row + dy); };
-    return !IsFree(grid, cell.column, cell.row) &&
+bool BetweenCorridors(const Maze& maze, Place place) {
+    auto free = [&](int dx, int dy) { return IsFree(maze, place.column + dx, place.row + dy); };
+    return !IsFree(maze, place.column, place.row) &&
            ((free(-1, 0) && free(1, 0)) || (free(0, -1) && free(0, 1))) &&
-           !WouldOpenSquare(grid, cell);
+           !WouldOpenSquare(maze, place);
 }
 
 // Opens the share asked of the walls between two corridors, in a random order; one opened may
-// spoil another, which is then passed over for the next.
-void OpenLoops(Grid<CellKind>& grid, RandomSource& random, int percent) {
-    std::vector<Cell> walls;
-    for (int column = 0; column <= LAST_COLUMN; column++) {
-        for (int row = 0; row <= LAST_ROW; row++) {
-            if (BetweenCorridors(grid, {column, row})) {
+// spoil another, which is then passed over for the next. The walls are listed column by column,
+// the order the seeds of every maze made so far were drawn in.
+void OpenLoops(Maze& maze, RandomSource& random, int percent) {
+    std::vector<Place> walls;
+    for (int column = 0; column < maze.columns; column++) {
+        for (int row = 0; row < maze.rows; row++) {
+            if (BetweenCorridors(maze, {column, row})) {
                 walls.push_back({column, row});
             }
         }
@@ -96,22 +90,22 @@ void OpenLoops(Grid<CellKind>& grid, RandomSource& random, int percent) {
     Shuffle(walls, random);
     size_t wanted = (walls.size() * static_cast<size_t>(percent) + 50) / 100;
     for (size_t i = 0; i < walls.size() && wanted > 0; i++) {
-        if (BetweenCorridors(grid, walls[i])) {
-            grid[walls[i].column][walls[i].row] = CellKind::FREE;
+        if (BetweenCorridors(maze, walls[i])) {
+            At(maze, walls[i]) = Cell::FREE;
             wanted--;
         }
     }
 }
 
 // The free cell nearest the corner, the first of the nearest in column order.
-Cell NearestFree(const Grid<CellKind>& grid, Cell corner) {
-    Cell nearest = {-1, -1};
+Place NearestFree(const Maze& maze, Place corner) {
+    Place nearest = {-1, -1};
     int shortest = 0;
-    for (int column = 0; column <= LAST_COLUMN; column++) {
-        for (int row = 0; row <= LAST_ROW; row++) {
+    for (int column = 0; column < maze.columns; column++) {
+        for (int row = 0; row < maze.rows; row++) {
             int dx = column - corner.column;
             int dy = row - corner.row;
-            if (grid[column][row] == CellKind::FREE &&
+            if (At(maze, {column, row}) == Cell::FREE &&
                 (nearest.column < 0 || dx * dx + dy * dy < shortest)) {
                 nearest = {column, row};
                 shortest = dx * dx + dy * dy;
@@ -130,16 +124,16 @@ int FindGenerator(std::string_view name) {
                : static_cast<int>(found - std::begin(GENERATOR_NAMES));
 }
 
-void GenerateMaze(Grid<CellKind>& grid, const MazeRecipe& recipe) {
+Maze GenerateMaze(const MazeRecipe& recipe) {
     RandomSource random = {recipe.seed};
     Lattice lattice;
     CARVERS[recipe.generator](lattice, random);
-    Lay(grid, lattice);
+    Maze maze = Lay(lattice);
     if (recipe.loopPercent > 0) {
-        OpenLoops(grid, random, recipe.loopPercent);
+        OpenLoops(maze, random, recipe.loopPercent);
     }
-    Cell start = NearestFree(grid, {0, 0});
-    grid[start.column][start.row] = CellKind::START;
-    Cell target = NearestFree(grid, {LAST_COLUMN, LAST_ROW});
-    grid[target.column][target.row] = CellKind::TARGET;
+    At(maze, NearestFree(maze, {0, 0})) = Cell::START;
+    At(maze, NearestFree(maze, {maze.columns - 1, maze.rows - 1})) = Cell::TARGET;
+    FindMarkers(maze);
+    return maze;
 }

@@ -23,8 +23,8 @@ struct MazeRecipe {
     int loopPercent = 0;  // 0 to 100: the share of the walls between two corridors opened
 };
 
-// Fills the grid with the recipe's maze. Without loops it is perfect: its free cells all
+// The recipe's maze, of the size a map file holds. Without loops it is perfect: its free cells all
 // connected with exactly one path between any two, no 2x2 block of them, more than half the grid
 // free; loops open walls between two corridors, never one that would open a 2x2 block. One start
 // in the free cell nearest the top left corner, one target in the one nearest the bottom right.
-void GenerateMaze(Grid<CellKind>& grid, const MazeRecipe& recipe);
+Maze GenerateMaze(const MazeRecipe& recipe);

@@ -1,110 +1,52 @@
 // The maze map file: 23 lines of 26 cell bytes, one byte a cell, read as text.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
 
-#include "maze/grid.h"
+#include "maze/maze.h"
 
-enum class CellKind { FREE, START, TARGET, WALL };
+// The size of every maze a map file holds.
+constexpr int MAP_COLUMNS = 26;
+constexpr int MAP_ROWS = 23;
 
 constexpr unsigned char FREE_BYTE = ' ';
 constexpr unsigned char START_BYTE = 'M';
 constexpr unsigned char TARGET_BYTE = 'X';
-constexpr unsigned char WALL_FILE_BYTE = 0xB0;  // what the editor writes; any other byte reads so
+constexpr unsigned char WALL_FILE_BYTE = 0xB0;      // what a save writes; any other byte reads so
+constexpr unsigned char CLIPBOARD_WALL_BYTE = '#';  // a wall as text any clipboard keeps
 
-CellKind KindOfByte(unsigned char byte);
-// The byte the editor writes for a cell of the kind.
-constexpr unsigned char ByteOfKind(CellKind kind) {
+Cell CellOfByte(unsigned char byte);
+// The byte a save writes for the cell.
+constexpr unsigned char ByteOfCell(Cell cell) {
     constexpr unsigned char BYTES[] = {FREE_BYTE, START_BYTE, TARGET_BYTE, WALL_FILE_BYTE};
-    static_assert(std::size(BYTES) == static_cast<size_t>(CellKind::WALL) + 1);
-    return BYTES[static_cast<int>(kind)];
+    static_assert(std::size(BYTES) == static_cast<size_t>(Cell::WALL) + 1);
+    return BYTES[static_cast<int>(cell)];
 }
 
-// How a cell of each kind looks on the screen.
-constexpr CellLook LookOfKind(CellKind kind) {
-    constexpr CellLook LOOKS[] = {CellLook::FREE, CellLook::START, CellLook::TARGET,
-                                  CellLook::WALL};
-    static_assert(std::size(LOOKS) == static_cast<size_t>(CellKind::WALL) + 1);
-    return LOOKS[static_cast<int>(kind)];
-}
-
-// The reading rule. next() gives the file's bytes one by one and -1 at its end; set(column, row,
-// byte) is called for each cell the file reaches, and cells it does not reach are left alone.
-// Carriage returns are dropped wherever they stand and a byte 0x1A ends the data, as text files
-// of the PC read; over-long lines are cut, rows past the last are never read.
-template <typename NextByte, typename SetCell>
-void ReadMap(NextByte next, SetCell set) {
-    constexpr int LINE_FEED = '\n';
-    constexpr int CARRIAGE_RETURN = '\r';
-    constexpr int END_OF_TEXT = 0x1A;
-    auto nextText = [&next]() {
-        for (;;) {
-            int byte = next();
-            if (byte == END_OF_TEXT) {
-                return -1;
-            }
-            if (byte != CARRIAGE_RETURN) {
-                return byte;
-            }
-        }
-    };
-    int column = 0;
-    int row = 0;
-    for (int byte = nextText(); byte >= 0; byte = nextText()) {
-        if (byte == LINE_FEED) {
-            if (++row > LAST_ROW) {
-                return;
-            }
-            column = 0;
-            continue;
-        }
-        set(column, row, static_cast<unsigned char>(byte));
-        if (++column <= LAST_COLUMN) {
-            continue;
-        }
-        column = 0;
-        if (++row > LAST_ROW) {
-            return;
-        }
-        do {  // the rest of an over-long line
-            byte = nextText();
-        } while (byte >= 0 && byte != LINE_FEED);
-        if (byte < 0) {
-            return;
-        }
-    }
-}
-
-template <typename SetCell>
-void ReadMapText(std::string_view text, SetCell set) {
-    size_t at = 0;
-    ReadMap([&] { return at < text.size() ? static_cast<unsigned char>(text[at++]) : -1; }, set);
-}
-
-template <typename SetCell>
-void ReadMapFile(std::FILE* file, SetCell set) {
-    ReadMap([file] { return getc_unlocked(file); }, set);
-}
+// The maze a map file's text holds, by the reading rule: a maze of walls, then each line's bytes
+// into its row from the left. Carriage returns are dropped wherever they stand and a byte 0x1A
+// ends the data, as text files of the PC read; a short line leaves the rest of its row walls,
+// an over-long one is cut, and lines past the last row are never read. A UTF-8 byte-order mark
+// at the start, which some editors write, is no part of the maze.
+Maze ReadMapText(std::string_view text);
 
 // True when path names a plain file: not a directory, a device or a pipe.
 bool IsMapFile(const char* path);
+// Reads the map file at path into maze. Only a plain file is read: a pipe or a device could keep
+// a program waiting for ever. False when it cannot be read: error then says why, and errno is
+// ENOENT when there is no file at all.
+// status, when given, gets what the file was when it was read.
+bool LoadMapFile(const std::string& path, Maze& maze, std::string& error,
+                 struct stat* status = nullptr);
 
-// The file's bytes for a grid, given the byte of each cell: rows top to bottom, each line the
-// 26 cells of columns 0 to 25 and a line feed.
-template <typename CellByte>
-std::string FormatMap(CellByte cellByte) {
-    std::string text;
-    text.reserve(ROWS * (COLUMNS + 1));
-    for (int row = 0; row < ROWS; row++) {
-        for (int column = 0; column < COLUMNS; column++) {
-            text += static_cast<char>(cellByte(column, row));
-        }
-        text += '\n';
-    }
-    return text;
-}
+// The file's bytes for the maze: rows top to bottom, each line its cells from the left and a
+// line feed; walls as wallByte, which any byte but a marker's, a blank or a line end may be.
+std::string FormatMap(const Maze& maze, unsigned char wallByte = WALL_FILE_BYTE);
 
 // Replaces the file at path with text so that a failure at any point leaves the old file as it
 // was: the text goes to a new file in the same directory, reaches the disk, and is then renamed

@@ -1,35 +1,23 @@
-// A map file's bytes into the maze the search runs on.
-#include "maze/map_file.h"
-#include "maze/search.h"
+#include "maze/maze.h"
 
-void FillWalls(Maze& maze) {
-    for (auto& column : maze.grid) {
-        for (int32_t& cell : column) {
-            cell = CELL_WALL;
-        }
-    }
+Maze MakeMaze(int columns, int rows, Cell fill) {
+    Maze maze;
+    maze.columns = columns;
+    maze.rows = rows;
+    maze.cells.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), fill);
+    return maze;
 }
 
-void PlaceMapByte(Maze& maze, int column, int row, unsigned char byte) {
-    int32_t& cell = maze.grid[column][row];
-    switch (KindOfByte(byte)) {
-        case CellKind::FREE:
-            cell = CELL_FREE;
-            break;
-        case CellKind::START:
-            cell = CELL_FREE;
-            maze.startColumn = column;
-            maze.startRow = row;
+void FindMarkers(Maze& maze) {
+    maze.start = maze.target = {0, 0};
+    maze.starts = maze.targets = 0;
+    for (size_t index = 0; index < maze.cells.size(); index++) {
+        if (maze.cells[index] == Cell::START) {
+            maze.start = PlaceAt(maze, index);
             maze.starts++;
-            break;
-        case CellKind::TARGET:
-            cell = CELL_TARGET;
-            maze.targetColumn = column;
-            maze.targetRow = row;
+        } else if (maze.cells[index] == Cell::TARGET) {
+            maze.target = PlaceAt(maze, index);
             maze.targets++;
-            break;
-        case CellKind::WALL:
-            cell = CELL_WALL;
-            break;
+        }
     }
 }

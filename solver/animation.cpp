@@ -16,23 +16,24 @@ namespace {
 
 struct Animation {
     Solver& solver;
-    std::vector<FrontierItem> cells = {};  // every cell the flood numbers, in its order
-    size_t shown = 0;                      // how many of them are on the screen
+    const std::vector<Reached>& cells;  // every cell the search reaches, in its order
+    size_t shown = 0;                   // how many of them are on the screen
     Pace pace = {};
     bool finishing = false;   // the rest goes without waits
     bool inputEnded = false;  // so no key is read any more, and the flood goes on at its pace
 };
 
 // Right-aligned in two columns; from 100 up the number also covers the cell's third column.
-void DrawDistance(const FrontierItem& numbered) {
+void DrawNumber(const Maze& maze, const Reached& reached) {
     char text[12];
-    int length = snprintf(text, sizeof text, "%2d", static_cast<int>(numbered.distance));
-    MoveCursor(ScreenColumn(numbered.column), ScreenRow(numbered.row));
+    int length = snprintf(text, sizeof text, "%2d", static_cast<int>(reached.number));
+    Place place = PlaceAt(maze, reached.cell);
+    MoveCursor(ScreenColumn(place.column), ScreenRow(place.row));
     WritePlain(std::string_view(text, static_cast<size_t>(length)));
 }
 
 void DrawNext(Animation& animation) {
-    DrawDistance(animation.cells[animation.shown++]);
+    DrawNumber(animation.solver.maze, animation.cells[animation.shown++]);
     animation.pace.paced++;
 }
 
@@ -66,8 +67,8 @@ void StepForward(Animation& animation) {
 // The start stays: a flood always has it.
 void StepBack(Animation& animation) {
     if (animation.solver.paused && animation.shown > 1) {
-        const FrontierItem& cell = animation.cells[--animation.shown];
-        DrawMazeCell(animation.solver, cell.column, cell.row);
+        const Reached& cell = animation.cells[--animation.shown];
+        DrawMazeCell(animation.solver, PlaceAt(animation.solver.maze, cell.cell));
         RestartPace(animation);
     }
 }
@@ -172,17 +173,10 @@ bool NextCellDue(Pace& pace, ConsoleClock::time_point now, int continues) {
     return true;
 }
 
-// The search is run whole first, so that a step back and forward again shows the same cells; its
-// route is marked only after the last cell is shown, since a step back draws a cell as the grid
-// holds it.
+// The search is run whole first, so that a step back and forward again shows the same cells.
 void AnimateSearch(Solver& solver) {
-    Animation animation = {.solver = solver};
-    SearchRun run;
-    StartSearch(run, solver.maze, solver.search);
-    FrontierItem numbered;
-    while (SearchStep(solver.maze, run, numbered)) {
-        animation.cells.push_back(numbered);
-    }
+    solver.result = RunSearch(solver.maze, solver.search);
+    Animation animation = {.solver = solver, .cells = solver.result.reached};
     // Nothing drawn yet: the first cell's wait ends one delay after it.
     animation.pace = {ConsoleClock::now(), 0, TimesContinued()};
     while (animation.shown < animation.cells.size()) {
@@ -191,5 +185,4 @@ void AnimateSearch(Solver& solver) {
             SteerUntilNextCell(animation);
         }
     }
-    MarkRoute(solver.maze, run);
 }

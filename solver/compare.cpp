@@ -16,14 +16,17 @@ std::string Row(std::string_view name, const std::string& steps, const std::stri
 
 }  // namespace
 
-// bfs comes first, so its steps are known before any path is judged against them.
+// bfs comes first, so its steps are known before any path is judged against them. The flood would
+// run without markers, from the top left cell, where every other search has nothing to look for.
 std::string FormatComparison(const Maze& maze) {
     std::string text = Row("search", "steps", "reached", "shortest");
+    bool markers = maze.starts > 0 && maze.targets > 0;
     int shortest = 0;
     for (int search = 0; search < SEARCHES; search++) {
-        Maze searched = maze;
-        SolveMaze(searched, static_cast<Search>(search));
-        Verdict verdict = VerdictOf(searched);
+        Verdict verdict;
+        if (markers) {
+            verdict = RunSearch(maze, static_cast<Search>(search)).verdict;
+        }
         bool path = verdict.finding == Finding::PATH;
         if (search == static_cast<int>(Search::BFS)) {
             shortest = verdict.steps;

@@ -76,7 +76,8 @@ std::string TextOf(Solver& solver, const char*& what) {
         return FormatFigures(CountFigures(solver.maze));
     }
     what = "the solved maze";
-    SolveMaze(solver.maze, solver.search);
+    solver.result = RunSearch(solver.maze, solver.search);
+    solver.solved = true;
     if (solver.svg) {
         what = "the picture";
         return SvgPicture(solver);
@@ -91,7 +92,7 @@ std::string TextOf(Solver& solver, const char*& what) {
 // A comparison of nothing: without a start or a target no search looks for a path, so every
 // row says "-", and only this line says why.
 void NoteMissingMarkers(const Solver& solver) {
-    Verdict verdict = VerdictOf(solver.maze);
+    Verdict verdict = VerdictOf(solver.maze, SearchResult());
     if (solver.compare && (verdict.starts == 0 || verdict.targets == 0)) {
         fprintf(stderr, "mazerun: %s: %s\n", Printable(solver.mapName).c_str(),
                 FindingText(verdict, Search::BFS).c_str());
@@ -113,7 +114,6 @@ int RunText(Solver& solver) {
     for (const std::string& name : names) {
         solver.mapName = name;
         solver.maze = Maze();
-        FillWalls(solver.maze);
         if (!MapReady(solver)) {
             if (solver.mapGiven) {
                 fprintf(stderr, "mazerun: %s is not a readable map file\n",
@@ -188,7 +188,6 @@ int main(int argc, char** argv) {
         return status;
     }
     IgnoreWriteSignals();
-    FillWalls(solver.maze);
     PickInstalledMap(solver, INSTALLED_MAP);
     bool text = !terminal || solver.compare || solver.stats || solver.svg || solver.directions;
     if (text && solver.cast) {

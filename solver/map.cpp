@@ -1,26 +1,14 @@
 // The choice of map file and loading it.
-#include <cstdio>
+#include <string>
 
 #include "console/console.h"
 #include "maze/map_file.h"
 #include "solver/solver.h"
 
-bool LoadMap(Solver& solver) {
-    std::FILE* file = std::fopen(solver.mapName.c_str(), "rb");
-    if (!file) {
-        return false;
-    }
-    ReadMapFile(file, [&solver](int column, int row, unsigned char byte) {
-        PlaceMapByte(solver.maze, column, row, byte);
-    });
-    std::fclose(file);
-    return true;
-}
-
 // A longer name is never cut short, since the shortened name could be another file.
 bool MapReady(Solver& solver) {
-    return solver.mapName.size() <= MAP_NAME_MAX && IsMapFile(solver.mapName.c_str()) &&
-           LoadMap(solver);
+    std::string error;
+    return solver.mapName.size() <= MAP_NAME_MAX && LoadMapFile(solver.mapName, solver.maze, error);
 }
 
 bool SettleMap(Solver& solver) {

@@ -12,17 +12,13 @@ namespace {
 // A wall's bytes as the console shows them, for text that does not go through the console.
 constexpr char WALL_GLYPHS_UTF8[] = "\u2591\u2591\u2591";
 
-// Distances are not shown: a reached cell looks free.
-CellLook LookOf(int32_t cell) {
-    return cell == CELL_PATH     ? CellLook::PATH
-           : cell == CELL_TARGET ? CellLook::TARGET
-           : cell == CELL_WALL   ? CellLook::WALL
-                                 : CellLook::FREE;
+// The solver shows no start marker: the flood's first number stands there.
+CellLook MazeLook(Cell cell) {
+    return cell == Cell::START ? CellLook::FREE : LookOf(cell);
 }
 
 // Walls in the terminal's own colours, everything else in the current ones.
-void DrawCell(int32_t cell) {
-    CellLook look = LookOf(cell);
+void DrawCell(CellLook look) {
     if (look == CellLook::WALL) {
         WritePlain(CellGlyphs(look));
     } else {
@@ -78,9 +74,10 @@ void DrawSolverScreen(const Solver& solver) {
     SetBackground(COLOUR_BLACK);
     SetForeground(COLOUR_WHITE);
     WriteColoured(" ");
-    for (int row = 0; row < ROWS; row++) {
-        for (int column = 0; column < COLUMNS; column++) {
-            DrawCell(solver.maze.grid[column][row]);
+    std::vector<CellLook> looks = SolverLooks(solver);
+    for (int row = 0; row < solver.maze.rows; row++) {
+        for (int column = 0; column < solver.maze.columns; column++) {
+            DrawCell(looks[IndexOf(solver.maze, {column, row})]);
         }
         WritePlain("\n ");
     }
@@ -95,19 +92,37 @@ void DrawTitle(const Solver& solver) {
     WriteColoured(TitleText(solver));
 }
 
-void DrawMazeCell(const Solver& solver, int column, int row) {
-    MoveCursor(ScreenColumn(column), ScreenRow(row));
+std::vector<CellLook> SolverLooks(const Solver& solver) {
+    const Maze& maze = solver.maze;
+    std::vector<CellLook> looks(maze.cells.size());
+    for (size_t index = 0; index < looks.size(); index++) {
+        looks[index] = MazeLook(maze.cells[index]);
+    }
+    if (solver.solved) {
+        for (Place place : solver.result.route) {
+            looks[IndexOf(maze, place)] = CellLook::PATH;
+        }
+        if (solver.result.marksTarget) {
+            looks[IndexOf(maze, maze.target)] = CellLook::TARGET;
+        }
+    }
+    return looks;
+}
+
+void DrawMazeCell(const Solver& solver, Place place) {
+    MoveCursor(ScreenColumn(place.column), ScreenRow(place.row));
     SetBackground(COLOUR_BLACK);
     SetForeground(COLOUR_WHITE);
-    DrawCell(solver.maze.grid[column][row]);
+    DrawCell(MazeLook(At(solver.maze, place)));
 }
 
 std::string FormatSolvedRows(const Solver& solver) {
+    std::vector<CellLook> looks = SolverLooks(solver);
     std::string text;
-    for (int row = 0; row < ROWS; row++) {
+    for (int row = 0; row < solver.maze.rows; row++) {
         text += ' ';
-        for (int column = 0; column < COLUMNS; column++) {
-            CellLook look = LookOf(solver.maze.grid[column][row]);
+        for (int column = 0; column < solver.maze.columns; column++) {
+            CellLook look = looks[IndexOf(solver.maze, {column, row})];
             text += look == CellLook::WALL ? WALL_GLYPHS_UTF8 : CellGlyphs(look);
         }
         text += '\n';
@@ -134,7 +149,7 @@ std::string FindingText(const Verdict& verdict, Search search) {
 }
 
 std::string ResultText(const Solver& solver, size_t width) {
-    Verdict verdict = VerdictOf(solver.maze);
+    const Verdict& verdict = solver.result.verdict;
     std::vector<std::string> clauses = {FindingText(verdict, solver.search)};
     if (solver.search != Search::BFS) {
         clauses.front() = std::string(NameOf(solver.search)) + ": " + clauses.front();
@@ -153,14 +168,16 @@ std::string ResultText(const Solver& solver, size_t width) {
     return text;
 }
 
+// The last move steps onto the target.
 std::string DirectionsText(const Solver& solver) {
-    Verdict verdict = VerdictOf(solver.maze);
-    if (verdict.finding != Finding::PATH) {
+    if (solver.result.verdict.finding != Finding::PATH) {
         return ResultText(solver, 0);
     }
     constexpr const char* WORDS[] = {"left", "right", "up", "down"};
+    std::vector<Place> walk = solver.result.route;
+    walk.push_back(solver.maze.target);
     std::string text;
-    for (const Leg& leg : Legs(Route(solver.maze))) {
+    for (const Leg& leg : Legs(walk)) {
         text += (text.empty() ? "" : ", ") + std::string(WORDS[static_cast<int>(leg.heading)]) +
                 " " + std::to_string(leg.moves);
     }

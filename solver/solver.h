@@ -1,4 +1,4 @@
-// The solver: a maze map loaded into a grid of distances, searched and drawn on the console.
+// The solver: a maze map loaded, searched and drawn on the console.
 #pragma once
 
 #include <string>
@@ -7,7 +7,8 @@
 #include "base/command_line.h"
 #include "console/cast.h"
 #include "console/console.h"
-#include "maze/searches.h"
+#include "maze/search.h"
+#include "view/view.h"
 
 constexpr char DEFAULT_MAP_NAME[] = "maps/stdmap.txt";
 constexpr size_t MAP_NAME_MAX = 255;
@@ -21,13 +22,14 @@ constexpr int MAX_DELAY_MS = 2000;
 
 struct Solver {
     Maze maze;
+    SearchResult result;                     // what the search found, once it has run
     int delay = DEFAULT_DELAY_MS;            // after each cell the flood reaches
     std::string mapName = DEFAULT_MAP_NAME;  // the map being solved
     bool mapGiven = false;                   // the command line named the map
     bool paused = false;                     // the flood is held by a key
-    bool solved = false;                     // the path is traced, so the title tells the result
-    // The search lab: which search runs, or every search side by side, or the maze's figures;
-    // with text output, one map after another.
+    bool solved = false;  // the search is over and its route shown, so the title tells the result
+    // Which search runs, or every search side by side, or the maze's figures; with text output,
+    // one map after another.
     Search search = Search::BFS;
     bool searchGiven = false;
     bool compare = false;
@@ -53,9 +55,7 @@ CommandLine ReadOptions(Solver& solver, int argc, const char* const* argv, bool 
 void PickInstalledMap(Solver& solver, const char* installedMap);
 // The delay as "-d" gives it: leading blanks, a sign and digits; anything else reads as 0.
 int ParseDelay(const char* text);
-// Reads the map file mapName into the maze; false when it cannot be opened.
-bool LoadMap(Solver& solver);
-// True when mapName names a map file, not over-long, and it loaded.
+// True when mapName names a map file, not over-long, and it loaded into the maze.
 bool MapReady(Solver& solver);
 // Settles on a map, asking for another name while mapName names no readable map file, and loads
 // it. The answer is the typed line, without the blanks around it. False when standard input ends
@@ -64,8 +64,11 @@ bool SettleMap(Solver& solver);
 void DrawSolverScreen(const Solver& solver);
 // The title bar alone, as the flood's keys change what it says.
 void DrawTitle(const Solver& solver);
-// One grid cell as DrawSolverScreen shows it, at its place: a numbered cell looks free.
-void DrawMazeCell(const Solver& solver, int column, int row);
+// How each cell shows, row by row: walls, targets and free cells as the maze holds them (a start
+// or a reached cell looks free); once solved, the route and the target the flood walked back from.
+std::vector<CellLook> SolverLooks(const Solver& solver);
+// One cell as the maze holds it, at its place: as the first drawing shows it, before any number.
+void DrawMazeCell(const Solver& solver, Place place);
 // The solved maze as the final screen's grid rows show it (columns 1 to 79 of rows 2 to 24), in
 // UTF-8, a line each.
 std::string FormatSolvedRows(const Solver& solver);
@@ -76,8 +79,9 @@ std::string FormatSolvedRows(const Solver& solver);
 std::string ResultText(const Solver& solver, size_t width = std::string::npos);
 // The verdict's first clause as ResultText gives it for the search, without the search's name.
 std::string FindingText(const Verdict& verdict, Search search);
-// Every search on the maze as loaded, a line each after a header line: its name, its path's
-// steps, the cells it reached, and whether the path is a shortest one; "-" where it found none.
+// Every search on the maze, a line each after a header line: its name, its path's steps, the
+// cells it reached, and whether the path is a shortest one; "-" where it found none. Without a
+// start or a target no search looks for a path, so every row says "-" and nothing reached.
 std::string FormatComparison(const Maze& maze);
 // The route from the start to the target as moves, "right 3, down 5, left 1", in one line; where
 // there is none, the result's first clause says why.
@@ -113,7 +117,7 @@ void RestartPace(Pace& pace, ConsoleClock::time_point now, int continues);
 bool NextCellDue(Pace& pace, ConsoleClock::time_point now, int continues);
 
 // The chosen search, each cell's number written at it as the cell is reached and the delay
-// waited after it, then its route marked (for bfs: FloodFill's flood and TracePath's path). While
-// it waits, keys pause it, step it forward and back, change the delay or finish it at once; any
-// other key finishes it too, and is kept for the key wait that follows, which it ends.
+// waited after it; then what it found is the solver's result. While it waits, keys pause it,
+// step it forward and back, change the delay or finish it at once; any other key finishes it
+// too, and is kept for the key wait that follows, which it ends.
 void AnimateSearch(Solver& solver);

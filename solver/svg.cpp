@@ -2,20 +2,21 @@
 // an A4 sheet inside a browser's print margins. Walls are dark and free cells light; the start
 // is a circle and every target a square, so that they stay apart in black and white too; the
 // path is a line through the middle of its cells from the start to the target. A caption under
-// the maze names the map and tells the result, and a legend says which mark is which.
+// the maze names the map and tells the result (but for the sheet without the path, which is to be
+// solved in pencil), and a legend says which mark is which.
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/text.h"
-#include "maze/route.h"
+#include "maze/map_file.h"
 #include "solver/solver.h"
 
 namespace {
 
-constexpr int GRID_WIDTH = COLUMNS * SVG_CELL;
-constexpr int GRID_HEIGHT = ROWS * SVG_CELL;
+constexpr int GRID_WIDTH = MAP_COLUMNS * SVG_CELL;
+constexpr int GRID_HEIGHT = MAP_ROWS * SVG_CELL;
 constexpr int MARGIN = 2;   // room for the frame's line around the grid
 constexpr int FOOTER = 24;  // the caption and the legend below the grid
 constexpr int VIEW_WIDTH = GRID_WIDTH + 2 * MARGIN;
@@ -110,14 +111,15 @@ int Centre(int index) {
 // two walls meet.
 std::string Walls(const Maze& maze) {
     std::string shape;
-    for (int row = 0; row < ROWS; row++) {
-        for (int column = 0; column < COLUMNS;) {
-            if (maze.grid[column][row] != CELL_WALL) {
+    auto wall = [&maze](int column, int row) { return At(maze, {column, row}) == Cell::WALL; };
+    for (int row = 0; row < maze.rows; row++) {
+        for (int column = 0; column < maze.columns;) {
+            if (!wall(column, row)) {
                 column++;
                 continue;
             }
             int first = column;
-            while (column < COLUMNS && maze.grid[column][row] == CELL_WALL) {
+            while (column < maze.columns && wall(column, row)) {
                 column++;
             }
             int width = (column - first) * SVG_CELL;
@@ -129,9 +131,12 @@ std::string Walls(const Maze& maze) {
     return shape.empty() ? "" : "<path d=\"" + shape + "\" fill=\"" + INK + "\"/>\n";
 }
 
-std::string PathLine(const Maze& maze) {
+// From the start through the route to the target.
+std::string PathLine(const Maze& maze, const std::vector<Place>& route) {
+    std::vector<Place> walk = route;
+    walk.push_back(maze.target);
     std::string points;
-    for (const Place& place : Route(maze)) {
+    for (const Place& place : walk) {
         points += (points.empty() ? "" : " ") + std::to_string(Centre(place.column)) + "," +
                   std::to_string(Centre(place.row));
     }
@@ -155,8 +160,9 @@ std::string Text(double x, double y, std::string_view text) {
            "</text>\n";
 }
 
-// Which mark is which, on the line below the caption.
-std::string Legend(bool path, bool start, bool target) {
+// Which mark is which, on the line below the caption. Only the flood's path is sure to be a
+// shortest one; any other is named by the search that found it.
+std::string Legend(bool path, bool start, bool target, Search search) {
     constexpr double Y = GRID_HEIGHT + 19;
     std::string legend;
     double x = 0;
@@ -172,9 +178,19 @@ std::string Legend(bool path, bool start, bool target) {
         legend += "<line x1=\"" + Number(x) + "\" y1=\"" + Number(Y - 2) + "\" x2=\"" +
                   Number(x + 8) + "\" y2=\"" + Number(Y - 2) + "\" stroke=\"" + PATH_COLOUR +
                   "\" stroke-width=\"3.4\" stroke-linecap=\"round\"/>\n" +
-                  Text(x + 12, Y, "shortest path");
+                  Text(x + 12, Y,
+                       search == Search::BFS ? "shortest path"
+                                             : "path found by " + std::string(NameOf(search)));
     }
     return legend;
+}
+
+// What the caption tells after the map's name. The sheet to solve in pencil gives no answer away,
+// neither the way's length nor that there is none; it says only why a map has nothing to solve.
+std::string Told(const Solver& solver) {
+    Finding finding = solver.result.verdict.finding;
+    bool answer = finding == Finding::PATH || finding == Finding::NO_PATH;
+    return solver.noPath && answer ? "" : ResultText(solver, 0);
 }
 
 }  // namespace
@@ -184,18 +200,19 @@ std::string Legend(bool path, bool start, bool target) {
 // for, and the caption says why.
 std::string SvgPicture(const Solver& solver) {
     const Maze& maze = solver.maze;
-    Verdict verdict = VerdictOf(maze);
+    const Verdict& verdict = solver.result.verdict;
     bool path = !solver.noPath && verdict.finding == Finding::PATH;
     bool start = maze.starts > 0;
-    std::string result = ResultText(solver, 0);
+    std::string told = Told(solver);
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
            Number(VIEW_WIDTH * MM_PER_UNIT) + "mm\" height=\"" + Number(VIEW_HEIGHT * MM_PER_UNIT) +
            "mm\" viewBox=\"" + std::to_string(-MARGIN) + " " + std::to_string(-MARGIN) + " " +
            std::to_string(VIEW_WIDTH) + " " + std::to_string(VIEW_HEIGHT) + "\">\n";
     svg += "<title>" + Escaped(FitName(solver.mapName, std::string::npos)) + "</title>\n";
-    svg += "<desc>A maze of " + std::to_string(COLUMNS) + " columns by " + std::to_string(ROWS) +
-           " rows: " + Escaped(ResultText(solver)) + "</desc>\n";
+    svg += "<desc>A maze of " + std::to_string(maze.columns) + " columns by " +
+           std::to_string(maze.rows) + " rows" +
+           (told.empty() ? "" : ": " + Escaped(ResultText(solver))) + "</desc>\n";
     svg += "<rect x=\"" + std::to_string(-MARGIN) + "\" y=\"" + std::to_string(-MARGIN) +
            "\" width=\"" + std::to_string(VIEW_WIDTH) + "\" height=\"" +
            std::to_string(VIEW_HEIGHT) + "\" fill=\"" + PAPER + "\"/>\n";
@@ -204,20 +221,24 @@ std::string SvgPicture(const Solver& solver) {
            std::to_string(GRID_HEIGHT) + "\" fill=\"none\" stroke=\"" + INK +
            "\" stroke-width=\"1\"/>\n";
     if (path) {
-        svg += PathLine(maze);
+        svg += PathLine(maze, solver.result.route);
     }
     if (start) {
-        svg += StartMark(Centre(maze.startColumn), Centre(maze.startRow), 3.6);
+        svg += StartMark(Centre(maze.start.column), Centre(maze.start.row), 3.6);
     }
-    for (int column = 0; column < COLUMNS; column++) {
-        for (int row = 0; row < ROWS; row++) {
-            if (maze.grid[column][row] == CELL_TARGET) {
+    for (int column = 0; column < maze.columns; column++) {
+        for (int row = 0; row < maze.rows; row++) {
+            if (At(maze, {column, row}) == Cell::TARGET) {
                 svg += TargetMark(Centre(column), Centre(row), 7);
             }
         }
     }
-    size_t room = CAPTION_CHARACTERS - ShownCharacters(result).size() - 2;
-    svg += Text(0, GRID_HEIGHT + 10, FitName(solver.mapName, room) + ": " + result);
-    svg += Legend(path, start, maze.targets > 0);
+    if (told.empty()) {
+        svg += Text(0, GRID_HEIGHT + 10, FitName(solver.mapName, CAPTION_CHARACTERS));
+    } else {
+        size_t room = CAPTION_CHARACTERS - ShownCharacters(told).size() - 2;
+        svg += Text(0, GRID_HEIGHT + 10, FitName(solver.mapName, room) + ": " + told);
+    }
+    svg += Legend(path, start, maze.targets > 0, solver.search);
     return svg + "</svg>\n";
 }

@@ -29,7 +29,7 @@ protected:
 TEST_F(WriteFault, SaveOverTheFileSizeLimitSaysSoAndKeepsEverything) {
     PtyHandle run = StartLimited();
     ASSERT_TRUE(run);
-    Maze maze = Edit(*run);
+    SeenMaze maze = Edit(*run);
     SendKeys(*run, F2);
     const std::string message = "cannot save maze.mzw: File too large";
     ASSERT_TRUE(WaitForRowText(*run, 25, message, TIMEOUT_MS)) << ScreenText(*run);
@@ -70,7 +70,7 @@ class IgnoredSignal : public WriteFault, public testing::WithParamInterface<int>
 TEST_P(IgnoredSignal, LeavesTheEditorRunningWithItsGrid) {
     PtyHandle run = Start();
     ASSERT_TRUE(run);
-    Maze maze = Edit(*run);
+    SeenMaze maze = Edit(*run);
     ASSERT_EQ(kill(ChildPid(*run), GetParam()), 0);
     SendKeys(*run, RIGHT);
     ApplyKeys(maze, RIGHT);

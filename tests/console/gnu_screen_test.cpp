@@ -81,7 +81,7 @@ class EditorInScreen : public mazepadrun::MazepadRun,
 TEST_P(EditorInScreen, DrawsEveryScreenInItsColours) {
     PtyHandle run = StartInScreen(dir, {MAZEPAD_PATH, "maze.mzw"});
     ASSERT_TRUE(run);
-    editormodel::Maze maze = editormodel::VariedMaze();
+    editormodel::SeenMaze maze = editormodel::VariedMaze();
     ASSERT_TRUE(mazepadrun::ShowsMaze(*run, maze));
     EXPECT_TRUE(BecomesColoured(*run));
     ASSERT_TRUE(mazepadrun::Type(*run, maze, GetParam().keys));

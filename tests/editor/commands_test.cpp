@@ -153,13 +153,13 @@ TEST_F(CommandTest, LoadMakesTheCellsTheFileDoesNotReachWalls) {
     Typed("short.mzw\n");
     LoadAnyway();
     EXPECT_EQ(RowText(25), Saying("loaded short.mzw"));
-    for (int y = 0; y < ROWS; y++) {
-        for (int x = 0; x < COLUMNS; x++) {
-            CellKind expected = x == 0 && y == 0   ? CellKind::START
-                                : x == 0 && y == 2 ? CellKind::FREE
-                                : x == 1 && y == 2 ? CellKind::TARGET
-                                                   : CellKind::WALL;
-            ASSERT_EQ(editor.grid[x][y], expected) << "cell (" << x << ", " << y << ")";
+    for (int y = 0; y < MAP_ROWS; y++) {
+        for (int x = 0; x < MAP_COLUMNS; x++) {
+            Cell expected = x == 0 && y == 0   ? Cell::START
+                            : x == 0 && y == 2 ? Cell::FREE
+                            : x == 1 && y == 2 ? Cell::TARGET
+                                               : Cell::WALL;
+            ASSERT_EQ(GridCell(editor, x, y), expected) << "cell (" << x << ", " << y << ")";
         }
     }
     EXPECT_FALSE(editor.dirty);
@@ -312,24 +312,22 @@ TEST_P(LoadHistoryTest, KeepsOrStartsTheHistory) {
     ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
     FillPattern(3);
     Press('.');
-    Grid<CellKind> edited;
-    memcpy(edited, editor.grid, sizeof edited);
+    std::vector<Cell> edited = editor.maze.cells;
     Typed(load.typed);
     LoadAnyway();
     EXPECT_EQ(bool(editor.dirty), load.modified);
-    Grid<CellKind> loaded;
-    memcpy(loaded, editor.grid, sizeof loaded);
+    std::vector<Cell> loaded = editor.maze.cells;
     if (!load.historyKept) {
-        EXPECT_EQ(editor.grid[0][0], CellKind::START);
+        EXPECT_EQ(GridCell(editor, 0, 0), Cell::START);
     } else {
-        EXPECT_EQ(memcmp(loaded, edited, sizeof loaded), 0);
+        EXPECT_EQ(loaded, edited);
     }
 
     Press('u');
     if (load.historyKept) {
         EXPECT_TRUE(GridUnchanged());
     } else {
-        EXPECT_EQ(memcmp(editor.grid, loaded, sizeof loaded), 0);
+        EXPECT_EQ(editor.maze.cells, loaded);
         EXPECT_EQ(RowText(25), Saying("nothing to undo"));
     }
     EXPECT_EQ(bool(editor.dirty), load.modifiedAfterUndo);
@@ -367,8 +365,7 @@ TEST_P(QuestionTest, AsksOnlyWithUnsavedEditsAndTakesTheAnswer) {
     if (c.unsaved) {
         Press('.');
     }
-    Grid<CellKind> edited;
-    memcpy(edited, editor.grid, sizeof edited);
+    std::vector<Cell> edited = editor.maze.cells;
     Typed("other.mzw\n");
     bool goesOn = c.scan ? Press(KEY_EXTENDED, c.scan) : Press(KEY_ESC);
     if (c.unsaved) {
@@ -381,16 +378,16 @@ TEST_P(QuestionTest, AsksOnlyWithUnsavedEditsAndTakesTheAnswer) {
                 : "  unsaved edits: Esc again to quit, F2 to save and quit, any other key to go "
                   "on ";
         EXPECT_EQ(RowText(25), question);
-        EXPECT_EQ(memcmp(editor.grid, edited, sizeof edited), 0);
+        EXPECT_EQ(editor.maze.cells, edited);
         goesOn = Press(c.answer);
     }
     EXPECT_EQ(goesOn, !c.ends);
     EXPECT_EQ(Read("maze.mzw").size(), c.saved ? 23u * 27u : 0u);
-    EXPECT_EQ(editor.grid[0][0] == CellKind::START && editor.grid[1][0] == CellKind::TARGET,
+    EXPECT_EQ(GridCell(editor, 0, 0) == Cell::START && GridCell(editor, 1, 0) == Cell::TARGET,
               c.loaded);
     if (!c.loaded && !c.ends) {
         // The answer did nothing else: the grid, the cursor and the edits as they were.
-        EXPECT_EQ(memcmp(editor.grid, edited, sizeof edited), 0);
+        EXPECT_EQ(editor.maze.cells, edited);
         EXPECT_EQ(editor.cursorColumn, 0);
         EXPECT_TRUE(editor.dirty);
         EXPECT_EQ(RowText(25), std::string(80, ' '));

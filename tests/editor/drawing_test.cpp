@@ -77,7 +77,7 @@ TEST_F(EditorTest, ShowsEveryCellPlainWithBlankEdgesAndTheMarker) {
     editor.cursorRow = 3;
     DrawEditor(editor);
     EXPECT_TRUE(ShowsMaze(MazeOf(editor)));
-    for (int y = 0; y < ROWS; y++) {
+    for (int y = 0; y < MAP_ROWS; y++) {
         for (int column = 2; column < SCREEN_COLUMNS; column++) {
             ASSERT_EQ(CellAt(column, ScreenRow(y)).attribute, DEFAULT_ATTRIBUTE);
         }

@@ -26,8 +26,8 @@ namespace {
 constexpr char EDITS[] = "\x1b[B\x1b[C\x1b[C\x19x\x1b[B \x1bx\x1b[2~m";
 
 // The edits typed, and the maze they make, once the screen shows it.
-Maze TypeEdits(PtyRun& run) {
-    Maze maze = VariedMaze();
+SeenMaze TypeEdits(PtyRun& run) {
+    SeenMaze maze = VariedMaze();
     EXPECT_TRUE(ShowsMaze(run, maze));
     SendKeys(run, EDITS);
     ApplyKeys(maze, EDITS);
@@ -41,7 +41,7 @@ Maze TypeEdits(PtyRun& run) {
 class EditorSignal : public MazepadRun, public testing::WithParamInterface<SignalCase> {
 protected:
     // The editor with the edits typed, as the screen shows them, and the maze they make.
-    PtyHandle StartAndEdit(Maze& edited) {
+    PtyHandle StartAndEdit(SeenMaze& edited) {
         PtyHandle run = StartOnMap();
         EXPECT_TRUE(run);
         if (run) {
@@ -54,7 +54,7 @@ protected:
     }
     // Ends the editor with the signal: the terminal as found, the map as it was, and the edits
     // in the recovery file beside it, which the editor names on its way out.
-    void EndKeepingTheEdits(PtyRun& run, const Maze& edited) {
+    void EndKeepingTheEdits(PtyRun& run, const SeenMaze& edited) {
         kill(ChildPid(run), GetParam().signal);
         EXPECT_EQ(WaitForExit(run, TIMEOUT_MS), (ExitStatus{-1, GetParam().signal}));
         EXPECT_TRUE(TerminalRestored(run));
@@ -62,21 +62,21 @@ protected:
                   std::string::npos)
             << ScreenText(run);
         std::string saved = Read("maze.mzw.save");
-        EXPECT_EQ(saved.size(), size_t{ROWS * (COLUMNS + 1)});
+        EXPECT_EQ(saved.size(), size_t{MAP_ROWS * (MAP_COLUMNS + 1)});
         EXPECT_EQ(saved, MapText(edited));
         EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
     }
 };
 
 TEST_P(EditorSignal, InTheKeyLoop) {
-    Maze edited;
+    SeenMaze edited;
     PtyHandle run = StartAndEdit(edited);
     ASSERT_FALSE(HasFailure());
     EndKeepingTheEdits(*run, edited);
 }
 
 TEST_P(EditorSignal, AtAPrompt) {
-    Maze edited;
+    SeenMaze edited;
     PtyHandle run = StartAndEdit(edited);
     ASSERT_FALSE(HasFailure());
     SendKeys(*run, "\x1bOR");  // F3
@@ -90,7 +90,7 @@ TEST_P(EditorSignal, AtAPrompt) {
 TEST_P(EditorSignal, WithoutEditsWritesNoRecoveryFile) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Maze maze = VariedMaze();
+    SeenMaze maze = VariedMaze();
     ASSERT_TRUE(ShowsMaze(*run, maze));
     SendKeys(*run, "\x1b[B\x1b[C");
     ApplyKeys(maze, "\x1b[B\x1b[C");
@@ -112,7 +112,7 @@ TEST_F(EditorFaults, CtrlZThenFgBringsTheScreenBackWithTheMarker) {
     PtyHandle run = StartShell(dir.string(), TIMEOUT_MS);
     ASSERT_TRUE(run);
     SendKeys(*run, std::string(MAZEPAD_PATH) + " maze.mzw\r");
-    Maze maze = TypeEdits(*run);
+    SeenMaze maze = TypeEdits(*run);
     ASSERT_FALSE(HasFailure());
     ExpectStopThenResume(*run);
     EXPECT_EQ(MouseMode(*run), MouseTracking::DRAG);
@@ -140,7 +140,7 @@ TEST_P(EditorTooSmall, ShowsTheMessageThenTheScreenAsItWas) {
     const WindowSize& size = GetParam();
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Maze maze = TypeEdits(*run);
+    SeenMaze maze = TypeEdits(*run);
     ASSERT_FALSE(HasFailure());
     ExpectTooSmallThenBack(*run, "mazepad", size.columns, size.rows);
     EXPECT_EQ(MouseMode(*run), MouseTracking::DRAG);
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Resizes, EditorTooSmall,
 TEST_F(EditorFaults, KeysTypedWhileTooSmallAreDropped) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Maze maze = TypeEdits(*run);
+    SeenMaze maze = TypeEdits(*run);
     ASSERT_FALSE(HasFailure());
     ExpectTooSmallThenBack(*run, "mazepad", 60, 20, " \x1bORtyped.mzw\r\x1bOQ");
 
@@ -258,7 +258,7 @@ TEST_F(EditorFaults, SignalWithKeysFromAPipeStillKeepsTheEdits) {
     kill(ChildPid(*run), SIGTERM);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, SIGTERM}));
     close(keys);
-    Maze maze = VariedMaze();
+    SeenMaze maze = VariedMaze();
     ApplyKeys(maze, "\x19x");
     EXPECT_EQ(Read("maze.mzw.save"), MapText(maze));
 }

@@ -55,7 +55,7 @@ TEST_P(UnloadableName, KeepsTheOldNameAndSaysWhy) {
     ASSERT_EQ(lstat((dir / "other").c_str(), &before), 0);
     PtyHandle run = Start();
     ASSERT_TRUE(run);
-    Maze maze = Edit(*run);
+    SeenMaze maze = Edit(*run);
     Answer(*run, F4, "other", true);
     const std::string message = std::string("cannot read other: ") + unloadable.why;
     ASSERT_TRUE(WaitForRowText(*run, 25, message, TIMEOUT_MS)) << ScreenText(*run);
@@ -100,7 +100,7 @@ TEST_P(UnreadableAtStart, SaysWhyAndF2LeavesTheFile) {
     const std::string message = std::string("cannot read other: ") + unloadable.why;
     ASSERT_TRUE(WaitForRowText(*run, 25, message, TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 25), Row25Saying(message));
-    EXPECT_TRUE(ShowsMaze(*run, Maze{}));
+    EXPECT_TRUE(ShowsMaze(*run, SeenMaze{}));
     SendKeys(*run, F2);
     const std::string answer =
         unloadable.make == MakeUnreadable
@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Start, UnreadableAtStart, testing::ValuesIn(UNLOADABLES
 TEST_F(EditorFileFault, ChangedOnDiskNeedsF2TwiceInARow) {
     PtyHandle run = Start();
     ASSERT_TRUE(run);
-    Maze maze = Edit(*run);
-    const std::string theirs = MapText(Maze{});
+    SeenMaze maze = Edit(*run);
+    const std::string theirs = MapText(SeenMaze{});
     Write("maze.mzw", theirs);
     const std::string warning = "maze.mzw changed on disk: F2 again to overwrite";
     for (const char* key : {F2, F5, F6}) {
@@ -168,7 +168,7 @@ TEST_P(SaveBeforeSolving, StopsWhenTheSaveFails) {
     const FailingSave& c = GetParam();
     PtyHandle run = Start({c.file}, {}, c.prefix);
     ASSERT_TRUE(run);
-    Maze maze = Edit(*run, c.onTheMap ? VariedMaze() : Maze{});
+    SeenMaze maze = Edit(*run, c.onTheMap ? VariedMaze() : SeenMaze{});
     for (const char* key : {F5, F6}) {
         SendKeys(*run, key);
         ASSERT_TRUE(WaitForRowText(*run, 25, c.message, TIMEOUT_MS)) << ScreenText(*run);
@@ -204,7 +204,7 @@ class EndedWhileSolving : public EditorFileFault, public testing::WithParamInter
 TEST_P(EndedWhileSolving, EndsTheSolverTooAndRestoresTheTerminal) {
     PtyHandle run = Start();
     ASSERT_TRUE(run);
-    Maze maze = Edit(*run);
+    SeenMaze maze = Edit(*run);
     SendKeys(*run, F5);
     ASSERT_TRUE(WaitForRowText(*run, 1, " Mazeworth Scanner v2", TIMEOUT_MS)) << ScreenText(*run);
     ASSERT_TRUE(WaitForRowText(*run, 25, "maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
@@ -250,7 +250,7 @@ TEST_F(EditorFileFault, RecoveryGoesToTheStateDirectoryAndComesBack) {
     const std::vector<std::string> env = {"XDG_STATE_HOME=" + (dir / "s").string()};
     PtyHandle run = Start({"gone/m"}, env);
     ASSERT_TRUE(run);
-    Maze maze = Edit(*run, Maze{});
+    SeenMaze maze = Edit(*run, SeenMaze{});
     ASSERT_EQ(kill(ChildPid(*run), SIGHUP), 0);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, SIGHUP}));
     EXPECT_NE(Output(*run).find("mazepad: could not write unsaved maze to gone/m.save\r\n"),
@@ -289,7 +289,7 @@ TEST_F(EditorFileFault, RecoveryGoesToTheStateDirectoryAndComesBack) {
 
 // A recovery file beside the map and newer than it: row 25 says how to take it back, in full.
 TEST_F(EditorFileFault, StartUpNamesANewerRecoveryFileBesideTheMap) {
-    Maze recovered = VariedMaze();
+    SeenMaze recovered = VariedMaze();
     ApplyKeys(recovered, EDITS);
     Write("m.mzw", MapText(VariedMaze()));
     fs::last_write_time(dir / "m.mzw", fs::last_write_time(dir / "m.mzw") - std::chrono::hours(1));

@@ -17,8 +17,8 @@ protected:
     bool Press(editormodel::KeyCodes key) { return Press(key.code, key.scan); }
 
     // The window copy's grid rows show the maze and its marker.
-    static testing::AssertionResult ShowsMaze(const editormodel::Maze& want) {
-        for (int y = 0; y < ROWS; y++) {
+    static testing::AssertionResult ShowsMaze(const editormodel::SeenMaze& want) {
+        for (int y = 0; y < MAP_ROWS; y++) {
             if (RowText(ScreenRow(y)) != editormodel::RowLook(want, y)) {
                 return testing::AssertionFailure()
                        << "screen row " << ScreenRow(y) << "\n  is: " << RowText(ScreenRow(y))

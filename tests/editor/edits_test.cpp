@@ -27,7 +27,7 @@ constexpr ShiftCase SHIFTS[] = {
      [](int c, int r, int x, int y) -> Outcome {
          if (y != r || x < c)
              return {Outcome::KEPT};
-         return x < LAST_COLUMN ? Outcome{Outcome::MOVED, x + 1, y} : Outcome{Outcome::WALL};
+         return x < (MAP_COLUMNS - 1) ? Outcome{Outcome::MOVED, x + 1, y} : Outcome{Outcome::WALL};
      }},
     {"InsertCell", InsertCell,
      [](int c, int r, int x, int y) -> Outcome {
@@ -39,7 +39,7 @@ constexpr ShiftCase SHIFTS[] = {
      [](int c, int, int x, int y) -> Outcome {
          if (x < c)
              return {Outcome::KEPT};
-         return x < LAST_COLUMN ? Outcome{Outcome::MOVED, x + 1, y} : Outcome{Outcome::WALL};
+         return x < (MAP_COLUMNS - 1) ? Outcome{Outcome::MOVED, x + 1, y} : Outcome{Outcome::WALL};
      }},
     {"InsertColumn", InsertColumn,
      [](int c, int, int x, int y) -> Outcome {
@@ -51,7 +51,7 @@ constexpr ShiftCase SHIFTS[] = {
      [](int, int r, int x, int y) -> Outcome {
          if (y < r)
              return {Outcome::KEPT};
-         return y < LAST_ROW ? Outcome{Outcome::MOVED, x, y + 1} : Outcome{Outcome::WALL};
+         return y < (MAP_ROWS - 1) ? Outcome{Outcome::MOVED, x, y + 1} : Outcome{Outcome::WALL};
      }},
     {"InsertRow", InsertRow,
      [](int, int r, int x, int y) -> Outcome {
@@ -68,7 +68,8 @@ struct Place {
 };
 
 // The first, a middle and the last column and row.
-constexpr Place PLACES[] = {{"First", 0, 0}, {"Middle", 12, 11}, {"Last", LAST_COLUMN, LAST_ROW}};
+constexpr Place PLACES[] = {
+    {"First", 0, 0}, {"Middle", 12, 11}, {"Last", (MAP_COLUMNS - 1), (MAP_ROWS - 1)}};
 
 void PrintTo(const ShiftCase& c, std::ostream* out) {
     *out << c.name;
@@ -90,21 +91,20 @@ TEST_P(ShiftTest, MovesTheCellsAndWallsTheLineLeftFree) {
     shift.edit(editor);
     EndStep(editor);
 
-    for (int y = 0; y < ROWS; y++) {
-        for (int x = 0; x < COLUMNS; x++) {
+    for (int y = 0; y < MAP_ROWS; y++) {
+        for (int x = 0; x < MAP_COLUMNS; x++) {
             SCOPED_TRACE("cell (" + std::to_string(x) + ", " + std::to_string(y) + ")");
             Outcome outcome = shift.rule(place.column, place.row, x, y);
-            CellKind expected = outcome.kind == Outcome::KEPT ? before[x][y]
-                                : outcome.kind == Outcome::MOVED
-                                    ? before[outcome.column][outcome.row]
-                                    : CellKind::WALL;
-            ASSERT_EQ(editor.grid[x][y], expected);
+            Cell expected = outcome.kind == Outcome::KEPT    ? Before(x, y)
+                            : outcome.kind == Outcome::MOVED ? Before(outcome.column, outcome.row)
+                                                             : Cell::WALL;
+            ASSERT_EQ(GridCell(editor, x, y), expected);
         }
     }
     EXPECT_EQ(editor.cursorColumn, place.column);
     EXPECT_EQ(editor.cursorRow, place.row);
     // As one undo step, which a change of no cell is not.
-    EXPECT_EQ(bool(editor.dirty), memcmp(editor.grid, before, sizeof before) != 0);
+    EXPECT_EQ(bool(editor.dirty), editor.maze.cells != before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,15 +124,16 @@ struct RoundTrip {
 
 constexpr RoundTrip ROUND_TRIPS[] = {
     {"DeleteThenInsertRow0", DeleteRow, InsertRow, 3, 0, [](int, int y) { return y == 0; }},
-    {"InsertThenDeleteRow0", InsertRow, DeleteRow, 3, 0, [](int, int y) { return y == LAST_ROW; }},
+    {"InsertThenDeleteRow0", InsertRow, DeleteRow, 3, 0,
+     [](int, int y) { return y == (MAP_ROWS - 1); }},
     {"DeleteThenInsertColumn0", DeleteColumn, InsertColumn, 0, 4,
      [](int x, int) { return x == 0; }},
-    {"InsertThenDeleteColumn25", InsertColumn, DeleteColumn, LAST_COLUMN, 4,
-     [](int x, int) { return x == LAST_COLUMN; }},
+    {"InsertThenDeleteColumn25", InsertColumn, DeleteColumn, (MAP_COLUMNS - 1), 4,
+     [](int x, int) { return x == (MAP_COLUMNS - 1); }},
     {"DeleteThenInsertCell", DeleteCell, InsertCell, 9, 6,
      [](int x, int y) { return x == 9 && y == 6; }},
     {"InsertThenDeleteCell", InsertCell, DeleteCell, 9, 6,
-     [](int x, int y) { return x == LAST_COLUMN && y == 6; }},
+     [](int x, int y) { return x == (MAP_COLUMNS - 1) && y == 6; }},
 };
 
 void PrintTo(const RoundTrip& c, std::ostream* out) {
@@ -148,9 +149,9 @@ TEST_P(RoundTripTest, GivesTheOldGridWithOneLineOfWalls) {
     editor.cursorRow = trip.row;
     trip.first(editor);
     trip.second(editor);
-    for (int y = 0; y < ROWS; y++) {
-        for (int x = 0; x < COLUMNS; x++) {
-            ASSERT_EQ(editor.grid[x][y], trip.becomesWall(x, y) ? CellKind::WALL : before[x][y])
+    for (int y = 0; y < MAP_ROWS; y++) {
+        for (int x = 0; x < MAP_COLUMNS; x++) {
+            ASSERT_EQ(GridCell(editor, x, y), trip.becomesWall(x, y) ? Cell::WALL : Before(x, y))
                 << "cell (" << x << ", " << y << ")";
         }
     }
@@ -162,19 +163,19 @@ INSTANTIATE_TEST_SUITE_P(Edits, RoundTripTest, ::testing::ValuesIn(ROUND_TRIPS),
 struct MarkCase {
     const char* name;
     void (*edit)(Editor&);
-    CellKind from;
-    CellKind to;
+    Cell from;
+    Cell to;
 };
 
 constexpr MarkCase MARKS[] = {
-    {"ToggleWallOnWall", ToggleWall, CellKind::WALL, CellKind::FREE},
-    {"ToggleWallOnEmpty", ToggleWall, CellKind::FREE, CellKind::WALL},
-    {"ToggleWallOnStart", ToggleWall, CellKind::START, CellKind::WALL},
-    {"ToggleWallOnTarget", ToggleWall, CellKind::TARGET, CellKind::WALL},
-    {"PlaceStartOnWall", PlaceStart, CellKind::WALL, CellKind::START},
-    {"PlaceStartOnTarget", PlaceStart, CellKind::TARGET, CellKind::START},
-    {"PlaceTargetOnStart", PlaceTarget, CellKind::START, CellKind::TARGET},
-    {"PlaceTargetOnEmpty", PlaceTarget, CellKind::FREE, CellKind::TARGET},
+    {"ToggleWallOnWall", ToggleWall, Cell::WALL, Cell::FREE},
+    {"ToggleWallOnEmpty", ToggleWall, Cell::FREE, Cell::WALL},
+    {"ToggleWallOnStart", ToggleWall, Cell::START, Cell::WALL},
+    {"ToggleWallOnTarget", ToggleWall, Cell::TARGET, Cell::WALL},
+    {"PlaceStartOnWall", PlaceStart, Cell::WALL, Cell::START},
+    {"PlaceStartOnTarget", PlaceStart, Cell::TARGET, Cell::START},
+    {"PlaceTargetOnStart", PlaceTarget, Cell::START, Cell::TARGET},
+    {"PlaceTargetOnEmpty", PlaceTarget, Cell::FREE, Cell::TARGET},
 };
 
 void PrintTo(const MarkCase& c, std::ostream* out) {
@@ -188,15 +189,15 @@ TEST_P(MarkTest, ChangesOnlyTheCursorCell) {
     FillPattern(3);
     editor.cursorColumn = 5;
     editor.cursorRow = 17;
-    editor.grid[5][17] = mark.from;
-    memcpy(before, editor.grid, sizeof before);
+    GridCell(editor, 5, 17) = mark.from;
+    before = editor.maze.cells;
 
     mark.edit(editor);
 
-    for (int y = 0; y < ROWS; y++) {
-        for (int x = 0; x < COLUMNS; x++) {
+    for (int y = 0; y < MAP_ROWS; y++) {
+        for (int x = 0; x < MAP_COLUMNS; x++) {
             bool cursor = x == 5 && y == 17;
-            ASSERT_EQ(editor.grid[x][y], cursor ? mark.to : before[x][y]);
+            ASSERT_EQ(GridCell(editor, x, y), cursor ? mark.to : Before(x, y));
         }
     }
     EXPECT_EQ(editor.cursorColumn, 5);
@@ -213,9 +214,9 @@ TEST_F(GridTest, ClearMazeWallsEverything) {
 
     ClearMaze(editor);
 
-    for (int y = 0; y < ROWS; y++) {
-        for (int x = 0; x < COLUMNS; x++) {
-            ASSERT_EQ(editor.grid[x][y], CellKind::WALL);
+    for (int y = 0; y < MAP_ROWS; y++) {
+        for (int x = 0; x < MAP_COLUMNS; x++) {
+            ASSERT_EQ(GridCell(editor, x, y), Cell::WALL);
         }
     }
     EXPECT_EQ(editor.cursorColumn, 14);

@@ -25,14 +25,12 @@ TEST_F(FileTest, LoadMakesCellsTheFileDoesNotReachWalls) {
     std::string message;
     EXPECT_EQ(LoadMaze(editor, message), LoadOutcome::READ);
     EXPECT_EQ(message, "");
-    const CellKind row0[] = {CellKind::START, CellKind::FREE, CellKind::TARGET, CellKind::FREE};
-    const CellKind row2[] = {CellKind::WALL, CellKind::WALL, CellKind::WALL};
-    for (int y = 0; y < ROWS; y++) {
-        for (int x = 0; x < COLUMNS; x++) {
-            CellKind expected = y == 0 && x < 4   ? row0[x]
-                                : y == 2 && x < 3 ? row2[x]
-                                                  : CellKind::WALL;
-            ASSERT_EQ(editor.grid[x][y], expected) << "cell (" << x << ", " << y << ")";
+    const Cell row0[] = {Cell::START, Cell::FREE, Cell::TARGET, Cell::FREE};
+    const Cell row2[] = {Cell::WALL, Cell::WALL, Cell::WALL};
+    for (int y = 0; y < MAP_ROWS; y++) {
+        for (int x = 0; x < MAP_COLUMNS; x++) {
+            Cell expected = y == 0 && x < 4 ? row0[x] : y == 2 && x < 3 ? row2[x] : Cell::WALL;
+            ASSERT_EQ(GridCell(editor, x, y), expected) << "cell (" << x << ", " << y << ")";
         }
     }
     EXPECT_FALSE(editor.dirty);
@@ -67,7 +65,7 @@ TEST_F(FileTest, LoadOfWhatCannotBeReadChangesNothingAndSaysWhy) {
         std::string message;
         EXPECT_EQ(LoadMaze(editor, message), test.outcome);
         EXPECT_EQ(message, test.message);
-        EXPECT_EQ(memcmp(editor.grid, before, sizeof before), 0);
+        EXPECT_EQ(editor.maze.cells, before);
         // Nothing was read there, so a save asks before it replaces what is there.
         EXPECT_FALSE(editor.onDisk.exists);
     }
@@ -84,12 +82,11 @@ TEST_F(FileTest, SaveWritesTwentyThreeLinesOfTwentySixCellBytes) {
     EXPECT_FALSE(editor.dirty);
 
     // Loaded back over a different grid, every cell is as it was saved.
-    Grid<CellKind> saved;
-    memcpy(saved, before, sizeof saved);
+    std::vector<Cell> saved = before;
     FillPattern(6);
     std::string message;
     EXPECT_EQ(LoadMaze(editor, message), LoadOutcome::READ);
-    EXPECT_EQ(memcmp(editor.grid, saved, sizeof saved), 0);
+    EXPECT_EQ(editor.maze.cells, saved);
 }
 
 TEST_F(FileTest, RecoveryFileHoldsTheGridAsAMap) {
@@ -106,7 +103,7 @@ TEST_F(FileTest, RecoveryFileHoldsTheGridAsAMap) {
     ASSERT_TRUE(SetFileName(reloaded, PathOf("maze.mzw.save")));
     std::string message;
     EXPECT_EQ(LoadMaze(reloaded, message), LoadOutcome::READ);
-    EXPECT_EQ(memcmp(reloaded.grid, before, sizeof before), 0);
+    EXPECT_EQ(reloaded.maze.cells, before);
 
     std::ifstream map(PathOf("maze.mzw"));
     std::string kept;

@@ -68,7 +68,7 @@ TEST_P(HelpTest, ShowsEveryKeyAndTheNextKeyOnlyBringsTheGridBack) {
 
     // Space would toggle a wall; here it only takes the help away.
     ASSERT_TRUE(Press(' '));
-    EXPECT_EQ(memcmp(editor.grid, before, sizeof before), 0);
+    EXPECT_EQ(editor.maze.cells, before);
     EXPECT_FALSE(editor.dirty);
     EXPECT_TRUE(ShowsMaze(MazeOf(editor)));
     EXPECT_EQ(RowText(SCREEN_ROWS), std::string(SCREEN_COLUMNS, ' '));

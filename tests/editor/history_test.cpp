@@ -54,15 +54,13 @@ protected:
         editor.cursorRow = row;
         DrawEditor(editor);
     }
-    bool GridIs(const Grid<CellKind>& grid) const {
-        return memcmp(editor.grid, grid, sizeof grid) == 0;
-    }
+    bool GridIs(const std::vector<Cell>& cells) const { return editor.maze.cells == cells; }
     // The grid and its marker, as the screen should show them.
     testing::AssertionResult ShowsGrid() const { return ShowsMaze(MazeOf(editor)); }
 };
 
 struct Snapshot {
-    Grid<CellKind> grid;
+    std::vector<Cell> grid;
     int column;
     int row;
 };
@@ -76,19 +74,19 @@ TEST_P(UndoEveryEdit, GivesBackEachGridWithTheCursorWhereTheEditWasMade) {
     std::vector<Snapshot> befores;
     std::vector<Snapshot> afters;
     Snapshot start;
-    memcpy(start.grid, editor.grid, sizeof start.grid);
+    start.grid = editor.maze.cells;
     // A wall toggled before each edit keeps the grid varied, even after Ctrl+N.
     for (int i = 0; i < 40; i++) {
         for (KeyCodes key : {KeyCodes{' ', 0}, GetParam().key}) {
-            PlaceCursor(random() % COLUMNS, random() % ROWS);
+            PlaceCursor(random() % MAP_COLUMNS, random() % MAP_ROWS);
             Snapshot before = {{}, editor.cursorColumn, editor.cursorRow};
-            memcpy(before.grid, editor.grid, sizeof before.grid);
+            before.grid = editor.maze.cells;
             Press(key);
             // A key that changes no cell (M on a start cell) makes no step.
             if (!GridIs(before.grid)) {
                 befores.push_back(before);
                 afters.push_back(before);
-                memcpy(afters.back().grid, editor.grid, sizeof before.grid);
+                afters.back().grid = editor.maze.cells;
             }
         }
     }
@@ -134,8 +132,8 @@ TEST_F(HistoryTest, AnEditAfterUndoDropsTheRedoSteps) {
     Press({'M', 0});
     Press({'.', 0});
     Press(UNDO);
-    Grid<CellKind> afterUndo;
-    memcpy(afterUndo, editor.grid, sizeof afterUndo);
+    std::vector<Cell> afterUndo;
+    afterUndo = editor.maze.cells;
     PlaceCursor(4, 4);
     Press({' ', 0});
     Press(REDO);
@@ -178,7 +176,7 @@ TEST_F(HistoryTest, AStrokeMarksTheGridModifiedBeforeItsRelease) {
     for (MouseButton button : {MouseButton::LEFT, MouseButton::RIGHT}) {
         SCOPED_TRACE(button == MouseButton::LEFT ? "left" : "right");
         PlaceCursor(0, 0);
-        editor.grid[4][6] = CellKind::WALL;
+        GridCell(editor, 4, 6) = Cell::WALL;
         NoteSaved(editor);
         ASSERT_FALSE(editor.dirty);
         MouseReport press;
@@ -187,11 +185,11 @@ TEST_F(HistoryTest, AStrokeMarksTheGridModifiedBeforeItsRelease) {
         press.column = ScreenColumn(4) + 1;
         press.row = ScreenRow(6);
         Give({InputKind::MOUSE, 0, 0, press});
-        EXPECT_EQ(editor.grid[4][6], CellKind::FREE);
+        EXPECT_EQ(GridCell(editor, 4, 6), Cell::FREE);
         EXPECT_TRUE(editor.dirty);
         EXPECT_NE(TitleText(editor).find("*  "), std::string::npos) << TitleText(editor);
         Press(UNDO);
-        EXPECT_EQ(editor.grid[4][6], CellKind::WALL);
+        EXPECT_EQ(GridCell(editor, 4, 6), Cell::WALL);
         EXPECT_FALSE(editor.dirty);
     }
 }
@@ -200,8 +198,8 @@ TEST_F(HistoryTest, AStrokeMarksTheGridModifiedBeforeItsRelease) {
 TEST_F(HistoryTest, AnEditThatChangesNothingIsNoStep) {
     PlaceCursor(3, 3);
     Press({'M', 0});
-    Grid<CellKind> withStart;
-    memcpy(withStart, editor.grid, sizeof withStart);
+    std::vector<Cell> withStart;
+    withStart = editor.maze.cells;
     Press({'M', 0});
     PlaceCursor(5, 5);
     Press({'M', 0});
@@ -217,12 +215,12 @@ TEST_F(HistoryTest, AnEditThatChangesNothingIsNoStep) {
 TEST_F(HistoryTest, KeepsTheLastThousandSteps) {
     static_assert(UNDO_STEPS >= 1000);
     constexpr int EXTRA = 5;
-    Grid<CellKind> afterExtra;
+    std::vector<Cell> afterExtra;
     for (size_t i = 0; i < UNDO_STEPS + EXTRA; i++) {
         Press({' ', 0});
         Press({KEY_EXTENDED, i % 7 ? SCAN_RIGHT : SCAN_DOWN});
         if (i + 1 == EXTRA) {
-            memcpy(afterExtra, editor.grid, sizeof afterExtra);
+            afterExtra = editor.maze.cells;
         }
     }
     for (size_t i = 0; i < UNDO_STEPS; i++) {

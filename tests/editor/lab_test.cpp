@@ -58,9 +58,8 @@ TEST_F(LabTest, NewMazeSaysTheGeneratorAndSeedThatMakeItAgain) {
             ASSERT_EQ(row.substr(0, head.size()), head) << recipe.key << ": " << row;
             std::string digits = row.substr(head.size(), row.find(' ', head.size()) - head.size());
             ASSERT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << row;
-            Grid<CellKind> want;
-            GenerateMaze(want, {generator, std::stoull(digits), recipe.loopPercent});
-            EXPECT_EQ(memcmp(want, editor.grid, sizeof want), 0) << name << " " << recipe.key;
+            Maze want = GenerateMaze({generator, std::stoull(digits), recipe.loopPercent});
+            EXPECT_EQ(editor.maze.cells, want.cells) << name << " " << recipe.key;
         }
         Press(KEY_EXTENDED, SCAN_F7);
     }
@@ -85,22 +84,22 @@ struct FiguresCase {
 
 // Every cell free, the start and the target at opposite corners.
 editormodel::Rows OpenField() {
-    editormodel::Rows rows(ROWS, std::string(COLUMNS, ' '));
+    editormodel::Rows rows(MAP_ROWS, std::string(MAP_COLUMNS, ' '));
     rows[0][0] = 'M';
-    rows[LAST_ROW][LAST_COLUMN] = 'X';
+    rows[(MAP_ROWS - 1)][(MAP_COLUMNS - 1)] = 'X';
     return rows;
 }
 
 // A corridor of 19 cells from a start to a target, walls all round.
 editormodel::Rows Corridor() {
-    editormodel::Rows rows(ROWS, std::string(COLUMNS, '#'));
+    editormodel::Rows rows(MAP_ROWS, std::string(MAP_COLUMNS, '#'));
     rows[5].replace(2, 19, "M                 X");
     return rows;
 }
 
 // A ring of eight cells round a wall, the start on it, and a free cell alone: no target.
 editormodel::Rows RingAndCell() {
-    editormodel::Rows rows(ROWS, std::string(COLUMNS, '#'));
+    editormodel::Rows rows(MAP_ROWS, std::string(MAP_COLUMNS, '#'));
     rows[1].replace(1, 3, "M  ");
     rows[2].replace(1, 3, " # ");
     rows[3].replace(1, 3, "   ");
@@ -133,7 +132,7 @@ TEST_P(Figures, ShowOnRow25UntilTheNextKey) {
     editor.cursorColumn = 3;
     Press('i');
     EXPECT_EQ(RowText(25), Saying(GetParam().figures));
-    EXPECT_EQ(RowsOf(editor.grid), GetParam().rows);
+    EXPECT_EQ(RowsOf(editor.maze), GetParam().rows);
     EXPECT_EQ(editor.cursorColumn, 3);
     EXPECT_FALSE(editor.dirty);
     Press(KEY_EXTENDED, SCAN_DOWN);

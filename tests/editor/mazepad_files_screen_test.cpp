@@ -19,8 +19,8 @@ const std::string BLANK_ROW(80, ' ');
 
 // A corridor along row 5 from a start at column 2 to a target at column 20, closed by a wall
 // at column 10 until the test opens it.
-Maze Corridor() {
-    Maze picture;
+SeenMaze Corridor() {
+    SeenMaze picture;
     picture.rows[5].replace(2, 19, "M                 X");
     picture.rows[5][10] = '#';
     return picture;
@@ -44,7 +44,7 @@ protected:
         }
         // The path runs from the start to the cell before the target, at the cells' places.
         std::string want = " ";
-        for (int x = 0; x < COLUMNS; x++) {
+        for (int x = 0; x < MAP_COLUMNS; x++) {
             want += x < 2 || x > 20 ? Shades(3) : x < 20 ? " o " : " X ";
         }
         if (RowText(run, 7) != want + " ") {
@@ -58,7 +58,7 @@ protected:
 
     // Opens the corridor in the editor, so that only a save before the solver runs lets the
     // solver find the path.
-    void OpenCorridor(PtyRun& run, Maze& picture) {
+    void OpenCorridor(PtyRun& run, SeenMaze& picture) {
         ASSERT_TRUE(ShowsMaze(run, picture));
         SendKeys(run, "\x1b[6~\x1b[H");  // bottom row, first column
         for (int i = 0; i < 10; i++) {
@@ -134,7 +134,7 @@ TEST_F(FileKeys, LoadWithUnsavedEditsAsksFirst) {
     Write("other.mzw", MapText(Corridor()));
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Maze maze = VariedMaze();
+    SeenMaze maze = VariedMaze();
     ASSERT_TRUE(ShowsMaze(*run, maze));
     ASSERT_TRUE(Type(*run, maze, "."));
     const std::string question =
@@ -160,7 +160,7 @@ TEST_F(FileKeys, ANameWithSpacesIsSavedAndSolvedWhole) {
     Write("maze.mzw", MapText(Corridor()));
     PtyHandle run = Start({"maze.mzw"});
     ASSERT_TRUE(run);
-    Maze picture = Corridor();
+    SeenMaze picture = Corridor();
     OpenCorridor(*run, picture);
     SendKeys(*run, F3);
     ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS));
@@ -191,7 +191,7 @@ TEST_F(FileKeys, SaveAsOntoAnotherFileAsksFirst) {
     Write("b.txt", MapText(Corridor()));
     PtyHandle run = Start({"a.txt"});
     ASSERT_TRUE(run);
-    Maze maze = Maze{};
+    SeenMaze maze = SeenMaze{};
     ASSERT_TRUE(ShowsMaze(*run, maze));
     ASSERT_TRUE(Type(*run, maze, "\x1b[B m"));
     const std::string question = "b.txt exists: y to overwrite, any other key to cancel";
@@ -227,7 +227,7 @@ TEST_F(FileKeys, LoadOfShortLinesMakesTheCellsTheyDoNotReachWalls) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
     ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
-    Maze picture;
+    SeenMaze picture;
     SendKeys(*run, F4);
     ASSERT_TRUE(WaitForRowText(*run, 25, "Load File > ", TIMEOUT_MS));
     SendKeys(*run, "short.mzw\r");
@@ -262,7 +262,7 @@ TEST_F(FileKeys, LoadOfANameWithoutAFileKeepsTheGridAndTakesTheName) {
 TEST_F(FileKeys, CtrlDOnAnEmptyPromptCancelsItAndTheEditorGoesOn) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Maze picture = VariedMaze();
+    SeenMaze picture = VariedMaze();
     ASSERT_TRUE(ShowsMaze(*run, picture));
     SendKeys(*run, F3);
     ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS));
@@ -386,7 +386,7 @@ TEST_F(FileKeys, CtrlZAndFgDuringAPromptBringItBackAsTyped) {
 TEST_F(FileKeys, FailingSaveSaysWhyUntilTheNextKey) {
     PtyHandle run = Start({"no\x1b[2Jsuch/maze.mzw"});
     ASSERT_TRUE(run);
-    Maze picture;
+    SeenMaze picture;
     ASSERT_TRUE(ShowsMaze(*run, picture));
     SendKeys(*run, F2);
     const std::string message = "cannot save no?[2Jsuch/maze.mzw: No such file or directory";
@@ -428,7 +428,7 @@ TEST_P(SolveKeyTest, SolverShowsTheSavedMazeAndAKeyReturnsToTheEditor) {
     Write("maze.mzw", MapText(Corridor()));
     PtyHandle run = Start({"maze.mzw"});
     ASSERT_TRUE(run);
-    Maze picture = Corridor();
+    SeenMaze picture = Corridor();
     OpenCorridor(*run, picture);
 
     EXPECT_EQ(MouseMode(*run), MouseTracking::DRAG);
@@ -475,7 +475,7 @@ TEST_P(LookupTest, FindsTheSolver) {
     std::string path = lookup.onPath ? BuiltPrograms() + ":/nonexistent" : "/nonexistent";
     PtyHandle run = StartOnPty({program, "maze.mzw"}, 80, 25, dir.string(), {"PATH=" + path});
     ASSERT_TRUE(run);
-    Maze picture = Corridor();
+    SeenMaze picture = Corridor();
     OpenCorridor(*run, picture);
     SendKeys(*run, F5);
     EXPECT_TRUE(ShowsSolvedCorridor(*run, "maze.mzw"));
@@ -499,7 +499,7 @@ TEST_F(FileKeys, WithoutTheSolverRow25SaysSo) {
     PtyHandle run =
         StartOnPty({CopyEditor(), "maze.mzw"}, 80, 25, dir.string(), {"PATH=/nonexistent"});
     ASSERT_TRUE(run);
-    Maze picture = Corridor();
+    SeenMaze picture = Corridor();
     OpenCorridor(*run, picture);
     SendKeys(*run, F5);
     const std::string message = "cannot start mazerun: No such file or directory";
@@ -518,7 +518,7 @@ TEST_P(SignalTest, WhileTheSolverRunsEndsOnlyTheSolver) {
     Write("maze.mzw", MapText(Corridor()));
     PtyHandle run = Start({"maze.mzw"});
     ASSERT_TRUE(run);
-    Maze picture = Corridor();
+    SeenMaze picture = Corridor();
     OpenCorridor(*run, picture);
     SendKeys(*run, F5);
     ASSERT_TRUE(ShowsSolvedCorridor(*run, "maze.mzw"));
@@ -557,7 +557,7 @@ TEST_P(SolveKeyTest, SolverStartsWithItsArgumentsAndCleanSignals) {
         StartOnPty({"/bin/sh", "-c", "trap '' USR1 PIPE; exec \"$0\" \"$1\"", program, name}, 80,
                    25, dir.string());
     ASSERT_TRUE(run);
-    ASSERT_TRUE(ShowsMaze(*run, Maze{}));
+    ASSERT_TRUE(ShowsMaze(*run, SeenMaze{}));
     SendKeys(*run, GetParam().key);
     ASSERT_TRUE(WaitForText(*run, " Mazeworth Editor 1.0", TIMEOUT_MS));
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TIMEOUT_MS);

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,11 @@ const char* const GENERATORS[] = {"backtracker",   "prim",       "kruskal",     
                                   "binary-tree",   "sidewinder", "division"};
 
 // The maze as a person reads it out of a map file.
-Maze MazeOfMap(const std::string& text) {
-    Maze maze;
-    for (int y = 0; y < ROWS; y++) {
-        for (int x = 0; x < COLUMNS; x++) {
-            char c = text.at(static_cast<size_t>(y * (COLUMNS + 1) + x));
+SeenMaze MazeOfMap(const std::string& text) {
+    SeenMaze maze;
+    for (int y = 0; y < MAP_ROWS; y++) {
+        for (int x = 0; x < MAP_COLUMNS; x++) {
+            char c = text.at(static_cast<size_t>(y * (MAP_COLUMNS + 1) + x));
             maze.rows[y][x] = c == '\xB0' ? WALL : c;
         }
     }
@@ -103,7 +104,7 @@ TEST_P(Generators, MakeTheMazeMazegenMakesOfTheSeedTheyTell) {
     }
     ASSERT_EQ(RunMazegen(arguments, dir), 0);
     std::string made = Read("mazegen.mzw");
-    ASSERT_EQ(made.size(), size_t{ROWS * (COLUMNS + 1)});
+    ASSERT_EQ(made.size(), size_t{MAP_ROWS * (MAP_COLUMNS + 1)});
     EXPECT_EQ(Read("maze.mzw"), made);
     EXPECT_TRUE(ShowsMaze(*run, MazeOfMap(made)));
 }
@@ -128,10 +129,10 @@ using LabKeys = EditorFileRun;
 // (every cell free but the corners a junction, 25 * 23 + 26 * 22 - 598 + 1 loops, a path of
 // 25 + 22 steps), whole on row 25 until the next key.
 TEST_F(LabKeys, FiguresShowOnRow25UntilTheNextKey) {
-    Maze field;
-    field.rows.assign(ROWS, std::string(COLUMNS, ' '));
+    SeenMaze field;
+    field.rows.assign(MAP_ROWS, std::string(MAP_COLUMNS, ' '));
     field.rows[0][0] = 'M';
-    field.rows[LAST_ROW][LAST_COLUMN] = 'X';
+    field.rows[(MAP_ROWS - 1)][(MAP_COLUMNS - 1)] = 'X';
     Write("maze.mzw", MapText(field));
     PtyHandle run = Start();
     ASSERT_TRUE(run);
@@ -187,16 +188,22 @@ void PrintTo(const CopyKey& key, std::ostream* out) {
 
 class CopyKeys : public EditorFileRun, public testing::WithParamInterface<CopyKey> {};
 
-// Alt+C sends the grid's map text, exactly the bytes F2 then saves, in one clipboard request;
-// row 25 says "copied", the rest of the screen stays as it was, and the next key draws where
-// it should, so the request moved nothing the editor counts on.
+// The map's text as a clipboard takes it: the bytes F2 saves, each wall as "#", plain ASCII.
+std::string ClipboardText(std::string map) {
+    std::replace(map.begin(), map.end(), '\xB0', '#');
+    return map;
+}
+
+// Alt+C sends the grid's map text, the bytes F2 then saves with "#" for each wall, in one
+// clipboard request; row 25 says "copied, walls as #", the rest of the screen stays as it was,
+// and the next key draws where it should, so the request moved nothing the editor counts on.
 TEST_P(CopyKeys, PutTheMapOnTheClipboardAndNothingOddOnTheScreen) {
     const bool utf8 = GetParam().env.empty();
     PtyHandle run = Start({"maze.mzw"}, GetParam().env);
     ASSERT_TRUE(run);
     ASSERT_TRUE(WaitForRowText(*run, 1, "maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, EDITS);
-    Maze maze = VariedMaze();
+    SeenMaze maze = VariedMaze();
     ApplyKeys(maze, EDITS);
     // The last edit placed a target under the marker, one row down.
     ASSERT_TRUE(WaitForRowText(*run, 3, "[X]", TIMEOUT_MS)) << ScreenText(*run);
@@ -207,9 +214,9 @@ TEST_P(CopyKeys, PutTheMapOnTheClipboardAndNothingOddOnTheScreen) {
     size_t before = Output(*run).size();
 
     SendKeys(*run, GetParam().key);
-    ASSERT_TRUE(WaitForRowText(*run, 25, "copied", TIMEOUT_MS)) << ScreenText(*run);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "copied, walls as #", TIMEOUT_MS)) << ScreenText(*run);
     ASSERT_TRUE(WaitForQuiet(*run, 200, TIMEOUT_MS));
-    EXPECT_EQ(RowText(*run, 25), Row25Saying("copied"));
+    EXPECT_EQ(RowText(*run, 25), Row25Saying("copied, walls as #"));
     for (int row = 1; row < 25; row++) {
         EXPECT_EQ(RowText(*run, row), screen[row - 1]) << "row " << row;
     }
@@ -230,8 +237,10 @@ TEST_P(CopyKeys, PutTheMapOnTheClipboardAndNothingOddOnTheScreen) {
     EXPECT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, F2);
     ASSERT_TRUE(WaitForRowText(*run, 25, "saved maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_EQ(copied, Read("maze.mzw"));
-    EXPECT_EQ(copied, MapText(maze));
+    EXPECT_EQ(copied, ClipboardText(Read("maze.mzw")));
+    EXPECT_EQ(copied, ClipboardText(MapText(maze)));
+    EXPECT_TRUE(std::all_of(copied.begin(), copied.end(),
+                            [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }));
     EXPECT_TRUE(screenchecks::EveryCellColoured(*run));
 }
 
@@ -247,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CopyKey>& info) { return info.param.name; });
 
 // tmux, told to take clipboard requests, keeps the map in its paste buffer, and its pane shows
-// the editor with "copied" and nothing else new.
+// the editor with "copied, walls as #" and nothing else new.
 TEST_F(CopyKeys, ReachTmuxsPasteBuffer) {
     TmuxHandle tmux =
         StartTmux("cd '" + dir.string() + "' && exec '" + MAZEPAD_PATH + "' maze.mzw");
@@ -258,7 +267,7 @@ TEST_F(CopyKeys, ReachTmuxsPasteBuffer) {
     ASSERT_TRUE(SendKeysTmux(*tmux,
                              "\x1b"
                              "c"));
-    ASSERT_TRUE(WaitForPaneText(*tmux, "    copied", TIMEOUT_MS)) << CapturePane(*tmux);
+    ASSERT_TRUE(WaitForPaneText(*tmux, "    copied, walls as #", TIMEOUT_MS)) << CapturePane(*tmux);
     // The pane's rows, trailing blanks trimmed: only the last has changed.
     std::string after = CapturePane(*tmux);
     size_t rowsAbove = 0;
@@ -266,8 +275,8 @@ TEST_F(CopyKeys, ReachTmuxsPasteBuffer) {
         rowsAbove = pane.find('\n', rowsAbove) + 1;
     }
     EXPECT_EQ(after.substr(0, rowsAbove), pane.substr(0, rowsAbove));
-    EXPECT_EQ(after.substr(rowsAbove), "    copied\n");
-    EXPECT_EQ(TmuxCommand(*tmux, {"show-buffer"}), MapText(VariedMaze()));
+    EXPECT_EQ(after.substr(rowsAbove), "    copied, walls as #\n");
+    EXPECT_EQ(TmuxCommand(*tmux, {"show-buffer"}), ClipboardText(MapText(VariedMaze())));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "editor_file_run.h"
 #include "maze_checks.h"
+#include "view/view.h"
 
 using namespace editorfilerun;
 
@@ -95,7 +96,7 @@ TEST_P(Straight, StrokePaintsEveryCellItCrossesButTheMarkers) {
     const StraightStroke& stroke = GetParam();
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Maze maze = VariedMaze();
+    SeenMaze maze = VariedMaze();
     ASSERT_TRUE(ShowsMaze(*run, maze));
     SendKeys(*run, stroke.reports);
     for (int i = 0; i < stroke.length; i++) {
@@ -113,7 +114,7 @@ TEST_P(Straight, StrokePaintsEveryCellItCrossesButTheMarkers) {
 
     // One undo takes the whole stroke back, the marker where it began; a redo paints it again.
     SendKeys(*run, "u");
-    Maze before = VariedMaze();
+    SeenMaze before = VariedMaze();
     before.column = stroke.x;
     before.row = stroke.y;
     EXPECT_TRUE(ShowsMaze(*run, before));
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Strokes, Straight, testing::ValuesIn(STRAIGHT_STROKES),
 TEST_F(MazepadMouse, AClickOnAStartOrTargetMovesTheMarkerAndChangesNothing) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Maze maze = VariedMaze();
+    SeenMaze maze = VariedMaze();
     ASSERT_TRUE(ShowsMaze(*run, maze));
     ASSERT_EQ(maze.rows[0][7], 'M');
     ASSERT_EQ(maze.rows[0][1], 'X');
@@ -148,7 +149,7 @@ TEST_F(MazepadMouse, AClickOnAStartOrTargetMovesTheMarkerAndChangesNothing) {
     EXPECT_TRUE(ShowsMaze(*run, maze));
     EXPECT_TRUE(WaitForRowText(*run, 1, "maze.mzw  ", TIMEOUT_MS)) << ScreenText(*run);
     // The model of the editor agrees.
-    Maze model = VariedMaze();
+    SeenMaze model = VariedMaze();
     ApplyKeys(model, clicks);
     EXPECT_EQ(model.rows, maze.rows);
     // Nothing changed, so there is nothing to undo and nothing to ask at Esc.
@@ -163,7 +164,7 @@ TEST_F(MazepadMouse, AClickOnAStartOrTargetMovesTheMarkerAndChangesNothing) {
 TEST_F(MazepadMouse, DiagonalJumpPaintsAConnectedLine) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Maze maze = VariedMaze();
+    SeenMaze maze = VariedMaze();
     ASSERT_TRUE(ShowsMaze(*run, maze));
     std::string stroke = Press(RIGHT_BUTTON, 1, 1) + Drag(RIGHT_BUTTON, 9, 6) +
                          Drag(RIGHT_BUTTON, 4, 14) + Release(RIGHT_BUTTON, 4, 14);
@@ -172,7 +173,7 @@ TEST_F(MazepadMouse, DiagonalJumpPaintsAConnectedLine) {
     EXPECT_TRUE(ShowsMaze(*run, maze));
     // The corners of the stroke are joined by free cells (markers count as free) within the
     // rectangles the two jumps span.
-    mazechecks::Rows within(ROWS, std::string(COLUMNS, WALL));
+    mazechecks::Rows within(MAP_ROWS, std::string(MAP_COLUMNS, WALL));
     for (auto [left, top, right, bottom] : {std::array{1, 1, 9, 6}, std::array{4, 6, 9, 14}}) {
         for (int y = top; y <= bottom; y++) {
             for (int x = left; x <= right; x++) {
@@ -189,7 +190,7 @@ TEST_F(MazepadMouse, DiagonalJumpPaintsAConnectedLine) {
 TEST_F(MazepadMouse, PressesOffTheGridChangeNothing) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Maze maze = VariedMaze();
+    SeenMaze maze = VariedMaze();
     ASSERT_TRUE(ShowsMaze(*run, maze));
     for (auto [column, row] : {std::pair{10, 1}, {1, 5}, {80, 5}, {30, 25}}) {
         SendKeys(*run, AtScreen(LEFT_BUTTON, column, row) + AtScreen(LEFT_BUTTON + MOVED, 9, 5) +
@@ -269,7 +270,7 @@ TEST_P(Generated, MazesHaveTheirPropertiesAndDiffer) {
     SendKeys(*run, "\x1b[B\x1b[C");
     mazechecks::Rows first = GenerateAndSave(*run);
     EXPECT_TRUE(mazechecks::IsGeneratedMaze(first, GetParam().loops)) << Picture(first);
-    Maze shown;
+    SeenMaze shown;
     shown.rows = first;
     shown.column = 1;
     shown.row = 1;

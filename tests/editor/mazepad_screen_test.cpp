@@ -20,7 +20,7 @@ using MazepadScreen = MazepadRun;
 TEST_F(MazepadScreen, StartsWithoutAFileOnAllWallsWithTheMarkerTopLeft) {
     PtyHandle run = Start({});
     ASSERT_TRUE(run);
-    ASSERT_TRUE(ShowsMaze(*run, Maze{}));
+    ASSERT_TRUE(ShowsMaze(*run, SeenMaze{}));
 
     EXPECT_EQ(RowText(*run, 1),
               " Mazeworth Editor 1.0  new.mzw  no start, no target                     F1 help ");
@@ -67,7 +67,7 @@ TEST_F(MazepadScreen, LoadsItsArgumentOverWalls) {
     Write("short.mzw", "M X\n\n  \n");
     PtyHandle run = Start({"short.mzw"});
     ASSERT_TRUE(run);
-    Maze picture;
+    SeenMaze picture;
     picture.rows[0].replace(0, 3, "M X");
     picture.rows[2].replace(0, 2, "  ");
     ASSERT_TRUE(ShowsMaze(*run, picture));
@@ -190,7 +190,7 @@ TEST_P(MazepadKey, ActsOnTheMazeAndTheMarker) {
     const TerminalKey& key = GetParam();
     PtyHandle run = StartOnMap({"TERM=" + key.term});
     ASSERT_TRUE(run);
-    Maze maze = VariedMaze();
+    SeenMaze maze = VariedMaze();
     ASSERT_TRUE(ShowsMaze(*run, maze));
     SendKeys(*run, "\x1b[C\x1b[C\x1b[B\x1b[B\x1b[B");
     maze.column = 2;
@@ -253,7 +253,7 @@ TEST_P(EighthBit, ActsAsAltAndTheLetter) {
     PtyHandle run = StartOnMap(key.utf8 ? std::vector<std::string>{} : LATIN1);
     ASSERT_TRUE(run);
     ASSERT_TRUE(WaitForRowText(*run, 1, "maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
-    Maze maze = VariedMaze();
+    SeenMaze maze = VariedMaze();
     SendKeys(*run, std::string("\x1b[C\x1b[C\x1b[B\x1b[B\x1b[B") + key.bytes);
     ApplyKeys(maze, "\x1b[C\x1b[C\x1b[B\x1b[B\x1b[B");
     ApplyKey(maze, key.key.code, key.key.scan);
@@ -291,9 +291,9 @@ TEST_F(MazepadScreen, EighthBitCharactersAreTypedAtAPrompt) {
 
 // tmux turns its own key names into what the program in the pane gets, so this is every key
 // of the table exactly as a person typing in tmux sends it.
-std::string PaneLook(const Maze& maze) {
+std::string PaneLook(const SeenMaze& maze) {
     std::string text;
-    for (int y = 0; y < ROWS; y++) {
+    for (int y = 0; y < MAP_ROWS; y++) {
         std::string row = RowLook(maze, y);
         text += row.substr(0, row.find_last_not_of(' ') + 1) + "\n";
     }
@@ -335,7 +335,7 @@ TEST_F(MazepadScreen, EveryKeyTypedInTmux) {
         {"C-r", {KEY_CTRL_R, 0}},
         {"U", {'U', 0}},
     };
-    Maze maze = VariedMaze();
+    SeenMaze maze = VariedMaze();
     for (const Typed& key : typed) {
         std::string command =
             "tmux -L " + tmux->socketName + " -f /dev/null send-keys -t main " + key.key;
@@ -357,7 +357,7 @@ TEST_F(MazepadScreen, EveryKeyTypedInTmux) {
 TEST_F(MazepadScreen, MovesWrapWithinTheRowOrColumn) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Maze picture = VariedMaze();
+    SeenMaze picture = VariedMaze();
     ASSERT_TRUE(ShowsMaze(*run, picture));
     struct Move {
         const char* bytes;
@@ -395,7 +395,7 @@ TEST_F(MazepadScreen, EachKeyIsOneWrite) {
 TEST_F(MazepadScreen, HelpCoversTheGridUntilTheNextKey) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Maze maze = VariedMaze();
+    SeenMaze maze = VariedMaze();
     ASSERT_TRUE(ShowsMaze(*run, maze));
     std::string title = RowText(*run, 1);
     for (const char* key : {"\x1bOP", "\x1b[11~", "\x1b[[A", "?"}) {
@@ -418,7 +418,7 @@ TEST_F(MazepadScreen, HelpCoversTheGridUntilTheNextKey) {
 TEST_F(MazepadScreen, EscSplitFromTheRestOfAnArrowLosesNothing) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Maze maze = VariedMaze();
+    SeenMaze maze = VariedMaze();
     ASSERT_TRUE(Type(*run, maze, " "));
     SendKeys(*run, "\x1b");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -438,7 +438,7 @@ TEST_F(MazepadScreen, EscSplitFromTheRestOfAnArrowLosesNothing) {
 TEST_F(MazepadScreen, EscWithoutUnsavedEditsEndsAtOnce) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
-    Maze maze = VariedMaze();
+    SeenMaze maze = VariedMaze();
     ASSERT_TRUE(Type(*run, maze, " \x1b[C.u"));
     ASSERT_TRUE(Type(*run, maze, "u"));
     EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0  maze.mzw  "));
@@ -466,7 +466,7 @@ TEST_F(MazepadScreen, EndOfInputKeepsUnsavedEdits) {
         dir.string());
     ASSERT_TRUE(run);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
-    EXPECT_EQ(Read("maze.mzw.save"), MapText(Maze{}));
+    EXPECT_EQ(Read("maze.mzw.save"), MapText(SeenMaze{}));
     EXPECT_TRUE(WaitForText(*run, "mazepad: unsaved maze written to maze.mzw.save", 2000))
         << ScreenText(*run);
     EXPECT_TRUE(screenchecks::TerminalRestored(*run));

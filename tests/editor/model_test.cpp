@@ -104,7 +104,7 @@ protected:
         return "key " + std::to_string(key.code) + "/" + std::to_string(key.scan);
     }
 
-    Maze model;
+    SeenMaze model;
 };
 
 TEST_F(AgainstModel, RandomKeysMatchTheModelAfterEveryKey) {

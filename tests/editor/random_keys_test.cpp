@@ -105,7 +105,7 @@ TEST_P(RandomKeys, ChangeTheGridOnlyAsTheKeyTableSays) {
     ASSERT_GT(typed.size(), MEGABYTE * 9 / 10);
     Write("keys", typed);
 
-    Maze maze = VariedMaze();
+    SeenMaze maze = VariedMaze();
     std::vector<TypedKey> keys = KeysOf(typed);
     for (const TypedKey& key : keys) {
         ApplyTyped(maze, key);
@@ -143,7 +143,7 @@ TEST_F(RandomKeys, TypedOnTheTerminalShowTheGridOfTheKeyTableAfterEveryPiece) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
 
-    Maze maze = VariedMaze();
+    SeenMaze maze = VariedMaze();
     std::vector<TypedKey> keys = KeysOf(typed);
     size_t sent = 0;
     int pieces = 0;

@@ -15,10 +15,10 @@ using namespace editormodel;
 // A map file as the picture's rows; bytes past a short line or file are walls.
 Rows RowsOfFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    Rows rows(ROWS, std::string(COLUMNS, WALL));
+    Rows rows(MAP_ROWS, std::string(MAP_COLUMNS, WALL));
     std::string line;
-    for (int y = 0; y < ROWS && std::getline(file, line); y++) {
-        for (int x = 0; x < COLUMNS && x < static_cast<int>(line.size()); x++) {
+    for (int y = 0; y < MAP_ROWS && std::getline(file, line); y++) {
+        for (int x = 0; x < MAP_COLUMNS && x < static_cast<int>(line.size()); x++) {
             char c = line[x];
             rows[y][x] = c == ' ' || c == 'M' || c == 'X' ? c : WALL;
         }
@@ -34,8 +34,8 @@ struct StatusCase {
 
 // A corridor along row 5 with markers at the given columns.
 Rows Corridor(const std::string& row5) {
-    Rows rows(ROWS, std::string(COLUMNS, WALL));
-    rows[5] = row5 + std::string(COLUMNS - row5.size(), WALL);
+    Rows rows(MAP_ROWS, std::string(MAP_COLUMNS, WALL));
+    rows[5] = row5 + std::string(MAP_COLUMNS - row5.size(), WALL);
     return rows;
 }
 
@@ -63,7 +63,7 @@ class PathStatusTest : public testing::TestWithParam<StatusCase> {};
 TEST_P(PathStatusTest, SaysWhatTheSolverFinds) {
     Editor editor;
     SetGrid(editor, GetParam().rows);
-    EXPECT_EQ(PathStatus(editor.grid), GetParam().status);
+    EXPECT_EQ(PathStatus(editor.maze), GetParam().status);
     // The tests' own search agrees.
     EXPECT_EQ(PathStatusOf(GetParam().rows), GetParam().status);
 }
@@ -91,7 +91,7 @@ TEST_F(EditorTest, TitleAfterEveryKeyMatchesAnIndependentSearch) {
     };
     ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
     std::mt19937 random(12);
-    Maze model;
+    SeenMaze model;
     for (std::string& row : model.rows) {
         for (char& c : row) {
             int n = random() % 100;
@@ -101,8 +101,8 @@ TEST_F(EditorTest, TitleAfterEveryKeyMatchesAnIndependentSearch) {
     SetGrid(editor, model.rows);
     std::set<std::string> seen;
     for (int step = 0; step < 3000; step++) {
-        model.column = random() % COLUMNS;
-        model.row = random() % ROWS;
+        model.column = random() % MAP_COLUMNS;
+        model.row = random() % MAP_ROWS;
         editor.cursorColumn = model.column;
         editor.cursorRow = model.row;
         KeyCodes key = KEYS[random() % std::size(KEYS)];

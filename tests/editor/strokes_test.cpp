@@ -10,28 +10,28 @@ constexpr int ROW = 5;
 constexpr int FIRST = 2;
 constexpr int LAST = 9;
 // The cells the stroke crosses after its first: walls and free cells, a start and a target.
-constexpr CellKind CROSSED[] = {CellKind::WALL,   CellKind::FREE, CellKind::START, CellKind::WALL,
-                                CellKind::TARGET, CellKind::FREE, CellKind::WALL};
+constexpr Cell CROSSED[] = {Cell::WALL,   Cell::FREE, Cell::START, Cell::WALL,
+                            Cell::TARGET, Cell::FREE, Cell::WALL};
 static_assert(std::size(CROSSED) == LAST - FIRST);
 
 struct StrokeCase {
     const char* name;
     MouseButton button;
-    CellKind first;
-    CellKind firstAfter;  // what the press makes of the first cell
-    bool paints;          // the cells crossed become paint, markers apart
-    CellKind paint;
+    Cell first;
+    Cell firstAfter;  // what the press makes of the first cell
+    bool paints;      // the cells crossed become paint, markers apart
+    Cell paint;
 };
 
 // A start or a target is never painted over, not even by the press that begins the stroke:
 // that press only moves the cursor, and the stroke has nothing to paint.
 constexpr StrokeCase STROKES[] = {
-    {"LeftFromAWall", MouseButton::LEFT, CellKind::WALL, CellKind::FREE, true, CellKind::FREE},
-    {"LeftFromAFreeCell", MouseButton::LEFT, CellKind::FREE, CellKind::WALL, true, CellKind::WALL},
-    {"LeftFromAStart", MouseButton::LEFT, CellKind::START, CellKind::START, false, {}},
-    {"LeftFromATarget", MouseButton::LEFT, CellKind::TARGET, CellKind::TARGET, false, {}},
-    {"RightFromAWall", MouseButton::RIGHT, CellKind::WALL, CellKind::FREE, true, CellKind::FREE},
-    {"RightFromAStart", MouseButton::RIGHT, CellKind::START, CellKind::START, true, CellKind::FREE},
+    {"LeftFromAWall", MouseButton::LEFT, Cell::WALL, Cell::FREE, true, Cell::FREE},
+    {"LeftFromAFreeCell", MouseButton::LEFT, Cell::FREE, Cell::WALL, true, Cell::WALL},
+    {"LeftFromAStart", MouseButton::LEFT, Cell::START, Cell::START, false, {}},
+    {"LeftFromATarget", MouseButton::LEFT, Cell::TARGET, Cell::TARGET, false, {}},
+    {"RightFromAWall", MouseButton::RIGHT, Cell::WALL, Cell::FREE, true, Cell::FREE},
+    {"RightFromAStart", MouseButton::RIGHT, Cell::START, Cell::START, true, Cell::FREE},
 };
 
 void PrintTo(const StrokeCase& c, std::ostream* out) {
@@ -47,14 +47,14 @@ class StrokeTest : public GridTest, public testing::WithParamInterface<StrokeCas
 TEST_P(StrokeTest, PaintsTheCellsItCrossesButTheMarkers) {
     const StrokeCase& stroke = GetParam();
     FillPattern(3);
-    editor.grid[FIRST][ROW] = stroke.first;
+    GridCell(editor, FIRST, ROW) = stroke.first;
     for (int i = 0; i < LAST - FIRST; i++) {
-        editor.grid[FIRST + 1 + i][ROW] = CROSSED[i];
+        GridCell(editor, FIRST + 1 + i, ROW) = CROSSED[i];
     }
-    memcpy(before, editor.grid, sizeof before);
+    before = editor.maze.cells;
 
     ASSERT_TRUE(StartStroke(editor, Report(stroke.button, MouseAction::PRESS, FIRST)));
-    EXPECT_EQ(editor.grid[FIRST][ROW], stroke.firstAfter);
+    EXPECT_EQ(GridCell(editor, FIRST, ROW), stroke.firstAfter);
     EXPECT_EQ(editor.cursorColumn, FIRST);
     EXPECT_EQ(editor.cursorRow, ROW);
     DragStroke(editor, Report(stroke.button, MouseAction::DRAG, FIRST + 3));
@@ -62,16 +62,16 @@ TEST_P(StrokeTest, PaintsTheCellsItCrossesButTheMarkers) {
     EXPECT_EQ(editor.cursorColumn, LAST);
     EndStroke(editor);
 
-    for (int x = 0; x < COLUMNS; x++) {
-        for (int y = 0; y < ROWS; y++) {
-            CellKind want = before[x][y];
+    for (int x = 0; x < MAP_COLUMNS; x++) {
+        for (int y = 0; y < MAP_ROWS; y++) {
+            Cell want = Before(x, y);
             if (y == ROW && x == FIRST) {
                 want = stroke.firstAfter;
-            } else if (y == ROW && x > FIRST && x <= LAST && stroke.paints &&
-                       want != CellKind::START && want != CellKind::TARGET) {
+            } else if (y == ROW && x > FIRST && x <= LAST && stroke.paints && want != Cell::START &&
+                       want != Cell::TARGET) {
                 want = stroke.paint;
             }
-            ASSERT_EQ(editor.grid[x][y], want) << "cell (" << x << ", " << y << ")";
+            ASSERT_EQ(GridCell(editor, x, y), want) << "cell (" << x << ", " << y << ")";
         }
     }
     // A stroke that changed a cell is one step, and marks the grid modified; one that changed

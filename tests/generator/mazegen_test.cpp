@@ -72,9 +72,7 @@ MazegenRun Mazegen(std::vector<std::string> arguments, const std::string& dir = 
 }
 
 std::string MapBytes(const char* generator, uint64_t seed, int loopPercent) {
-    Grid<CellKind> grid;
-    GenerateMaze(grid, {FindGenerator(generator), seed, loopPercent});
-    return FormatMap([&grid](int column, int row) { return ByteOfKind(grid[column][row]); });
+    return FormatMap(GenerateMaze({FindGenerator(generator), seed, loopPercent}));
 }
 
 constexpr char USAGE_LINE[] = "usage: mazegen [-a NAME] [-s SEED] [-l PERCENT] [-o FILE]\n";
@@ -234,7 +232,7 @@ TEST_F(Output, ThatCannotBeWrittenSaysWhyAndWritesNothing) {
 TEST_F(Output, IsWhatTheEditorSavesForTheSameMaze) {
     for (int loops : {0, 10}) {
         Editor editor;
-        GenerateMaze(editor.grid, {.generator = 0, .seed = 31, .loopPercent = loops});
+        editor.maze = GenerateMaze({.generator = 0, .seed = 31, .loopPercent = loops});
         std::string name = "editor" + std::to_string(loops) + ".mzw";
         ASSERT_TRUE(SetFileName(editor, (dir / name).string()));
         ASSERT_EQ(SaveMaze(editor), "");

@@ -19,28 +19,25 @@ using namespace mazechecks;
 
 constexpr int MAZES = 200;
 
-Rows RowsOf(const Grid<CellKind>& grid) {
-    constexpr char LOOKS[] = {' ', 'M', 'X', '#'};  // as CellKind orders them
-    Rows rows(ROWS, std::string(COLUMNS, '#'));
-    for (int column = 0; column < COLUMNS; column++) {
-        for (int row = 0; row < ROWS; row++) {
-            rows[row][column] = LOOKS[static_cast<int>(grid[column][row])];
+Rows RowsOf(const Maze& maze) {
+    constexpr char LOOKS[] = {' ', 'M', 'X', '#'};  // as Cell orders them
+    Rows rows(maze.rows, std::string(maze.columns, '#'));
+    for (int column = 0; column < maze.columns; column++) {
+        for (int row = 0; row < maze.rows; row++) {
+            rows[row][column] = LOOKS[static_cast<int>(At(maze, {column, row}))];
         }
     }
     return rows;
 }
 
 Rows Generate(int generator, uint64_t seed, int loopPercent = 0) {
-    Grid<CellKind> grid;
-    GenerateMaze(grid, {.generator = generator, .seed = seed, .loopPercent = loopPercent});
-    return RowsOf(grid);
+    return RowsOf(GenerateMaze({.generator = generator, .seed = seed, .loopPercent = loopPercent}));
 }
 
 // The map file's bytes, as mazegen writes them and the editor saves them.
 std::string MapBytes(int generator, uint64_t seed, int loopPercent = 0) {
-    Grid<CellKind> grid;
-    GenerateMaze(grid, {.generator = generator, .seed = seed, .loopPercent = loopPercent});
-    return FormatMap([&grid](int column, int row) { return ByteOfKind(grid[column][row]); });
+    return FormatMap(
+        GenerateMaze({.generator = generator, .seed = seed, .loopPercent = loopPercent}));
 }
 
 std::string Picture(const Rows& rows) {
@@ -141,9 +138,9 @@ TEST_P(EveryGenerator, MakesPerfectMazesWithTheMarkersAtTheCorners) {
 TEST_P(EveryGenerator, LeavesNeitherEdgeColumnSolid) {
     for (uint64_t seed = 0; seed < MAZES; seed++) {
         Rows rows = Generate(GetParam(), seed);
-        for (int column : {0, LAST_COLUMN}) {
+        for (int column : {0, (MAP_COLUMNS - 1)}) {
             bool solid = true;
-            for (int row = 0; row < ROWS; row++) {
+            for (int row = 0; row < MAP_ROWS; row++) {
                 solid = solid && !IsFree(rows, column, row);
             }
             ASSERT_FALSE(solid) << "column " << column << ", seed " << seed << ":\n"
@@ -202,8 +199,8 @@ TEST(Generators, GiveThePinnedMazeForASeed) {
 // opened by opening it.
 std::vector<std::pair<int, int>> WallsBetweenCorridors(const Rows& rows) {
     std::vector<std::pair<int, int>> walls;
-    for (int column = 0; column < COLUMNS; column++) {
-        for (int row = 0; row < ROWS; row++) {
+    for (int column = 0; column < MAP_COLUMNS; column++) {
+        for (int row = 0; row < MAP_ROWS; row++) {
             bool across = (IsFree(rows, column - 1, row) && IsFree(rows, column + 1, row)) ||
                           (IsFree(rows, column, row - 1) && IsFree(rows, column, row + 1));
             if (!IsFree(rows, column, row) && across && !CompletesOpenSquare(rows, column, row)) {
@@ -231,8 +228,8 @@ TEST_P(Loops, OpenTheShareAskedOfTheWallsBetweenCorridorsAndNoSquare) {
             int mazeWanted = (static_cast<int>(walls.size()) * percent + 50) / 100;
             int mazeOpened = 0;
             bool allTried = true;
-            for (int column = 0; column < COLUMNS; column++) {
-                for (int row = 0; row < ROWS; row++) {
+            for (int column = 0; column < MAP_COLUMNS; column++) {
+                for (int row = 0; row < MAP_ROWS; row++) {
                     ASSERT_TRUE(!IsFree(perfect, column, row) ||
                                 looped[row][column] == perfect[row][column])
                         << "at " << column << "," << row;
@@ -276,7 +273,7 @@ struct Character {
 };
 
 int Steps(const Rows& rows, std::pair<int, int> from, std::pair<int, int> to) {
-    std::vector<std::vector<int>> distance(COLUMNS, std::vector<int>(ROWS, -1));
+    std::vector<std::vector<int>> distance(MAP_COLUMNS, std::vector<int>(MAP_ROWS, -1));
     std::queue<std::pair<int, int>> todo;
     distance[from.first][from.second] = 0;
     todo.push(from);
@@ -302,8 +299,8 @@ Character CharacterOf(int generator, int mazes) {
         int joins = 0;
         int deadEnds = 0;
         int junctions = 0;
-        for (int column = 0; column < COLUMNS; column++) {
-            for (int row = 0; row < ROWS; row++) {
+        for (int column = 0; column < MAP_COLUMNS; column++) {
+            for (int row = 0; row < MAP_ROWS; row++) {
                 if (!IsFree(rows, column, row)) {
                     continue;
                 }
@@ -319,22 +316,22 @@ Character CharacterOf(int generator, int mazes) {
         sum.deadEnds += 100.0 * deadEnds / cells;
         // A tree of n dead ends and junctions has n - 1 corridors between them.
         sum.corridor += static_cast<double>(joins) / (deadEnds + junctions - 1);
-        sum.path += Steps(rows, {0, 0}, {LAST_COLUMN, LAST_ROW});
+        sum.path += Steps(rows, {0, 0}, {(MAP_COLUMNS - 1), (MAP_ROWS - 1)});
         sum.sideways += 100.0 * sideways / joins;
         auto freeCells = [&](int column, int row, int dx, int dy) {
             int count = 0;
-            for (; column < COLUMNS && row < ROWS; column += dx, row += dy) {
+            for (; column < MAP_COLUMNS && row < MAP_ROWS; column += dx, row += dy) {
                 count += IsFree(rows, column, row);
             }
             return count;
         };
-        sum.topOpen += freeCells(0, 0, 1, 0) == COLUMNS;
-        sum.rightOpen += freeCells(LAST_COLUMN, 0, 0, 1) == ROWS;
+        sum.topOpen += freeCells(0, 0, 1, 0) == MAP_COLUMNS;
+        sum.rightOpen += freeCells((MAP_COLUMNS - 1), 0, 0, 1) == MAP_ROWS;
         bool across = false;
-        for (int row = 0; row < ROWS; row++) {
+        for (int row = 0; row < MAP_ROWS; row++) {
             across = across || freeCells(0, row, 1, 0) == 1;
         }
-        for (int column = 0; column < COLUMNS; column++) {
+        for (int column = 0; column < MAP_COLUMNS; column++) {
             across = across || freeCells(column, 0, 0, 1) == 1;
         }
         sum.wallAcross += across;

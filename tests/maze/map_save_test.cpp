@@ -82,8 +82,16 @@ protected:
         return names;
     }
 
-    const std::string MAP =
-        FormatMap([](int column, int row) { return (column + row) % 2 ? ' ' : 0xB0; });
+    // Walls and free cells in a checkerboard, as a map file holds them.
+    static std::string Checkerboard() {
+        Maze maze = MakeMaze(MAP_COLUMNS, MAP_ROWS, Cell::FREE);
+        for (size_t index = 0; index < maze.cells.size(); index++) {
+            Place place = PlaceAt(maze, index);
+            maze.cells[index] = (place.column + place.row) % 2 ? Cell::FREE : Cell::WALL;
+        }
+        return FormatMap(maze);
+    }
+    const std::string MAP = Checkerboard();
 };
 
 TEST_F(SaveMap, CreatesANewFileWithTheUsualPermissions) {

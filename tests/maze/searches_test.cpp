@@ -1,8 +1,6 @@
 // The six searches a step at a time: the number each shows on small mazes worked out by hand, and
 // on a thousand and more generated and random mazes the routes they mark, checked cell by cell.
 // Linked without the console: the searches must neither draw nor wait.
-#include "maze/searches.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,51 +13,65 @@
 #include "maze/figures.h"
 #include "maze/generate.h"
 #include "maze/map_file.h"
+#include "maze/search.h"
 #include "maze_text.h"
 
 namespace {
 
-// The top-left columns x rows of the grid, a token a cell: the number shown, "#" wall, "X"
-// target, "o" route, "." free and not reached.
-std::string Picture(const Maze& maze, int columns, int rows) {
+// The top-left columns x rows of the maze, a token a cell: the number shown, "#" wall, "X"
+// target, "." free and not reached; with the route drawn, "o" on it (and "X" where the flood
+// walked back from).
+std::string Picture(const Maze& maze, const SearchResult& result, int columns, int rows,
+                    bool withRoute) {
+    std::vector<std::string> tokens(maze.cells.size());
+    for (size_t index = 0; index < tokens.size(); index++) {
+        Cell cell = maze.cells[index];
+        tokens[index] = cell == Cell::WALL ? "#" : cell == Cell::TARGET ? "X" : ".";
+    }
+    for (const Reached& reached : result.reached) {
+        tokens[reached.cell] = std::to_string(reached.number);
+    }
+    if (withRoute) {
+        for (Place place : result.route) {
+            tokens[IndexOf(maze, place)] = "o";
+        }
+        if (result.marksTarget) {
+            tokens[IndexOf(maze, maze.target)] = "X";
+        }
+    }
     std::string text;
     for (int row = 0; row < rows; row++) {
         for (int column = 0; column < columns; column++) {
-            int32_t cell = maze.grid[column][row];
-            text += column > 0 ? " " : "";
-            text += cell > 0              ? std::to_string(cell)
-                    : cell == CELL_WALL   ? "#"
-                    : cell == CELL_TARGET ? "X"
-                    : cell == CELL_PATH   ? "o"
-                                          : ".";
+            text += (column > 0 ? " " : "") + tokens[IndexOf(maze, {column, row})];
         }
         text += "\n";
     }
     return text;
 }
 
-// Runs the search step by step. Each step must number one cell that was free, with the number it
-// reports, the start first.
-std::vector<FrontierItem> StepThrough(Maze& maze, SearchRun& run, Search search) {
-    std::vector<FrontierItem> numbered;
+// Runs the search step by step, as the animation does. Each step must reach one cell not reached
+// before, with a number above 0, the start first; what it found is then as RunSearch finds it.
+SearchResult StepThrough(const Maze& maze, Search search) {
+    SearchRun run;
     StartSearch(run, maze, search);
-    for (FrontierItem item; SearchStep(maze, run, item);) {
-        if (numbered.empty()) {
-            EXPECT_EQ(item.column, maze.startColumn);
-            EXPECT_EQ(item.row, maze.startRow);
+    SearchResult result;
+    std::vector<bool> reached(maze.cells.size(), false);
+    for (Reached step; SearchStep(run, maze, step);) {
+        if (result.reached.empty()) {
+            EXPECT_EQ(PlaceAt(maze, step.cell), maze.start);
         }
-        EXPECT_GT(item.distance, 0);
-        EXPECT_EQ(maze.grid[item.column][item.row], item.distance);
-        for (const FrontierItem& before : numbered) {
-            EXPECT_FALSE(before.column == item.column && before.row == item.row)
-                << "numbered twice: " << item.column << "," << item.row;
-        }
-        numbered.push_back(item);
-        EXPECT_EQ(maze.reached, static_cast<int>(numbered.size()));
+        EXPECT_GT(step.number, 0);
+        EXPECT_FALSE(reached[step.cell]) << "reached twice: " << step.cell;
+        reached[step.cell] = true;
+        result.reached.push_back(step);
     }
-    FrontierItem after;
-    EXPECT_FALSE(SearchStep(maze, run, after)) << "a search that is over stays over";
-    return numbered;
+    Reached after;
+    EXPECT_FALSE(SearchStep(run, maze, after)) << "a search that is over stays over";
+    FinishSearch(run, maze, result);
+    SearchResult whole = RunSearch(maze, search);
+    EXPECT_EQ(whole.route, result.route);
+    EXPECT_EQ(whole.reached.size(), result.reached.size());
+    return result;
 }
 
 struct NumbersCase {
@@ -77,19 +89,18 @@ void PrintTo(const NumbersCase& c, std::ostream* out) {
 
 class Numbers : public testing::TestWithParam<NumbersCase> {};
 
-TEST_P(Numbers, AreThoseTheSearchGivesThenTheRouteIsMarked) {
+TEST_P(Numbers, AreThoseTheSearchGivesThenItsRoute) {
     const NumbersCase& c = GetParam();
     std::string_view map = c.map;
     int columns = static_cast<int>(map.find('\n'));
     int rows = static_cast<int>(std::count(map.begin(), map.end(), '\n'));
     Maze maze = MazeOfText(map);
-    SearchRun run;
-    std::vector<FrontierItem> numbered = StepThrough(maze, run, c.search);
-    EXPECT_EQ(Picture(maze, columns, rows), c.numbered);
-    MarkRoute(maze, run);
-    EXPECT_EQ(Picture(maze, columns, rows), c.route);
-    EXPECT_EQ(PathSteps(maze), c.steps);
-    EXPECT_EQ(VerdictOf(maze).finding, c.steps > 0 ? Finding::PATH : Finding::NO_PATH);
+    SearchResult result = StepThrough(maze, c.search);
+    EXPECT_EQ(Picture(maze, result, columns, rows, false), c.numbered);
+    EXPECT_EQ(Picture(maze, result, columns, rows, true), c.route);
+    EXPECT_EQ(result.verdict.steps, c.steps);
+    EXPECT_EQ(result.verdict.finding, c.steps > 0 ? Finding::PATH : Finding::NO_PATH);
+    EXPECT_EQ(result.verdict.reached, static_cast<int>(result.reached.size()));
 }
 
 // A wall below the start; the target at the bottom right. The shortest routes take 4 steps.
@@ -150,7 +161,12 @@ INSTANTIATE_TEST_SUITE_P(
         NumbersCase{"BidirStartBesideTheTarget", Search::BIDIR, "  MX \n", ". . 1 X .\n",
                     ". . o X .\n", 1},
         NumbersCase{"WallStartShutInBesideTheTarget", Search::WALL, "#X#\n#M#\n###\n",
-                    "# X #\n# 1 #\n# # #\n", "# X #\n# o #\n# # #\n", 1}),
+                    "# X #\n# 1 #\n# # #\n", "# X #\n# o #\n# # #\n", 1},
+        // Both ways round the block take 10 steps; a cell found again at the same cost keeps the
+        // way it was first found by, so the route leaves M to the left, the way found first.
+        NumbersCase{"AstarKeepsTheFirstOfEquallyShortWays", Search::ASTAR,
+                    "   X\n  ##\n # M\n    \n", ". 10 10 X\n10 10 # #\n10 # 4 2\n10 8 6 4\n",
+                    ". o o X\no o # #\no # o o\no o o 4\n", 10}),
     [](const testing::TestParamInfo<NumbersCase>& info) { return info.param.name; });
 
 // Without a start or a target there is nothing to look for, and no search but the flood
@@ -160,11 +176,11 @@ class WithoutMarkers : public testing::TestWithParam<Search> {};
 TEST_P(WithoutMarkers, ReachesNothing) {
     for (const char* map : {"   X\n", "M   \n", "    \n"}) {
         Maze maze = MazeOfText(map);
-        SearchRun run;
-        EXPECT_TRUE(StepThrough(maze, run, GetParam()).empty()) << map;
-        MarkRoute(maze, run);
-        EXPECT_EQ(Picture(maze, 4, 1), Picture(MazeOfText(map), 4, 1)) << map;
-        EXPECT_TRUE(RouteOf(maze, run).empty());
+        SearchResult result = StepThrough(maze, GetParam());
+        EXPECT_TRUE(result.reached.empty()) << map;
+        EXPECT_TRUE(result.route.empty()) << map;
+        EXPECT_FALSE(result.marksTarget) << map;
+        EXPECT_NE(result.verdict.finding, Finding::PATH) << map;
     }
 }
 
@@ -192,41 +208,28 @@ struct TestMaze {
     bool perfect;
 };
 
-Maze FromKinds(const Grid<CellKind>& grid) {
-    Maze maze;
-    FillWalls(maze);
-    for (int row = 0; row < ROWS; row++) {
-        for (int column = 0; column < COLUMNS; column++) {
-            PlaceMapByte(maze, column, row, ByteOfKind(grid[column][row]));
-        }
-    }
-    return maze;
-}
-
 std::vector<TestMaze> ManyMazes() {
     std::vector<TestMaze> mazes;
     for (int generator = 0; generator < GENERATORS; generator++) {
         for (int loops : {0, 10, 50}) {
             for (uint64_t seed = 0; seed < 30; seed++) {
-                Grid<CellKind> grid;
-                GenerateMaze(grid, {generator, seed, loops});
                 mazes.push_back({std::string(GENERATOR_NAMES[generator]) + " -s " +
                                      std::to_string(seed) + " -l " + std::to_string(loops),
-                                 FromKinds(grid), loops == 0});
+                                 GenerateMaze({generator, seed, loops}), loops == 0});
             }
         }
     }
     std::mt19937 random(20);  // its numbers are the same everywhere, its distributions are not
     for (int i = 0; i < 300; i++) {
         std::string map;
-        for (int row = 0; row < ROWS; row++) {
-            for (int column = 0; column < COLUMNS; column++) {
+        for (int row = 0; row < MAP_ROWS; row++) {
+            for (int column = 0; column < MAP_COLUMNS; column++) {
                 map += static_cast<int>(random() % 100) < 15 + i % 30 ? '#' : ' ';
             }
             map += '\n';
         }
         for (char marker : {'M', 'X'}) {
-            map[random() % ROWS * (COLUMNS + 1) + random() % COLUMNS] = marker;
+            map[random() % MAP_ROWS * (MAP_COLUMNS + 1) + random() % MAP_COLUMNS] = marker;
         }
         mazes.push_back({"scatter " + std::to_string(i), MazeOfText(map), false});
     }
@@ -239,16 +242,13 @@ const std::vector<TestMaze>& Mazes() {
 }
 
 struct Found {
-    std::vector<Spot> route;
+    std::vector<Place> route;
     int steps;
 };
 
-Found Solve(const Maze& loaded, Search search) {
-    Maze maze = loaded;
-    SearchRun run;
-    StepThrough(maze, run, search);
-    MarkRoute(maze, run);
-    return {RouteOf(maze, run), VerdictOf(maze).finding == Finding::PATH ? PathSteps(maze) : 0};
+Found Solve(const Maze& maze, Search search) {
+    SearchResult result = StepThrough(maze, search);
+    return {result.route, result.verdict.finding == Finding::PATH ? result.verdict.steps : 0};
 }
 
 bool Beside(int column, int row, int otherColumn, int otherRow) {
@@ -256,33 +256,33 @@ bool Beside(int column, int row, int otherColumn, int otherRow) {
 }
 
 // What the route is, told once for the first cell that breaks it.
-std::string RouteFault(const Maze& loaded, const std::vector<Spot>& route) {
+std::string RouteFault(const Maze& maze, const std::vector<Place>& route) {
     if (route.empty()) {
         return "";
     }
-    if (route.front().column != loaded.startColumn || route.front().row != loaded.startRow) {
+    if (route.front() != maze.start) {
         return "does not begin at the start";
     }
-    Grid<bool> on = {};
+    std::vector<bool> on(maze.cells.size(), false);
     for (size_t i = 0; i < route.size(); i++) {
-        Spot spot = route[i];
-        std::string at = " at step " + std::to_string(i) + " (" + std::to_string(spot.column) +
-                         "," + std::to_string(spot.row) + ")";
-        if (spot.column < 0 || spot.column > LAST_COLUMN || spot.row < 0 || spot.row > LAST_ROW) {
-            return "leaves the grid" + at;
+        Place place = route[i];
+        std::string at = " at step " + std::to_string(i) + " (" + std::to_string(place.column) +
+                         "," + std::to_string(place.row) + ")";
+        if (!Inside(maze, place)) {
+            return "leaves the maze" + at;
         }
-        if (loaded.grid[spot.column][spot.row] != CELL_FREE) {
+        if (At(maze, place) != Cell::FREE && At(maze, place) != Cell::START) {
             return "goes through a wall or an X" + at;
         }
-        if (on[spot.column][spot.row]) {
+        if (on[IndexOf(maze, place)]) {
             return "comes back to a cell" + at;
         }
-        on[spot.column][spot.row] = true;
-        if (i > 0 && !Beside(route[i - 1].column, route[i - 1].row, spot.column, spot.row)) {
+        on[IndexOf(maze, place)] = true;
+        if (i > 0 && !Beside(route[i - 1].column, route[i - 1].row, place.column, place.row)) {
             return "jumps" + at;
         }
     }
-    if (!Beside(route.back().column, route.back().row, loaded.targetColumn, loaded.targetRow)) {
+    if (!Beside(route.back().column, route.back().row, maze.target.column, maze.target.row)) {
         return "does not end beside the target";
     }
     return "";
@@ -300,9 +300,14 @@ TEST_P(Routes, AreSimplePathsOfFreeCellsNoShorterThanTheFloods) {
         SCOPED_TRACE(test.name);
         Found shortest = Solve(test.maze, Search::BFS);
         Found route = Solve(test.maze, search);
-        ASSERT_EQ(RouteFault(test.maze, route.route), "");
-        ASSERT_EQ(route.steps, static_cast<int>(route.route.size()))
-            << "the marked cells are the route's";
+        bool markers = test.maze.starts > 0 && test.maze.targets > 0;
+        if (markers) {
+            ASSERT_EQ(RouteFault(test.maze, route.route), "");
+            ASSERT_EQ(route.steps, static_cast<int>(route.route.size()))
+                << "the steps told are the route's";
+        } else if (search != Search::BFS) {
+            ASSERT_TRUE(route.route.empty()) << "only the flood walks back without markers";
+        }
         if (search == Search::ASTAR || search == Search::BIDIR) {
             ASSERT_EQ(route.steps, shortest.steps);
         } else if (route.steps > 0) {
@@ -322,21 +327,6 @@ INSTANTIATE_TEST_SUITE_P(Searches, Routes,
                          [](const testing::TestParamInfo<Search>& info) {
                              return std::string(NameOf(info.param));
                          });
-
-// The flood run through the searches' steps is FloodFill and TracePath, cell for cell.
-TEST(Routes, BfsIsTheFloodAndItsTraceBack) {
-    for (const TestMaze& test : Mazes()) {
-        SCOPED_TRACE(test.name);
-        Maze stepped = test.maze;
-        SolveMaze(stepped, Search::BFS);
-        Maze flooded = test.maze;
-        FloodFill(flooded);
-        TracePath(flooded);
-        ASSERT_EQ(stepped.reached, flooded.reached);
-        ASSERT_TRUE(std::equal(&stepped.grid[0][0], &stepped.grid[0][0] + COLUMNS * ROWS,
-                               &flooded.grid[0][0]));
-    }
-}
 
 // Among the scatters the wall follower comes back to where it began and gives up, often enough to
 // show that it always stops.

@@ -49,36 +49,24 @@ TEST_P(BadMapContent, DrawsTheMazeItsBytesGive) {
     const ContentCase& c = GetParam();
     WriteFile(dir / "bad.map", c.head);
     ASSERT_EQ(truncate((dir / "bad.map").c_str(), c.size), 0);
-    CellKind kinds[COLUMNS][ROWS];
-    for (auto& column : kinds) {
-        std::fill(std::begin(column), std::end(column), CellKind::WALL);
-    }
     // The NULs after the head read as walls, as every cell not read is, so the head decides.
     // Without an X the trace starts from the top left cell, which the final drawing shows so.
-    int targetColumn = 0;
-    int targetRow = 0;
-    ReadMapText(c.head, [&](int column, int row, unsigned char byte) {
-        kinds[column][row] = KindOfByte(byte);
-        if (kinds[column][row] == CellKind::TARGET) {
-            targetColumn = column;
-            targetRow = row;
-        }
-    });
-    kinds[targetColumn][targetRow] = CellKind::TARGET;
+    Maze kinds = ReadMapText(c.head);
+    At(kinds, kinds.target) = Cell::TARGET;
 
     PtyHandle run = Start({"-d", "0", "-m", "bad.map"});
     ASSERT_TRUE(run);
     ASSERT_TRUE(WaitForMaze(*run, "bad.map")) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 1).substr(0, 21), " Mazeworth Scanner v2");
-    for (int row = 0; row < ROWS; row++) {
-        for (int column = 0; column < COLUMNS; column++) {
+    for (int row = 0; row < MAP_ROWS; row++) {
+        for (int column = 0; column < MAP_COLUMNS; column++) {
             SCOPED_TRACE("cell " + std::to_string(column) + "," + std::to_string(row));
             std::string shown = CellText(*run, column, row);
-            switch (kinds[column][row]) {
-                case CellKind::WALL:
+            switch (At(kinds, {column, row})) {
+                case Cell::WALL:
                     EXPECT_EQ(shown, Shades(3));
                     break;
-                case CellKind::TARGET:
+                case Cell::TARGET:
                     EXPECT_EQ(shown, " X ");
                     break;
                 default:  // a free cell, or one on the path the search marked

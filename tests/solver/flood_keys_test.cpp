@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "maze/grid.h"
+#include "maze/map_file.h"
 #include "screen_checks.h"
 #include "solver_run.h"
+#include "view/view.h"
 
 using namespace screenchecks;
 using namespace solverrun;
@@ -79,8 +80,8 @@ std::vector<std::pair<int, int>> ChangedCells(const Cells& before, const Cells& 
         int row = static_cast<int>(i / 80) + 2;
         int column = static_cast<int>(i % 80) + 1;
         std::pair<int, int> cell = {-1, -1};
-        if (row <= ScreenRow(LAST_ROW) && column >= ScreenColumn(0) &&
-            column < ScreenColumn(COLUMNS)) {
+        if (row <= ScreenRow((MAP_ROWS - 1)) && column >= ScreenColumn(0) &&
+            column < ScreenColumn(MAP_COLUMNS)) {
             cell = {(column - ScreenColumn(0)) / 3, row - ScreenRow(0)};
         }
         if (changed.empty() || changed.back() != cell) {

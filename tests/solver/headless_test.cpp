@@ -463,13 +463,14 @@ TEST(Compare, RowsForEverySearchCountedByHand) {
 }
 
 // Without a start no search has anything to look for: one line says why, and every row has "-".
+// Without a start no search looks for a path, the flood included: every row says so alike.
 TEST(Compare, AMapWithoutAStartSaysSo) {
     std::string map = std::string(FIXTURE_DIR) + "/nostart.map";
     SolverRun run = RunSolver({"--compare", map});
     EXPECT_EQ(run.err, "mazerun: " + map + ": no start (M) in the map\n");
     EXPECT_EQ(run.out,
               "search  steps  reached  shortest\n"
-              "bfs         -        3  -\n"
+              "bfs         -        0  -\n"
               "dfs         -        0  -\n"
               "astar       -        0  -\n"
               "greedy      -        0  -\n"

@@ -5,11 +5,12 @@
 // must reach the screen one key at a time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "maze/map_file.h"
-#include "maze/searches.h"
+#include "maze/search.h"
 #include "solver_run.h"
 
 using namespace solverrun;
@@ -28,24 +29,20 @@ constexpr char LAB_MAP[] =
     "    #  X\n"
     " #      \n";
 
-Maze LabMaze() {
-    Maze maze;
-    FillWalls(maze);
-    ReadMapText(LAB_MAP, [&maze](int column, int row, unsigned char byte) {
-        PlaceMapByte(maze, column, row, byte);
-    });
-    return maze;
-}
+// A cell the search reaches and the number it shows there.
+struct Shown {
+    int column;
+    int row;
+    int32_t number;
+};
 
-// The cells the search numbers, in order, and the maze with its route marked.
-std::vector<FrontierItem> Reached(Search search, Maze& maze) {
-    std::vector<FrontierItem> cells;
-    SearchRun run;
-    StartSearch(run, maze, search);
-    for (FrontierItem item; SearchStep(maze, run, item);) {
-        cells.push_back(item);
+// The cells the search numbers, in order.
+std::vector<Shown> ShownCells(const Maze& maze, const SearchResult& result) {
+    std::vector<Shown> cells;
+    for (const Reached& reached : result.reached) {
+        Place place = PlaceAt(maze, reached.cell);
+        cells.push_back({place.column, place.row, reached.number});
     }
-    MarkRoute(maze, run);
     return cells;
 }
 
@@ -55,7 +52,7 @@ std::string NumberText(int number) {
     return text.size() == 1 ? " " + text + " " : text.size() == 2 ? text + " " : text;
 }
 
-bool WaitForCellText(PtyRun& run, const FrontierItem& cell, const std::string& text) {
+bool WaitForCellText(PtyRun& run, const Shown& cell, const std::string& text) {
     for (int waited = 0; waited < TIMEOUT_MS; waited += 20) {
         if (CellText(run, cell.column, cell.row) == text) {
             return true;
@@ -74,14 +71,15 @@ class SearchKeys : public SolverRun, public testing::WithParamInterface<Search> 
 TEST_P(SearchKeys, StepForwardAndBackThenFinish) {
     Search search = GetParam();
     std::string name(NameOf(search));
-    Maze solved = LabMaze();
-    std::vector<FrontierItem> cells = Reached(search, solved);
+    Maze maze = ReadMapText(LAB_MAP);
+    SearchResult solved = RunSearch(maze, search);
+    std::vector<Shown> cells = ShownCells(maze, solved);
     ASSERT_GE(cells.size(), 4u);
     Write("lab.txt", LAB_MAP);
 
     PtyHandle run = Start({"-a", name, "-d", std::to_string(DELAY_MS), "lab.txt"});
     ASSERT_TRUE(run);
-    ASSERT_TRUE(WaitForCellText(*run, cells[0], NumberText(cells[0].distance))) << ScreenText(*run);
+    ASSERT_TRUE(WaitForCellText(*run, cells[0], NumberText(cells[0].number))) << ScreenText(*run);
     SendKeys(*run, " ");
     std::string state = "paused  delay " + std::to_string(DELAY_MS) + " ms ";
     std::string left = Title(search == Search::BFS ? "lab.txt" : name + ": lab.txt");
@@ -92,7 +90,7 @@ TEST_P(SearchKeys, StepForwardAndBackThenFinish) {
     // One cell a key, in the search's order, each with the search's number; the next not yet.
     for (size_t i = 1; i < 4; i++) {
         SendKeys(*run, RIGHT);
-        ASSERT_TRUE(WaitForCellText(*run, cells[i], NumberText(cells[i].distance)))
+        ASSERT_TRUE(WaitForCellText(*run, cells[i], NumberText(cells[i].number)))
             << "cell " << i << "\n"
             << ScreenText(*run);
     }
@@ -101,11 +99,11 @@ TEST_P(SearchKeys, StepForwardAndBackThenFinish) {
 
     SendKeys(*run, LEFT);
     EXPECT_TRUE(WaitForCellText(*run, cells[3], "   ")) << ScreenText(*run);
-    EXPECT_EQ(CellText(*run, cells[2].column, cells[2].row), NumberText(cells[2].distance));
+    EXPECT_EQ(CellText(*run, cells[2].column, cells[2].row), NumberText(cells[2].number));
 
     // Finished at once: the result in the title, and on the maze redrawn only the route.
     SendKeys(*run, ENTER);
-    Verdict verdict = VerdictOf(solved);
+    const Verdict& verdict = solved.verdict;
     std::string result = search == Search::BFS
                              ? "shortest path " + std::to_string(verdict.steps) + " steps"
                              : name + ": path " + std::to_string(verdict.steps) + " steps";
@@ -115,8 +113,9 @@ TEST_P(SearchKeys, StepForwardAndBackThenFinish) {
         << ScreenText(*run);
     WaitForQuiet(*run, 200, TIMEOUT_MS);
     int marked = 0;
-    for (const FrontierItem& cell : cells) {
-        bool route = solved.grid[cell.column][cell.row] == CELL_PATH;
+    for (const Shown& cell : cells) {
+        bool route = std::find(solved.route.begin(), solved.route.end(),
+                               Place{cell.column, cell.row}) != solved.route.end();
         EXPECT_EQ(CellText(*run, cell.column, cell.row), route ? " o " : "   ")
             << cell.column << "," << cell.row;
         marked += route;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console_to_null.h"
@@ -19,19 +20,25 @@ void Build(Solver& solver, std::string_view map) {
     solver.maze = MazeOfText(map);
 }
 
-// The top-left columns x rows of the grid, a token a cell: the distance, "#" wall, "X" target,
-// "o" path, "." free and unreached.
+// The top-left columns x rows of the maze, a token a cell: the distance, "#" wall, "X" target,
+// "." free and unreached; once solved, "o" on the path, and the looks the screen gives the cells
+// where they are not free.
 std::string Picture(const Solver& solver, int columns, int rows) {
+    std::vector<std::string> tokens(solver.maze.cells.size(), ".");
+    for (const Reached& reached : solver.result.reached) {
+        tokens[reached.cell] = std::to_string(reached.number);
+    }
+    std::vector<CellLook> looks = SolverLooks(solver);
+    for (size_t index = 0; index < looks.size(); index++) {
+        tokens[index] = looks[index] == CellLook::WALL     ? "#"
+                        : looks[index] == CellLook::TARGET ? "X"
+                        : looks[index] == CellLook::PATH   ? "o"
+                                                           : tokens[index];
+    }
     std::string text;
     for (int row = 0; row < rows; row++) {
         for (int column = 0; column < columns; column++) {
-            int32_t cell = solver.maze.grid[column][row];
-            text += column > 0 ? " " : "";
-            text += cell > 0              ? std::to_string(cell)
-                    : cell == CELL_WALL   ? "#"
-                    : cell == CELL_TARGET ? "X"
-                    : cell == CELL_PATH   ? "o"
-                                          : ".";
+            text += (column > 0 ? " " : "") + tokens[IndexOf(solver.maze, {column, row})];
         }
         text += "\n";
     }
@@ -50,24 +57,24 @@ void PrintTo(const SearchCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class Search : public testing::TestWithParam<SearchCase> {};
+class Flood : public testing::TestWithParam<SearchCase> {};
 
-TEST_P(Search, NumbersTheRegionThenMarksOneShortestPath) {
+TEST_P(Flood, NumbersTheRegionThenMarksOneShortestPath) {
     const SearchCase& c = GetParam();
     std::string_view map = c.map;
     int columns = static_cast<int>(map.find('\n'));
     int rows = static_cast<int>(std::count(map.begin(), map.end(), '\n'));
     Solver solver;
     Build(solver, map);
-    FloodFill(solver.maze);
+    solver.result = RunSearch(solver.maze, Search::BFS);
     EXPECT_EQ(Picture(solver, columns, rows), c.flooded);
-    TracePath(solver.maze);
+    solver.solved = true;
     EXPECT_EQ(Picture(solver, columns, rows), c.traced);
     EXPECT_EQ(ResultText(solver), c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Search,
+    Cases, Flood,
     testing::Values(
         SearchCase{"Corridor", "M   X\n", "1 2 3 4 X\n", "o o o o X\n",
                    "shortest path 4 steps, 4 cells reached"},
@@ -105,16 +112,16 @@ INSTANTIATE_TEST_SUITE_P(
 // ends the walk, at the left end of the last row.
 std::string Serpentine() {
     std::string map;
-    for (int row = 0; row < ROWS; row++) {
-        std::string line(COLUMNS, ' ');
+    for (int row = 0; row < MAP_ROWS; row++) {
+        std::string line(MAP_COLUMNS, ' ');
         if (row % 2 == 1) {
-            line.assign(COLUMNS, '#');
-            line[row % 4 == 1 ? LAST_COLUMN : 0] = ' ';
+            line.assign(MAP_COLUMNS, '#');
+            line[row % 4 == 1 ? (MAP_COLUMNS - 1) : 0] = ' ';
         }
         map += line + "\n";
     }
     map[0] = 'M';
-    map[LAST_ROW * (COLUMNS + 1)] = 'X';
+    map[(MAP_ROWS - 1) * (MAP_COLUMNS + 1)] = 'X';
     return map;
 }
 
@@ -124,12 +131,13 @@ TEST_F(FloodOnScreen, WritesEachDistanceRightAlignedAtItsCell) {
     Solver solver;
     solver.delay = 0;
     Build(solver, Serpentine());
-    // The animation marks the path once the last number is shown, so the distances the screen
-    // shows are those of a flood of the same maze.
-    Maze flooded = solver.maze;
-    FloodFill(flooded);
+    // The screen shows the numbers the flood gives, each at its cell.
     DrawSolverScreen(solver);
     AnimateSearch(solver);
+    std::vector<int32_t> numbers(solver.maze.cells.size(), 0);
+    for (const Reached& reached : RunSearch(solver.maze, Search::BFS).reached) {
+        numbers[reached.cell] = reached.number;
+    }
 
     EXPECT_EQ(CellText(6, 0), " 7 ");
     EXPECT_EQ(CellText(25, 0), "26 ");
@@ -137,18 +145,20 @@ TEST_F(FloodOnScreen, WritesEachDistanceRightAlignedAtItsCell) {
     EXPECT_EQ(CellText(7, 6), "100");
     EXPECT_EQ(CellText(0, 20), "271");
     EXPECT_EQ(CellText(1, 22), "322");
-    for (int row = 0; row < ROWS; row++) {
-        for (int column = 0; column < COLUMNS; column++) {
-            int32_t cell = flooded.grid[column][row];
+    for (int row = 0; row < MAP_ROWS; row++) {
+        for (int column = 0; column < MAP_COLUMNS; column++) {
+            Cell cell = At(solver.maze, {column, row});
+            int32_t number = numbers[IndexOf(solver.maze, {column, row})];
             std::string seen = CellText(column, row);
-            if (cell == CELL_WALL) {
+            if (cell == Cell::WALL) {
                 EXPECT_EQ(seen, Shades(3)) << column << "," << row;
-            } else if (cell == CELL_TARGET) {
+            } else if (cell == Cell::TARGET) {
                 EXPECT_EQ(seen, " X ") << column << "," << row;
             } else {
-                std::string number = (cell < 10 ? " " : "") + std::to_string(cell);
-                number.resize(3, ' ');
-                EXPECT_EQ(seen, number) << column << "," << row;
+                ASSERT_GT(number, 0) << column << "," << row;
+                std::string shown = (number < 10 ? " " : "") + std::to_string(number);
+                shown.resize(3, ' ');
+                EXPECT_EQ(seen, shown) << column << "," << row;
                 EXPECT_EQ(CellAt(ScreenColumn(column) + 1, ScreenRow(row)).attribute,
                           DEFAULT_ATTRIBUTE);
             }

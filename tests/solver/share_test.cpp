@@ -72,16 +72,19 @@ Finished RunInDir(std::vector<std::string> argv, const fs::path& dir) {
     return finished;
 }
 
-// The maze the map gives, searched as the solver searches it.
-Maze Solved(const std::string& map) {
+// The maze the map gives, and the cells on the path the solver's flood finds in it.
+struct SolvedMaze {
     Maze maze;
-    FillWalls(maze);
-    ReadMapText(map, [&maze](int column, int row, unsigned char byte) {
-        PlaceMapByte(maze, column, row, byte);
-    });
-    FloodFill(maze);
-    TracePath(maze);
-    return maze;
+    std::vector<bool> onPath;
+};
+
+SolvedMaze Solved(const std::string& map) {
+    SolvedMaze solved = {ReadMapText(map), {}};
+    solved.onPath.assign(solved.maze.cells.size(), false);
+    for (Place place : RunSearch(solved.maze, Search::BFS).route) {
+        solved.onPath[IndexOf(solved.maze, place)] = true;
+    }
+    return solved;
 }
 
 // A map from rows of text; the rows and columns it leaves out are walls.
@@ -142,15 +145,17 @@ Look LookAt(const Picture& picture, int x, int y) {
 
 // What the cell must show: the start where the map has one, every target, the path when it is
 // drawn, and otherwise walls dark and every other cell light.
-Look Expected(const Maze& maze, int column, int row, bool pathShown) {
-    if (maze.starts > 0 && column == maze.startColumn && row == maze.startRow) {
+Look Expected(const SolvedMaze& solved, int column, int row, bool pathShown) {
+    const Maze& maze = solved.maze;
+    if (maze.starts > 0 && Place{column, row} == maze.start) {
         return Look::START;
     }
-    int32_t cell = maze.grid[column][row];
-    return cell == CELL_TARGET              ? Look::TARGET
-           : cell == CELL_WALL              ? Look::DARK
-           : cell == CELL_PATH && pathShown ? Look::PATH
-                                            : Look::LIGHT;
+    Cell cell = At(maze, {column, row});
+    bool path = pathShown && solved.onPath[IndexOf(maze, {column, row})];
+    return cell == Cell::TARGET ? Look::TARGET
+           : cell == Cell::WALL ? Look::DARK
+           : path               ? Look::PATH
+                                : Look::LIGHT;
 }
 
 struct PictureCase {
@@ -158,7 +163,7 @@ struct PictureCase {
     std::string map;  // empty: the shipped maze
     bool noPath;
     bool pathShown;
-    const char* caption;  // the caption's end, after the map's name
+    const char* caption;  // the caption's end, after the map's name and ": "; "" for none
 };
 
 void PrintTo(const PictureCase& c, std::ostream* out) {
@@ -182,8 +187,11 @@ TEST_P(SvgPicture, ShowsEveryCellAsTheSolverFoundIt) {
     const std::string& svg = run.out;
     EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ")) << svg;
     EXPECT_NE(svg.find("<title>maze.txt</title>"), std::string::npos);
-    EXPECT_NE(svg.find(">maze.txt: " + std::string(c.caption) + "</text>"), std::string::npos)
-        << svg;
+    std::string caption = *c.caption ? "maze.txt: " + std::string(c.caption) : "maze.txt";
+    EXPECT_NE(svg.find(">" + caption + "</text>"), std::string::npos) << svg;
+    if (c.noPath) {
+        EXPECT_EQ(svg.find("steps"), std::string::npos) << "the sheet gives the answer away";
+    }
 
     // In millimetres within A4 less a browser's print margins, and drawn to scale.
     std::smatch size;
@@ -212,13 +220,13 @@ TEST_P(SvgPicture, ShowsEveryCellAsTheSolverFoundIt) {
     ASSERT_TRUE(ReadPng(dir / "maze.png", picture));
     ASSERT_EQ(picture.width, pixels);
 
-    Maze maze = Solved(map);
+    SolvedMaze solved = Solved(map);
     int looks[6] = {};
-    for (int row = 0; row < ROWS; row++) {
-        for (int column = 0; column < COLUMNS; column++) {
+    for (int row = 0; row < MAP_ROWS; row++) {
+        for (int column = 0; column < MAP_COLUMNS; column++) {
             int x = static_cast<int>((column * SVG_CELL + SVG_CELL / 2 - x0) * SCALE);
             int y = static_cast<int>((row * SVG_CELL + SVG_CELL / 2 - y0) * SCALE);
-            Look expected = Expected(maze, column, row, c.pathShown);
+            Look expected = Expected(solved, column, row, c.pathShown);
             Look seen = LookAt(picture, x, y);
             looks[static_cast<int>(seen)]++;
             EXPECT_EQ(LookName(seen), std::string(LookName(expected)))
@@ -239,13 +247,29 @@ const std::string NO_TARGET = Map({" M  "});
 INSTANTIATE_TEST_SUITE_P(
     Maps, SvgPicture,
     testing::Values(PictureCase{"ShippedMaze", "", false, true, "shortest path 82 steps"},
-                    PictureCase{"ShippedMazeForPencil", "", true, false, "shortest path 82 steps"},
+                    // The sheet to solve in pencil names the map alone.
+                    PictureCase{"ShippedMazeForPencil", "", true, false, ""},
                     PictureCase{"NoPath", Map({"M #X"}), false, false, "no path"},
                     // The path leads to the last target read; both are marked.
                     PictureCase{"TwoTargets", TWO_TARGETS, false, true, "shortest path 4 steps"},
                     PictureCase{"NoStart", NO_START, false, false, "no start (M) in the map"},
                     PictureCase{"NoTarget", NO_TARGET, false, false, "no target (X) in the map"}),
     [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
+
+// The legend names the path as what it is: a shortest one from the flood, else the search's.
+TEST_F(SolverRun, SvgLegendSaysWhichSearchFoundThePath) {
+    const std::pair<const char*, const char*> CASES[] = {
+        {"bfs", ">shortest path</text>"},
+        {"dfs", ">path found by dfs</text>"},
+        {"astar", ">path found by astar</text>"},
+    };
+    Write("maze.txt", CorridorMap());
+    for (auto [search, legend] : CASES) {
+        Finished run = RunInDir({MAZERUN_PATH, "--svg", "-a", search, "maze.txt"}, dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(legend), std::string::npos) << search << "\n" << run.out;
+    }
+}
 
 // The map's name in the title whole, and in the caption, as XML text: markup characters
 // escaped, control characters and bytes that are no UTF-8 shown as "?"; the picture still

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "maze/grid.h"
+#include "maze/map_file.h"
+#include "view/view.h"
 
 class ConsoleToNull : public testing::Test {
 protected:

@@ -48,7 +48,7 @@ protected:
         return StartOnPty(argv, 80, 25, dir.string(), env);
     }
     // The edits typed, and the maze they make, once the screen shows it.
-    static Maze Edit(PtyRun& run, Maze maze = VariedMaze()) {
+    static SeenMaze Edit(PtyRun& run, SeenMaze maze = VariedMaze()) {
         EXPECT_TRUE(ShowsMaze(run, maze));
         SendKeys(run, EDITS);
         ApplyKeys(maze, EDITS);

@@ -17,7 +17,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "glyphs.h"
-#include "maze/grid.h"
+#include "maze/map_file.h"
 
 namespace editormodel {
 
@@ -53,8 +53,8 @@ struct Pen {
 // is. Also what the keys so far leave behind: the changes undo can take back (the first done of
 // them made, the rest undone), whether the help screen is up, and the stroke of the mouse going
 // on.
-struct Maze {
-    Rows rows = Rows(ROWS, std::string(COLUMNS, WALL));
+struct SeenMaze {
+    Rows rows = Rows(MAP_ROWS, std::string(MAP_COLUMNS, WALL));
     int column = 0;
     int row = 0;
     std::deque<Change> changes;
@@ -64,10 +64,10 @@ struct Maze {
 };
 
 // Every column and row differs from its neighbours, so any shift shows.
-inline Maze VariedMaze() {
-    Maze maze;
-    for (int y = 0; y < ROWS; y++) {
-        for (int x = 0; x < COLUMNS; x++) {
+inline SeenMaze VariedMaze() {
+    SeenMaze maze;
+    for (int y = 0; y < MAP_ROWS; y++) {
+        for (int x = 0; x < MAP_COLUMNS; x++) {
             int n = (x * 7 + y * 3 + x * y) % 9;
             maze.rows[y][x] = n < 3 ? WALL : n == 4 ? 'M' : n == 7 ? 'X' : ' ';
         }
@@ -77,7 +77,7 @@ inline Maze VariedMaze() {
 
 // The map file, and the recovery file, the editor writes of the grid: 23 lines of 26 bytes, a
 // wall as the PC's shade byte.
-inline std::string MapText(const Maze& maze) {
+inline std::string MapText(const SeenMaze& maze) {
     std::string text;
     for (const std::string& row : maze.rows) {
         for (char c : row) {
@@ -97,9 +97,9 @@ inline std::string CellLook(char c, bool marked = false) {
 }
 
 // Screen row y + 2 as the editor draws it: blank column 1, three columns a cell, blank column 80.
-inline std::string RowLook(const Maze& maze, int y) {
+inline std::string RowLook(const SeenMaze& maze, int y) {
     std::string text = " ";
-    for (int x = 0; x < COLUMNS; x++) {
+    for (int x = 0; x < MAP_COLUMNS; x++) {
         text += CellLook(maze.rows[y][x], x == maze.column && y == maze.row);
     }
     return text + " ";
@@ -198,7 +198,7 @@ inline void ShiftRight(std::string& row, int at) {
 // What one key of the table does to the grid and the marker; any other key does nothing. Moves
 // by one wrap round within the row or column. A plain code and the same number as an extended
 // key's second code are different keys.
-inline void ApplyTableKey(Maze& m, int code, int scan) {
+inline void ApplyTableKey(SeenMaze& m, int code, int scan) {
     char& cell = m.rows[m.row][m.column];
     if (code != KEY_EXTENDED) {
         switch (code) {
@@ -214,7 +214,7 @@ inline void ApplyTableKey(Maze& m, int code, int scan) {
                 cell = 'X';
                 break;
             case KEY_CTRL_N:
-                m.rows.assign(ROWS, std::string(COLUMNS, WALL));
+                m.rows.assign(MAP_ROWS, std::string(MAP_COLUMNS, WALL));
                 break;
             case KEY_CTRL_X:
                 for (std::string& row : m.rows) {
@@ -223,7 +223,7 @@ inline void ApplyTableKey(Maze& m, int code, int scan) {
                 break;
             case KEY_CTRL_Y:
                 m.rows.erase(m.rows.begin() + m.row);
-                m.rows.push_back(std::string(COLUMNS, WALL));
+                m.rows.push_back(std::string(MAP_COLUMNS, WALL));
                 break;
             case '.':
                 ShiftLeft(m.rows[m.row], m.column);
@@ -233,7 +233,7 @@ inline void ApplyTableKey(Maze& m, int code, int scan) {
     }
     switch (scan) {
         case SCAN_ALT_Y:
-            m.rows.insert(m.rows.begin() + m.row, std::string(COLUMNS, WALL));
+            m.rows.insert(m.rows.begin() + m.row, std::string(MAP_COLUMNS, WALL));
             m.rows.pop_back();
             break;
         case SCAN_ALT_X:
@@ -248,31 +248,31 @@ inline void ApplyTableKey(Maze& m, int code, int scan) {
             m.column = 0;
             break;
         case SCAN_END:
-            m.column = COLUMNS - 1;
+            m.column = MAP_COLUMNS - 1;
             break;
         case SCAN_PAGE_UP:
             m.row = 0;
             break;
         case SCAN_PAGE_DOWN:
-            m.row = ROWS - 1;
+            m.row = MAP_ROWS - 1;
             break;
         case SCAN_LEFT:
-            m.column = (m.column + COLUMNS - 1) % COLUMNS;
+            m.column = (m.column + MAP_COLUMNS - 1) % MAP_COLUMNS;
             break;
         case SCAN_RIGHT:
-            m.column = (m.column + 1) % COLUMNS;
+            m.column = (m.column + 1) % MAP_COLUMNS;
             break;
         case SCAN_UP:
-            m.row = (m.row + ROWS - 1) % ROWS;
+            m.row = (m.row + MAP_ROWS - 1) % MAP_ROWS;
             break;
         case SCAN_DOWN:
-            m.row = (m.row + 1) % ROWS;
+            m.row = (m.row + 1) % MAP_ROWS;
             break;
     }
 }
 
 // The grid and the marker of a change, before or after it.
-inline void Restore(Maze& m, const Change& change, bool before) {
+inline void Restore(SeenMaze& m, const Change& change, bool before) {
     m.rows = before ? change.before : change.after;
     m.column = change.column;
     m.row = change.row;
@@ -280,7 +280,7 @@ inline void Restore(Maze& m, const Change& change, bool before) {
 
 // A change made, unless it left the grid as it was: it drops the changes undone before it, and
 // only the last HISTORY_DEPTH are kept.
-inline void Record(Maze& m, Change change) {
+inline void Record(SeenMaze& m, Change change) {
     if (m.rows == change.before) {
         return;
     }
@@ -294,7 +294,7 @@ inline void Record(Maze& m, Change change) {
 }
 
 // The stroke going on, if any, is over: a change undo can take back whole.
-inline void EndPen(Maze& m) {
+inline void EndPen(SeenMaze& m) {
     if (m.pen.down) {
         m.pen.down = false;
         Record(m, m.pen.change);
@@ -304,7 +304,7 @@ inline void EndPen(Maze& m) {
 // What one key does: it ends a stroke; F1 and "?" bring up the help screen, and the key after
 // that only takes it away; "u" and "U" undo, Ctrl+R redoes; every other key as the table says,
 // a change undo can take back when it changes the grid.
-inline void ApplyKey(Maze& m, int code, int scan) {
+inline void ApplyKey(SeenMaze& m, int code, int scan) {
     EndPen(m);
     if (m.help) {
         m.help = false;
@@ -328,8 +328,8 @@ inline void ApplyKey(Maze& m, int code, int scan) {
 // The grid cell under a screen position: three screen columns a cell from column 2, a row a
 // cell from row 2. False off the grid.
 inline bool GridCellAt(int screenColumn, int screenRow, int& x, int& y) {
-    if (screenColumn < 2 || screenColumn > 3 * COLUMNS + 1 || screenRow < 2 ||
-        screenRow > ROWS + 1) {
+    if (screenColumn < 2 || screenColumn > 3 * MAP_COLUMNS + 1 || screenRow < 2 ||
+        screenRow > MAP_ROWS + 1) {
         return false;
     }
     x = (screenColumn - 2) / 3;
@@ -342,7 +342,7 @@ inline bool IsMarker(char cell) {
 }
 
 // A cell the stroke enters takes its paint, unless it holds a marker.
-inline void PenPaint(Maze& m, int x, int y) {
+inline void PenPaint(SeenMaze& m, int x, int y) {
     char& cell = m.rows[y][x];
     if (m.pen.paints && !IsMarker(cell)) {
         cell = m.pen.paint;
@@ -352,7 +352,7 @@ inline void PenPaint(Maze& m, int x, int y) {
 // The cells from the pen's last cell to (x, y), one side step at a time: of the step along the
 // row and the step along the column towards (x, y), the one nearer the straight line between
 // the two cells, the step along the row on a tie.
-inline void PenLine(Maze& m, int x, int y) {
+inline void PenLine(SeenMaze& m, int x, int y) {
     int fromX = m.pen.column;
     int fromY = m.pen.row;
     auto offLine = [&](int px, int py) {
@@ -375,7 +375,7 @@ inline void PenLine(Maze& m, int x, int y) {
 // that follows paints what it became; on a start or a target it toggles nothing and its drag
 // paints nothing. A right press and its drag paint free cells. The marker follows the pointer
 // over the grid; a release, or a press of any other kind, ends the stroke.
-inline void ApplyMouse(Maze& m, const MouseReport& report) {
+inline void ApplyMouse(SeenMaze& m, const MouseReport& report) {
     int x = 0;
     int y = 0;
     bool onGrid = GridCellAt(report.column, report.row, x, y);
@@ -420,7 +420,7 @@ inline void ApplyMouse(Maze& m, const MouseReport& report) {
 }
 
 // What one key or mouse report does.
-inline void ApplyTyped(Maze& maze, const TypedKey& key) {
+inline void ApplyTyped(SeenMaze& maze, const TypedKey& key) {
     if (key.isMouse) {
         ApplyMouse(maze, key.mouse);
     } else {
@@ -429,7 +429,7 @@ inline void ApplyTyped(Maze& maze, const TypedKey& key) {
 }
 
 // What the bytes typed do, taken as the console takes input that is all there at once.
-inline void ApplyKeys(Maze& maze, std::string_view typed) {
+inline void ApplyKeys(SeenMaze& maze, std::string_view typed) {
     for (const TypedKey& key : KeysOf(typed)) {
         ApplyTyped(maze, key);
     }
@@ -444,14 +444,14 @@ inline std::string PathStatusOf(const Rows& rows) {
     int targets = 0;
     int start = 0;
     int target = 0;
-    for (int y = 0; y < ROWS; y++) {
-        for (int x = 0; x < COLUMNS; x++) {
+    for (int y = 0; y < MAP_ROWS; y++) {
+        for (int x = 0; x < MAP_COLUMNS; x++) {
             if (rows[y][x] == 'M') {
                 starts++;
-                start = y * COLUMNS + x;
+                start = y * MAP_COLUMNS + x;
             } else if (rows[y][x] == 'X') {
                 targets++;
-                target = y * COLUMNS + x;
+                target = y * MAP_COLUMNS + x;
             }
         }
     }
@@ -459,7 +459,7 @@ inline std::string PathStatusOf(const Rows& rows) {
     if (starts == 0 || targets == 0) {
         text = starts > 0 ? "no target" : targets > 0 ? "no start" : "no start, no target";
     } else {
-        std::vector<int> moves(ROWS * COLUMNS, -1);
+        std::vector<int> moves(MAP_ROWS * MAP_COLUMNS, -1);
         std::queue<int> next;
         moves[start] = 0;
         next.push(start);
@@ -467,14 +467,14 @@ inline std::string PathStatusOf(const Rows& rows) {
         while (!next.empty() && found == 0) {
             int at = next.front();
             next.pop();
-            int x = at % COLUMNS;
-            int y = at / COLUMNS;
+            int x = at % MAP_COLUMNS;
+            int y = at / MAP_COLUMNS;
             const int around[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
             for (const auto& [nx, ny] : around) {
-                if (nx < 0 || nx >= COLUMNS || ny < 0 || ny >= ROWS) {
+                if (nx < 0 || nx >= MAP_COLUMNS || ny < 0 || ny >= MAP_ROWS) {
                     continue;
                 }
-                int neighbour = ny * COLUMNS + nx;
+                int neighbour = ny * MAP_COLUMNS + nx;
                 if (neighbour == target) {
                     found = moves[at] + 1;
                 } else if (moves[neighbour] < 0 && (rows[ny][nx] == ' ' || rows[ny][nx] == 'M')) {

@@ -10,20 +10,21 @@
 #include <utility>
 #include <vector>
 
-#include "maze/grid.h"
+#include "maze/map_file.h"
 
 namespace mazechecks {
 
 using Rows = std::vector<std::string>;
 
 inline bool IsFree(const Rows& rows, int column, int row) {
-    return column >= 0 && column < COLUMNS && row >= 0 && row < ROWS && rows[row][column] != '#';
+    return column >= 0 && column < MAP_COLUMNS && row >= 0 && row < MAP_ROWS &&
+           rows[row][column] != '#';
 }
 
 // Which cells a path from (column, row) reaches over free cells, by column and row; none when
 // the cell is a wall.
 inline std::vector<std::vector<bool>> ReachedFrom(const Rows& rows, int column, int row) {
-    std::vector<std::vector<bool>> reached(COLUMNS, std::vector<bool>(ROWS, false));
+    std::vector<std::vector<bool>> reached(MAP_COLUMNS, std::vector<bool>(MAP_ROWS, false));
     std::vector<std::pair<int, int>> todo;
     if (IsFree(rows, column, row)) {
         reached[column][row] = true;
@@ -51,8 +52,8 @@ struct Graph {
 inline Graph GraphOf(const Rows& rows) {
     Graph graph;
     std::vector<std::vector<bool>> reached;
-    for (int column = 0; column < COLUMNS; column++) {
-        for (int row = 0; row < ROWS; row++) {
+    for (int column = 0; column < MAP_COLUMNS; column++) {
+        for (int row = 0; row < MAP_ROWS; row++) {
             if (!IsFree(rows, column, row)) {
                 continue;
             }
@@ -85,8 +86,8 @@ inline bool CompletesOpenSquare(const Rows& rows, int column, int row) {
 }
 
 inline bool HasOpenSquare(const Rows& rows) {
-    for (int column = 0; column < COLUMNS; column++) {
-        for (int row = 0; row < ROWS; row++) {
+    for (int column = 0; column < MAP_COLUMNS; column++) {
+        for (int row = 0; row < MAP_ROWS; row++) {
             if (IsFree(rows, column, row) && CompletesOpenSquare(rows, column, row)) {
                 return true;
             }
@@ -104,9 +105,9 @@ inline testing::AssertionResult OneMarkerNearest(const Rows& rows, char marker, 
         return dx * dx + dy * dy;
     };
     std::vector<std::pair<int, int>> places;
-    int nearest = COLUMNS * COLUMNS + ROWS * ROWS;
-    for (int column = 0; column < COLUMNS; column++) {
-        for (int row = 0; row < ROWS; row++) {
+    int nearest = MAP_COLUMNS * MAP_COLUMNS + MAP_ROWS * MAP_ROWS;
+    for (int column = 0; column < MAP_COLUMNS; column++) {
+        for (int row = 0; row < MAP_ROWS; row++) {
             if (rows[row][column] == marker) {
                 places.push_back({column, row});
             }
@@ -144,11 +145,11 @@ inline testing::AssertionResult IsGeneratedMaze(const Rows& rows, bool loops) {
     if (HasOpenSquare(rows)) {
         return testing::AssertionFailure() << "an open 2x2 block";
     }
-    if (graph.cells * 10 < COLUMNS * ROWS * 4) {
+    if (graph.cells * 10 < MAP_COLUMNS * MAP_ROWS * 4) {
         return testing::AssertionFailure() << "only " << graph.cells << " cells free";
     }
     testing::AssertionResult start = OneMarkerNearest(rows, 'M', 0, 0);
-    return start ? OneMarkerNearest(rows, 'X', LAST_COLUMN, LAST_ROW) : start;
+    return start ? OneMarkerNearest(rows, 'X', (MAP_COLUMNS - 1), (MAP_ROWS - 1)) : start;
 }
 
 }  // namespace mazechecks

@@ -4,14 +4,8 @@
 #include <string_view>
 
 #include "maze/map_file.h"
-#include "maze/search.h"
 
 // The maze as a file holding the text would give it: cells the text does not reach are walls.
 inline Maze MazeOfText(std::string_view map) {
-    Maze maze;
-    FillWalls(maze);
-    ReadMapText(map, [&maze](int column, int row, unsigned char byte) {
-        PlaceMapByte(maze, column, row, byte);
-    });
-    return maze;
+    return ReadMapText(map);
 }

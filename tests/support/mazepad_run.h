@@ -21,8 +21,8 @@ using namespace editormodel;
 namespace fs = std::filesystem;
 
 // The first screen row of the grid that does not show the maze and its marker, or 0.
-inline int WrongRow(const PtyRun& run, const Maze& maze) {
-    for (int y = 0; y < ROWS; y++) {
+inline int WrongRow(const PtyRun& run, const SeenMaze& maze) {
+    for (int y = 0; y < MAP_ROWS; y++) {
         if (RowText(run, y + 2) != RowLook(maze, y)) {
             return y + 2;
         }
@@ -32,7 +32,7 @@ inline int WrongRow(const PtyRun& run, const Maze& maze) {
 
 // Waits until screen rows 2 to 24 show the maze and its marker; on failure says which row
 // differs.
-inline testing::AssertionResult ShowsMaze(PtyRun& run, const Maze& maze) {
+inline testing::AssertionResult ShowsMaze(PtyRun& run, const SeenMaze& maze) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TIMEOUT_MS);
     int wrong = WrongRow(run, maze);
     while (wrong != 0 && std::chrono::steady_clock::now() < deadline) {
@@ -50,7 +50,7 @@ inline testing::AssertionResult ShowsMaze(PtyRun& run, const Maze& maze) {
 }
 
 // Types the keys, takes them into the model, and waits until the screen shows what they made.
-inline testing::AssertionResult Type(PtyRun& run, Maze& maze, std::string_view keys) {
+inline testing::AssertionResult Type(PtyRun& run, SeenMaze& maze, std::string_view keys) {
     SendKeys(run, keys);
     ApplyKeys(maze, keys);
     return ShowsMaze(run, maze);

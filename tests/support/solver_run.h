@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "glyphs.h"
-#include "maze/grid.h"
+#include "maze/map_file.h"
 #include "pty_screen.h"
 #include "scratch_dir.h"
+#include "view/view.h"
 
 namespace solverrun {
 
@@ -24,8 +25,8 @@ constexpr char PROMPT[] = "please specify a valid mapfile > ";
 // A corridor from M along row 1 to the X at its end, every other cell a wall.
 inline std::string CorridorMap() {
     std::string text;
-    for (int row = 0; row < ROWS; row++) {
-        std::string line(COLUMNS, '\xB0');
+    for (int row = 0; row < MAP_ROWS; row++) {
+        std::string line(MAP_COLUMNS, '\xB0');
         if (row == 1) {
             line.replace(1, 8, "M      X");
         }
