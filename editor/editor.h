@@ -214,9 +214,8 @@ void DeleteRow(Editor& editor);
 void NewMaze(Editor& editor);
 void NewMazeWithLoops(Editor& editor);
 
-// The maze lab's keys, each saying on row 25 what it chose or found. The generator after the
-// chosen one, round GENERATOR_NAMES: "generator NAME" (F7). The search after the chosen one,
-// round SEARCH_NAMES: "search NAME" (F8).
+// Each says on row 25 what it chose. The generator after the chosen one, round GENERATOR_NAMES:
+// "generator NAME" (F7). The search after the chosen one, round SEARCH_NAMES: "search NAME" (F8).
 void ChooseGenerator(Editor& editor);
 void ChooseSearch(Editor& editor);
 // The grid's figures on row 25 until the next key, as FiguresText gives them (i).

@@ -52,9 +52,10 @@ bool IsExecutableFile(const std::string& path) {
 
 // Starts the solver with the file name as one argument, never through a shell, so that no
 // character of the name means anything but itself; without "-d 0" it pauses after each cell by
-// its own default. The default search goes without "-a", so that the solver runs as it always
-// has for one who never chose another. The solver starts with every signal at its default and
-// none blocked, whatever the editor ignores meanwhile. Returns an error number.
+// its own default. The default search goes without "-a", so that one who never chose another
+// search starts the solver with the same command line as any other program would. The solver starts
+// with every signal at its default and none blocked, whatever the editor ignores meanwhile. Returns
+// an error number.
 int StartSolver(const std::string& solver, const Editor& editor, bool animated, pid_t& pid) {
     const std::string search(SEARCH_NAMES[editor.search]);
     std::vector<const char*> argv = {SOLVER_NAME};

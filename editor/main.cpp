@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base/command_line.h"
-#include "base/info.h"
 #include "base/text.h"
+#include "base/write_signals.h"
 #include "console/console.h"
 #include "editor/editor.h"
 

@@ -52,3 +52,7 @@ std::string FiguresText(const Maze& maze) {
     }
     return text + "path " + number(figures.pathSteps) + percent(figures.pathSteps + 1);
 }
+
+void ShowFigures(Editor& editor) {
+    editor.message = FiguresText(editor.maze);
+}

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/command_line.h"
-#include "base/info.h"
+#include "base/write_signals.h"
 #include "base/text.h"
 #include "base/write_all.h"
 #include "maze/generate.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/command_line.h"
-#include "base/info.h"
+#include "base/write_signals.h"
 #include "base/text.h"
 #include "console/console.h"
 #include "maze/figures.h"

@@ -96,7 +96,7 @@ constexpr Option<Solver> SOLVER_OPTIONS[] = {
     {'m', nullptr, "MAPFILE", TakeMapName},
     {'d', nullptr, "MILLISECONDS", TakeDelay},
     {0, nullptr, "MAPFILE", TakeMapName},
-    // The search lab.
+    // Which search, or all of them side by side, or the maze's figures.
     {'a', "--algorithm", "NAME", TakeSearch},
     {0, "--compare", nullptr, TakeCompare},
     {0, "--stats", nullptr, TakeStats},

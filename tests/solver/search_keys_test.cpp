@@ -23,7 +23,7 @@ constexpr char ENTER[] = "\r";
 constexpr int DELAY_MS = 2000;  // long enough that no cell comes unasked while keys are sent
 
 // Loops, a dead end and an island, so that the searches go each its own way.
-constexpr char LAB_MAP[] =
+constexpr char SMALL_MAP[] =
     "M   #   \n"
     " ## # # \n"
     "    #  X\n"
@@ -71,18 +71,18 @@ class SearchKeys : public SolverRun, public testing::WithParamInterface<Search> 
 TEST_P(SearchKeys, StepForwardAndBackThenFinish) {
     Search search = GetParam();
     std::string name(NameOf(search));
-    Maze maze = ReadMapText(LAB_MAP);
+    Maze maze = ReadMapText(SMALL_MAP);
     SearchResult solved = RunSearch(maze, search);
     std::vector<Shown> cells = ShownCells(maze, solved);
     ASSERT_GE(cells.size(), 4u);
-    Write("lab.txt", LAB_MAP);
+    Write("small.txt", SMALL_MAP);
 
-    PtyHandle run = Start({"-a", name, "-d", std::to_string(DELAY_MS), "lab.txt"});
+    PtyHandle run = Start({"-a", name, "-d", std::to_string(DELAY_MS), "small.txt"});
     ASSERT_TRUE(run);
     ASSERT_TRUE(WaitForCellText(*run, cells[0], NumberText(cells[0].number))) << ScreenText(*run);
     SendKeys(*run, " ");
     std::string state = "paused  delay " + std::to_string(DELAY_MS) + " ms ";
-    std::string left = Title(search == Search::BFS ? "lab.txt" : name + ": lab.txt");
+    std::string left = Title(search == Search::BFS ? "small.txt" : name + ": small.txt");
     ASSERT_TRUE(WaitForRowText(
         *run, 1, left + std::string(80 - left.size() - state.size(), ' ') + state, TIMEOUT_MS))
         << ScreenText(*run);
@@ -133,11 +133,11 @@ INSTANTIATE_TEST_SUITE_P(Searches, SearchKeys,
                          });
 
 // On a terminal too, --compare and --stats print their text and end: no screen, no key wait.
-class LabText : public SolverRun, public testing::WithParamInterface<const char*> {};
+class PrintedText : public SolverRun, public testing::WithParamInterface<const char*> {};
 
-TEST_P(LabText, IsPrintedOnATerminalAsInAPipe) {
-    Write("lab.txt", LAB_MAP);
-    PtyHandle run = Start({GetParam(), "lab.txt"});
+TEST_P(PrintedText, IsPrintedOnATerminalAsInAPipe) {
+    Write("small.txt", SMALL_MAP);
+    PtyHandle run = Start({GetParam(), "small.txt"});
     ASSERT_TRUE(run);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
     std::string first = GetParam() == std::string("--compare") ? "search  steps  reached  shortest"
@@ -146,7 +146,7 @@ TEST_P(LabText, IsPrintedOnATerminalAsInAPipe) {
     EXPECT_EQ(Output(*run).find('\x1b'), std::string::npos) << Output(*run);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, LabText, testing::Values("--compare", "--stats"),
+INSTANTIATE_TEST_SUITE_P(Options, PrintedText, testing::Values("--compare", "--stats"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param + 2);
                          });

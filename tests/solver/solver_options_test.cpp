@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    MISTAKE,
                    "unknown option -?[2J"},
-        // The search lab.
+        // Which search, or all of them side by side, or the figures.
         OptionCase{"SearchByLetter", {"-a", "astar", "a.txt"}, "a.txt", 50, RUN, "", Search::ASTAR},
         OptionCase{
             "SearchByName", {"--algorithm", "wall"}, DEFAULT_MAP_NAME, 50, RUN, "", Search::WALL},
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                    MISTAKE,
                    "more than one recording file: b.cast"},
         OptionCase{"SvgTakesNoValue", {"--svg=yes"}, "", 0, MISTAKE, "option --svg takes no value"},
-        // The lab's and the sharing's ways of running, side by side.
+        // The ways of running that print, and the recording, side by side.
         OptionCase{"StatsWithSvg",
                    {"--svg", "--stats"},
                    "",

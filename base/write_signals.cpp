@@ -1,4 +1,4 @@
-#include "base/info.h"
+#include "base/write_signals.h"
 
 #include <csignal>
 

@@ -1,6 +1,6 @@
-// The maze lab's keys as the key loop hands them over: F7 and the generator Ctrl+G and Alt+G
-// then use, F8 and the search, "i" and the figures, and row 25 read back from the console's own
-// copy of the screen.
+// The keys of mazes, searches and figures as the key loop hands them over: F7 and the generator
+// Ctrl+G and Alt+G then use, F8 and the search, "i" and the figures, and row 25 read back from the
+// console's own copy of the screen.
 #include <cstring>
 #include <string>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using LabTest = EditorTest;
+using MazeKeysTest = EditorTest;
 
 // The message as row 25 shows it: from column 5, the rest blank.
 std::string Saying(const std::string& message) {
@@ -19,7 +19,7 @@ std::string Saying(const std::string& message) {
 
 // F7 goes round every generator in the order of GENERATOR_NAMES and back to the first; the
 // grid stays as it was.
-TEST_F(LabTest, F7GoesRoundTheGenerators) {
+TEST_F(MazeKeysTest, F7GoesRoundTheGenerators) {
     FillPattern(5);
     for (int press = 1; press <= GENERATORS; press++) {
         Press(KEY_EXTENDED, SCAN_F7);
@@ -48,7 +48,7 @@ constexpr Recipe RECIPES[] = {
 
 // After F7 has chosen a generator, Ctrl+G and Alt+G say its name and the seed they drew, and
 // the grid is the maze that generator makes of that seed.
-TEST_F(LabTest, NewMazeSaysTheGeneratorAndSeedThatMakeItAgain) {
+TEST_F(MazeKeysTest, NewMazeSaysTheGeneratorAndSeedThatMakeItAgain) {
     for (int generator = 0; generator < GENERATORS; generator++) {
         for (const Recipe& recipe : RECIPES) {
             Press(recipe.code, recipe.scan);
@@ -66,7 +66,7 @@ TEST_F(LabTest, NewMazeSaysTheGeneratorAndSeedThatMakeItAgain) {
 }
 
 // F8 goes round the searches in the order mazerun -a lists them, and back to the first.
-TEST_F(LabTest, F8GoesRoundTheSearches) {
+TEST_F(MazeKeysTest, F8GoesRoundTheSearches) {
     const char* order[] = {"dfs", "astar", "greedy", "bidir", "wall", "bfs", "dfs"};
     for (const char* name : order) {
         Press(KEY_EXTENDED, SCAN_F8);
@@ -123,7 +123,7 @@ void PrintTo(const FiguresCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class Figures : public LabTest, public testing::WithParamInterface<FiguresCase> {};
+class Figures : public MazeKeysTest, public testing::WithParamInterface<FiguresCase> {};
 
 // "i" says the grid's figures on row 25, whole, and the next key takes them away; the grid and
 // the cursor stay.

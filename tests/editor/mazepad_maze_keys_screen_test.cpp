@@ -1,7 +1,7 @@
-// The maze lab's keys of the real mazepad on an 80x25 pseudo-terminal: F7 and the maze Ctrl+G
-// and Alt+G make, byte for byte what mazegen makes of the name and seed row 25 tells; "i" and the
-// figures; and Alt+C, the map on the terminal's clipboard and nothing odd on the screen, here
-// and in tmux. F8 is tested with F5 and F6, among the file keys.
+// The keys of mazes, searches and figures of the real mazepad on an 80x25 pseudo-terminal: F7 and
+// the maze Ctrl+G and Alt+G make, byte for byte what mazegen makes of the name and seed row 25
+// tells; "i" and the figures; and Alt+C, the map on the terminal's clipboard and nothing odd on the
+// screen, here and in tmux. F8 is tested with F5 and F6, among the file keys.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -123,12 +123,12 @@ INSTANTIATE_TEST_SUITE_P(Names, Generators, testing::ValuesIn(GENERATOR_CASES),
                              return name;
                          });
 
-using LabKeys = EditorFileRun;
+using MazeKeys = EditorFileRun;
 
 // "i" on an open field, start and target at opposite corners: its figures, counted by hand
 // (every cell free but the corners a junction, 25 * 23 + 26 * 22 - 598 + 1 loops, a path of
 // 25 + 22 steps), whole on row 25 until the next key.
-TEST_F(LabKeys, FiguresShowOnRow25UntilTheNextKey) {
+TEST_F(MazeKeys, FiguresShowOnRow25UntilTheNextKey) {
     SeenMaze field;
     field.rows.assign(MAP_ROWS, std::string(MAP_COLUMNS, ' '));
     field.rows[0][0] = 'M';

@@ -1,5 +1,4 @@
-// The maze lab's keys: which generator Ctrl+G and Alt+G use, which search F5 and F6 run, and
-// the figures of the grid.
+// F7 and F8: which generator Ctrl+G and Alt+G use, and which search F5 and F6 run.
 #include <string>
 
 #include "editor/editor.h"
@@ -14,8 +13,4 @@ void ChooseGenerator(Editor& editor) {
 void ChooseSearch(Editor& editor) {
     editor.search = (editor.search + 1) % SEARCHES;
     editor.message = "search " + std::string(SEARCH_NAMES[editor.search]);
-}
-
-void ShowFigures(Editor& editor) {
-    editor.message = FiguresText(editor.maze);
 }
