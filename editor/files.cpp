@@ -59,8 +59,8 @@ LoadOutcome ReadMaze(Editor& editor, const std::string& path, std::string& messa
                      DiskStamp& read) {
     Maze maze;
     std::string error;
-    struct stat status;
-    if (!LoadMapFile(path, maze, error, &status)) {
+    MapFile file;
+    if (!LoadMapFile(path, maze, error, &file)) {
         if (errno == ENOENT) {
             message = "new file: " + path;
             return LoadOutcome::NO_FILE;
@@ -70,7 +70,7 @@ LoadOutcome ReadMaze(Editor& editor, const std::string& path, std::string& messa
     }
     editor.maze = std::move(maze);
     StartHistory(editor);
-    read = StampOf(status);
+    read = StampOf(file.status);
     message.clear();
     return LoadOutcome::READ;
 }

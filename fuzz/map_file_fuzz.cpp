@@ -76,7 +76,7 @@ void RoundTrip(std::string_view text) {
     for (unsigned char wall : {WALL_FILE_BYTE, CLIPBOARD_WALL_BYTE}) {
         std::string file = FormatMap(maze, wall);
         Check(file.size() == static_cast<size_t>(MAP_ROWS * (MAP_COLUMNS + 1)));
-        Maze back = ReadMapText(file);
+        Maze back = ReadPcMap(file);
         Check(back.cells == maze.cells);
         Check(back.start == maze.start && back.target == maze.target);
     }
@@ -86,7 +86,7 @@ void RoundTrip(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    Maze maze = ReadMapText(text);
+    Maze maze = ReadPcMap(text);
     Check(maze.columns == MAP_COLUMNS && maze.rows == MAP_ROWS);
     Check(maze.cells == ReadByLines(text).cells);
     CheckMarkers(maze);

@@ -1,4 +1,15 @@
-// The maze map file: 23 lines of 26 cell bytes, one byte a cell, read as text.
+// Map files, in three formats, each read as text; a UTF-8 byte-order mark at the start, which
+// some editors write, is no part of any of them.
+//
+// Format 1, the PC's: 23 lines of 26 cell bytes, one byte a cell: " " free, "M" a start, "X" a
+// target, any other byte a wall.
+//
+// Format 2, for mazes of any size, plain text for any editor and diff: a first line
+// "maze 2 WIDTH HEIGHT", then HEIGHT lines of WIDTH cells, "#" a wall, "." or " " free, "M" a
+// start, "X" a target.
+//
+// The path-finding benchmark's maps: "type octile", "height H", "width W" and "map", then H rows
+// of W cells, "." "G" "S" free, "@" "O" "T" "W" walls; they hold no markers.
 #pragma once
 
 #include <sys/stat.h>
@@ -10,9 +21,13 @@
 
 #include "maze/maze.h"
 
-// The size of every maze a map file holds.
+enum class MapFormat { PC, TEXT, BENCHMARK };
+
+// The size of every maze format 1 holds.
 constexpr int MAP_COLUMNS = 26;
 constexpr int MAP_ROWS = 23;
+// The widest and the tallest maze a format 2 header may give.
+constexpr int MAX_MAP_SIDE = 65535;
 
 constexpr unsigned char FREE_BYTE = ' ';
 constexpr unsigned char START_BYTE = 'M';
@@ -20,6 +35,7 @@ constexpr unsigned char TARGET_BYTE = 'X';
 constexpr unsigned char WALL_FILE_BYTE = 0xB0;      // what a save writes; any other byte reads so
 constexpr unsigned char CLIPBOARD_WALL_BYTE = '#';  // a wall as text any clipboard keeps
 
+// Format 1's cells.
 Cell CellOfByte(unsigned char byte);
 // The byte a save writes for the cell.
 constexpr unsigned char ByteOfCell(Cell cell) {
@@ -28,24 +44,37 @@ constexpr unsigned char ByteOfCell(Cell cell) {
     return BYTES[static_cast<int>(cell)];
 }
 
-// The maze a map file's text holds, by the reading rule: a maze of walls, then each line's bytes
-// into its row from the left. Carriage returns are dropped wherever they stand and a byte 0x1A
-// ends the data, as text files of the PC read; a short line leaves the rest of its row walls,
-// an over-long one is cut, and lines past the last row are never read. A UTF-8 byte-order mark
-// at the start, which some editors write, is no part of the maze.
-Maze ReadMapText(std::string_view text);
+// The maze format 1 text holds, by its reading rule: a maze of walls, then each line's bytes into
+// its row from the left. Carriage returns are dropped wherever they stand and a byte 0x1A ends
+// the data, as text files of the PC read; a short line leaves the rest of its row walls, an
+// over-long one is cut, and lines past the last row are never read. Any text is such a map.
+Maze ReadPcMap(std::string_view text);
+// A map's text in its format: format 2 or the benchmark's when the first line is their header
+// ("maze 2 ..." or "type octile"), else format 1. False for text that breaks its format's rules
+// or a maze too large for this machine's memory: error then says what is wrong, and where
+// ("line 7 has 12 cells, the header says 40").
+bool ParseMap(std::string_view text, Maze& maze, MapFormat& format, std::string& error);
+// The format a save writes for the maze: format 1 for the size it holds, else format 2.
+MapFormat FormatFor(const Maze& maze);
+// The format as a message names it: "format 1", "format 2", "the benchmark format".
+const char* FormatName(MapFormat format);
 
 // True when path names a plain file: not a directory, a device or a pipe.
 bool IsMapFile(const char* path);
-// Reads the map file at path into maze. Only a plain file is read: a pipe or a device could keep
-// a program waiting for ever. False when it cannot be read: error then says why, and errno is
-// ENOENT when there is no file at all.
-// status, when given, gets what the file was when it was read.
-bool LoadMapFile(const std::string& path, Maze& maze, std::string& error,
-                 struct stat* status = nullptr);
+// What a read of a map file found: the file as it was when it was read, and its format.
+struct MapFile {
+    struct stat status;
+    MapFormat format;
+};
+// Reads the map file at path into maze, in its format. Only a plain file is read: a pipe or a
+// device could keep a program waiting for ever. False when it cannot be read or is no map: error
+// then says why, and errno is ENOENT when there is no file at all, EINVAL for a file that breaks
+// its format's rules.
+bool LoadMapFile(const std::string& path, Maze& maze, std::string& error, MapFile* file = nullptr);
 
-// The file's bytes for the maze: rows top to bottom, each line its cells from the left and a
-// line feed; walls as wallByte, which any byte but a marker's, a blank or a line end may be.
+// The file's bytes for the maze in the format FormatFor gives: rows top to bottom, each line its
+// cells from the left and a line feed, after format 2's header. Format 1's walls are wallByte,
+// which any byte but a marker's, a blank or a line end may be; format 2's are always "#".
 std::string FormatMap(const Maze& maze, unsigned char wallByte = WALL_FILE_BYTE);
 
 // Replaces the file at path with text so that a failure at any point leaves the old file as it

@@ -1,5 +1,7 @@
 #include "maze/maze.h"
 
+#include <cstdio>
+
 Maze MakeMaze(int columns, int rows, Cell fill) {
     Maze maze;
     maze.columns = columns;
@@ -20,4 +22,41 @@ void FindMarkers(Maze& maze) {
             maze.targets++;
         }
     }
+}
+
+namespace {
+
+// What the kernel says a new program could take without swapping, in bytes; 0 when it does not
+// say.
+uint64_t AvailableMemory() {
+    std::FILE* file = std::fopen("/proc/meminfo", "r");
+    if (!file) {
+        return 0;
+    }
+    char line[256];
+    unsigned long long kilobytes = 0;
+    while (std::fgets(line, sizeof line, file)) {
+        if (std::sscanf(line, "MemAvailable: %llu kB", &kilobytes) == 1) {
+            break;
+        }
+    }
+    std::fclose(file);
+    return kilobytes * 1024;
+}
+
+std::string Megabytes(uint64_t bytes) {
+    return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
+}
+
+}  // namespace
+
+bool RoomForMaze(uint64_t cells, std::string& error) {
+    uint64_t available = AvailableMemory();
+    uint64_t needed = cells * SEARCH_BYTES_PER_CELL;
+    if (available == 0 || needed <= available) {
+        return true;
+    }
+    error = "a maze of " + std::to_string(cells) + " cells takes " + Megabytes(needed) +
+            " to search; " + Megabytes(available) + " are free";
+    return false;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 enum class Cell : uint8_t { FREE, START, TARGET, WALL };
@@ -67,3 +68,11 @@ inline bool IsOpen(const Maze& maze, Place place) {
 // Finds the markers again after the cells changed: the start and target places and how many
 // there are, as reading the maze row by row finds them.
 void FindMarkers(Maze& maze);
+
+// The most memory a search takes for each cell of a maze at its peak, the maze's own byte
+// included: what it keeps of each cell and the order it reached them in.
+constexpr uint64_t SEARCH_BYTES_PER_CELL = 16;
+// Whether the memory this machine has free holds a maze of so many cells while it is searched.
+// When not, error says how much that would take and how much there is: a maze too large is
+// refused before it is made, never left to exhaust the machine.
+bool RoomForMaze(uint64_t cells, std::string& error);

@@ -51,7 +51,7 @@ TEST_P(BadMapContent, DrawsTheMazeItsBytesGive) {
     ASSERT_EQ(truncate((dir / "bad.map").c_str(), c.size), 0);
     // The NULs after the head read as walls, as every cell not read is, so the head decides.
     // Without an X the trace starts from the top left cell, which the final drawing shows so.
-    Maze kinds = ReadMapText(c.head);
+    Maze kinds = ReadPcMap(c.head);
     At(kinds, kinds.target) = Cell::TARGET;
 
     PtyHandle run = Start({"-d", "0", "-m", "bad.map"});

@@ -71,7 +71,7 @@ class SearchKeys : public SolverRun, public testing::WithParamInterface<Search> 
 TEST_P(SearchKeys, StepForwardAndBackThenFinish) {
     Search search = GetParam();
     std::string name(NameOf(search));
-    Maze maze = ReadMapText(SMALL_MAP);
+    Maze maze = ReadPcMap(SMALL_MAP);
     SearchResult solved = RunSearch(maze, search);
     std::vector<Shown> cells = ShownCells(maze, solved);
     ASSERT_GE(cells.size(), 4u);

@@ -79,7 +79,7 @@ struct SolvedMaze {
 };
 
 SolvedMaze Solved(const std::string& map) {
-    SolvedMaze solved = {ReadMapText(map), {}};
+    SolvedMaze solved = {ReadPcMap(map), {}};
     solved.onPath.assign(solved.maze.cells.size(), false);
     for (Place place : RunSearch(solved.maze, Search::BFS).route) {
         solved.onPath[IndexOf(solved.maze, place)] = true;

@@ -7,5 +7,5 @@
 
 // The maze as a file holding the text would give it: cells the text does not reach are walls.
 inline Maze MazeOfText(std::string_view map) {
-    return ReadMapText(map);
+    return ReadPcMap(map);
 }
