@@ -54,32 +54,56 @@ void AddChain(const Maze& maze, const std::vector<int8_t>& from, Place place,
     std::reverse(route.begin() + static_cast<std::ptrdiff_t>(first), route.end());
 }
 
+// The cells any search might reach: room enough for what it keeps of them, so that its lists
+// never grow by copying themselves.
+size_t PassableCells(const Maze& maze) {
+    static_assert(Cell::FREE < Cell::START && Cell::START < Cell::TARGET);
+    return static_cast<size_t>(std::count_if(maze.cells.begin(), maze.cells.end(),
+                                             [](Cell cell) { return cell <= Cell::START; }));
+}
+
 // bfs: a cell is numbered when the flood takes it out, and found (given its number) when the
-// first cell beside it is taken out: so the cells come out in the order of their numbers.
+// first cell beside it is taken out: so the cells come out in the order of their numbers. The
+// cells beside one are worked out from its index, since the flood takes every cell it reaches.
 
 void Start(BreadthFirst& bfs, const Maze& maze) {
     bfs.distance.assign(maze.cells.size(), 0);
     if (IsPassable(maze, maze.start)) {
+        bfs.reached.resize(PassableCells(maze));
         bfs.distance[IndexOf(maze, maze.start)] = 1;
-        bfs.queue.push_back(CellOf(maze, maze.start));
+        bfs.reached[bfs.found++] = {CellOf(maze, maze.start), 1};
     }
 }
 
-bool Step(BreadthFirst& bfs, const Maze& maze, Reached& reached) {
-    if (bfs.head == bfs.queue.size()) {
+// Inlined into the loop of RunSearch, since the flood's steps are nearly all of its time.
+[[gnu::always_inline]] inline bool Step(BreadthFirst& bfs, const Maze& maze, Reached& reached) {
+    if (bfs.head == bfs.found) {
+        bfs.reached.resize(bfs.found);
         return false;
     }
-    uint32_t cell = bfs.queue[bfs.head++];
-    int32_t distance = bfs.distance[cell];
-    Place place = PlaceAt(maze, cell);
-    for (int heading = 0; heading < HEADINGS; heading++) {
-        Place next = Moved(place, heading);
-        if (IsPassable(maze, next) && bfs.distance[IndexOf(maze, next)] == 0) {
-            bfs.distance[IndexOf(maze, next)] = distance + 1;
-            bfs.queue.push_back(CellOf(maze, next));
+    reached = bfs.reached[bfs.head++];
+    size_t cell = reached.cell;
+    int32_t next = reached.number + 1;
+    auto find = [&bfs, &maze, next](size_t beside) {
+        if (maze.cells[beside] <= Cell::START && bfs.distance[beside] == 0) {
+            bfs.distance[beside] = next;
+            bfs.reached[bfs.found++] = {static_cast<uint32_t>(beside), next};
         }
+    };
+    size_t columns = static_cast<size_t>(maze.columns);
+    size_t column = cell % columns;
+    if (column > 0) {
+        find(cell - 1);
     }
-    reached = {cell, distance};
+    if (column + 1 < columns) {
+        find(cell + 1);
+    }
+    if (cell >= columns) {
+        find(cell - columns);
+    }
+    if (cell + columns < maze.cells.size()) {
+        find(cell + columns);
+    }
     return true;
 }
 
@@ -98,21 +122,27 @@ std::vector<Place> Route(const BreadthFirst& bfs, const Maze& maze) {
             next = beside;
         }
     }
-    // The target's own place never comes again: in a maze without a target it may be a cell the
-    // flood reached.
-    std::vector<Place> route;
-    for (bool stepped = true; stepped && next > 0; next--) {
-        stepped = false;
+    // The numbers go down one a step to the start's 1, so the route has at most as many cells as
+    // the first number, filled from its end. The target's own place never comes again: in a maze
+    // without a target it may be a cell the flood reached, even the start, and then the walk stops
+    // short of it.
+    std::vector<Place> route(static_cast<size_t>(next));
+    size_t first = route.size();
+    for (int32_t left = next; left > 0; left--) {
+        bool stepped = false;
         for (int heading = 0; heading < HEADINGS && !stepped; heading++) {
             Place beside = Moved(place, heading);
-            if (beside != maze.target && number(beside) == next) {
+            if (beside != maze.target && number(beside) == left) {
                 place = beside;
-                route.push_back(place);
                 stepped = true;
             }
         }
+        if (!stepped) {
+            break;
+        }
+        route[--first] = place;
     }
-    std::reverse(route.begin(), route.end());
+    route.erase(route.begin(), route.begin() + static_cast<std::ptrdiff_t>(first));
     return route;
 }
 
@@ -120,6 +150,7 @@ std::vector<Place> Route(const BreadthFirst& bfs, const Maze& maze) {
 
 void Start(DepthFirst& dfs, const Maze& maze) {
     dfs.seen.assign(maze.cells.size(), false);
+    dfs.reached.reserve(PassableCells(maze));
     dfs.over = !HasMarkers(maze);
 }
 
@@ -131,6 +162,7 @@ bool Step(DepthFirst& dfs, const Maze& maze, Reached& reached) {
         dfs.way.push_back(place);
         dfs.seen[IndexOf(maze, place)] = true;
         reached = {CellOf(maze, place), static_cast<int32_t>(dfs.way.size())};
+        dfs.reached.push_back(reached);
         return true;
     };
     if (dfs.way.empty()) {
@@ -183,6 +215,7 @@ void Start(BestFirst& best, const Maze& maze, bool astar) {
     best.cost.assign(maze.cells.size(), NOT_FOUND);
     best.from.assign(maze.cells.size(), NO_MOVE);
     best.taken.assign(maze.cells.size(), false);
+    best.reached.reserve(PassableCells(maze));
     if (HasMarkers(maze)) {
         Open(best, maze, maze.start, NO_MOVE, 0);
     }
@@ -217,6 +250,7 @@ bool Step(BestFirst& best, const Maze& maze, Reached& reached) {
             }
         }
         reached = {open.cell, open.key};
+        best.reached.push_back(reached);
         return true;
     }
     return false;
@@ -250,6 +284,7 @@ void Start(Bidirectional& bidir, const Maze& maze) {
     bidir.distance.assign(maze.cells.size(), 0);
     bidir.from.assign(maze.cells.size(), NO_MOVE);
     bidir.numbered.assign(maze.cells.size(), false);
+    bidir.reached.reserve(PassableCells(maze));
     bidir.over = !HasMarkers(maze);
     if (!bidir.over) {
         Claim(bidir, maze, FORWARD, maze.start, 0, NO_MOVE);
@@ -262,6 +297,7 @@ bool Number(Bidirectional& bidir, const Maze& maze, Place place, Reached& reache
     int32_t distance = bidir.distance[cell];
     bidir.numbered[cell] = true;
     reached = {cell, bidir.side[cell] == FORWARD ? distance + 1 : distance};
+    bidir.reached.push_back(reached);
     return true;
 }
 
@@ -404,6 +440,7 @@ void Walk(WallWalk& walk, const Maze& maze, int heading) {
 void Start(WallWalk& walk, const Maze& maze) {
     walk.onRoute.assign(maze.cells.size(), 0);
     walk.numbered.assign(maze.cells.size(), false);
+    walk.reached.reserve(PassableCells(maze));
     walk.at = maze.start;
     walk.heading = UP;
     walk.over = !HasMarkers(maze);
@@ -413,6 +450,7 @@ bool Number(WallWalk& walk, const Maze& maze, Reached& reached) {
     uint32_t cell = CellOf(maze, walk.at);
     walk.numbered[cell] = true;
     reached = {cell, walk.moves + 1};
+    walk.reached.push_back(reached);
     return true;
 }
 
@@ -500,7 +538,8 @@ bool SearchStep(SearchRun& run, const Maze& maze, Reached& reached) {
     return std::visit([&](auto& state) { return Step(state, maze, reached); }, run);
 }
 
-void FinishSearch(const SearchRun& run, const Maze& maze, SearchResult& result) {
+void FinishSearch(SearchRun& run, const Maze& maze, SearchResult& result) {
+    result.reached = std::visit([](auto& state) { return std::move(state.reached); }, run);
     result.route = std::visit([&maze](const auto& state) { return Route(state, maze); }, run);
     result.marksTarget = std::holds_alternative<BreadthFirst>(run);
     result.verdict = VerdictOf(maze, result);
@@ -510,15 +549,14 @@ void FinishSearch(const SearchRun& run, const Maze& maze, SearchResult& result) 
 SearchResult RunSearch(const Maze& maze, Search search) {
     SearchRun run;
     StartSearch(run, maze, search);
-    SearchResult result;
     std::visit(
-        [&](auto& state) {
+        [&maze](auto& state) {
             Reached reached;
             while (Step(state, maze, reached)) {
-                result.reached.push_back(reached);
             }
         },
         run);
+    SearchResult result;
     FinishSearch(run, maze, result);
     return result;
 }

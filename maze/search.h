@@ -64,14 +64,19 @@ constexpr int8_t NO_MOVE = -1;
 // a start (the top left cell), as long as that cell is not a wall or a target.
 struct BreadthFirst {
     std::vector<int32_t> distance;  // a cell's number, or 0 before it is found
-    std::vector<uint32_t> queue;    // cells found, in order; those before head are numbered
+    // The cells found, in order, with their numbers: those before head are numbered, those from
+    // there to found wait their turn. It has room for every cell the flood could find, and once
+    // the flood is over it is the order it reached them in.
+    std::vector<Reached> reached;
     size_t head = 0;
+    size_t found = 0;
 };
 
 // dfs: the way from the start to the cell the search stands on. It goes on to the first
 // neighbour of that cell, left, right, up, down, that is the target or not yet reached, and back
 // when none is; each cell shows its depth, the steps of the way to it, plus one.
 struct DepthFirst {
+    std::vector<Reached> reached;
     std::vector<bool> seen;
     std::vector<Place> way;
     bool found = false;
@@ -94,6 +99,7 @@ struct OpenCell {
 // target, and shows its distance. A cell better reached again goes in again, and the copy that
 // comes out later is passed over.
 struct BestFirst {
+    std::vector<Reached> reached;
     bool astar = false;
     std::vector<OpenCell> open;  // a heap
     int32_t added = 0;
@@ -109,6 +115,7 @@ struct BestFirst {
 // cells is a shortest one. A cell shows, as it is taken out, its distance plus one from the start
 // or its distance from the target; the two that met are numbered last of all.
 struct Bidirectional {
+    std::vector<Reached> reached;
     std::vector<uint32_t> queues[2];  // FORWARD from the start, BACKWARD from the target
     size_t heads[2] = {0, 0};
     std::vector<int8_t> side;  // which search claimed the cell, or none
@@ -128,6 +135,7 @@ struct Bidirectional {
 // and gives up when it is back where it began to follow the wall, about to go the same way. A
 // cell shows the moves made when the walker first stood there, plus one.
 struct WallWalk {
+    std::vector<Reached> reached;
     Place at;
     int heading = 0;  // clockwise from up: 0 up, 1 right, 2 down, 3 left
     int moves = 0;
@@ -142,7 +150,7 @@ struct WallWalk {
     bool over = false;
 };
 
-// A search between its steps.
+// A search between its steps. Each keeps the cells it reached in the order it reached them.
 using SearchRun = std::variant<BreadthFirst, DepthFirst, BestFirst, Bidirectional, WallWalk>;
 
 // Begins the search on the maze. Every search but bfs needs a start and a target marker in the
@@ -154,7 +162,8 @@ bool SearchStep(SearchRun& run, const Maze& maze, Reached& reached);
 // What a search that reached those cells and found that route says of the maze. A maze without a
 // start or a target has no path to tell of, whatever a search marked.
 Verdict VerdictOf(const Maze& maze, const SearchResult& result);
-// After the last step: the route the search found and the verdict, for the cells it reached.
-void FinishSearch(const SearchRun& run, const Maze& maze, SearchResult& result);
+// After the last step: the cells the search reached, the route it found and the verdict. The run
+// gives up what it kept of them.
+void FinishSearch(SearchRun& run, const Maze& maze, SearchResult& result);
 // The whole search at once.
 SearchResult RunSearch(const Maze& maze, Search search);

@@ -68,6 +68,10 @@ TEST(FloodStep, StartOnAWallReachesNothing) {
 // back began, "#" a wall, "." anything else.
 std::string RoutePicture(const Maze& maze, int columns, int rows) {
     SearchResult result = RunSearch(maze, Search::BFS);
+    for (size_t i = 0; i < result.route.size(); i++) {
+        EXPECT_EQ(std::count(result.route.begin(), result.route.end(), result.route[i]), 1)
+            << "the route comes back to a cell";
+    }
     std::string text;
     for (int row = 0; row < rows; row++) {
         for (int column = 0; column < columns; column++) {
