@@ -1,9 +1,11 @@
 // The solved maze as a picture to print or put on a page: SVG 1.1, sized in millimetres to fit
-// an A4 sheet inside a browser's print margins. Walls are dark and free cells light; the start
+// an A4 sheet inside a browser's print margins, a cell never thinner than a hair line: past that,
+// the sheet grows instead. Walls are dark and free cells light; the start
 // is a circle and every target a square, so that they stay apart in black and white too; the
 // path is a line through the middle of its cells from the start to the target. A caption under
 // the maze names the map and tells the result (but for the sheet without the path, which is to be
 // solved in pencil), and a legend says which mark is which.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -15,15 +17,17 @@
 
 namespace {
 
-constexpr int GRID_WIDTH = MAP_COLUMNS * SVG_CELL;
-constexpr int GRID_HEIGHT = MAP_ROWS * SVG_CELL;
-constexpr int MARGIN = 2;   // room for the frame's line around the grid
-constexpr int FOOTER = 24;  // the caption and the legend below the grid
-constexpr int VIEW_WIDTH = GRID_WIDTH + 2 * MARGIN;
-constexpr int VIEW_HEIGHT = GRID_HEIGHT + MARGIN + FOOTER;
-// 184.8 by 179.2 mm: within A4's 210 by 297 mm less a browser's margins, upright or across.
+// Sizes around the grid, in the units of a sheet whose cells are 7 mm: the frame's room and
+// line, and the caption and the legend below the grid. They keep their size in millimetres
+// whatever the size of the cells.
+constexpr double MARGIN = 2;
+constexpr double FOOTER = 24;
 constexpr double MM_PER_UNIT = 0.7;
-static_assert(VIEW_WIDTH * MM_PER_UNIT <= 190 && VIEW_HEIGHT * MM_PER_UNIT <= 190);
+// What a browser prints on A4 upright or across, inside its margins: a 26 by 23 maze is 184.8 by
+// 179.2 mm, at the largest cells.
+constexpr double PAGE_MM = 190;
+// The thinnest a cell may be, as thin as a line a printer draws.
+constexpr double HAIR_LINE_MM = 0.1;
 
 constexpr char PAPER[] = "#ffffff";
 constexpr char INK[] = "#202020";
@@ -107,6 +111,32 @@ int Centre(int index) {
     return index * SVG_CELL + SVG_CELL / 2;
 }
 
+// How big the sheet is: the grid SVG_CELL units a cell, and the millimetres a unit is.
+struct Sheet {
+    int gridWidth;
+    int gridHeight;
+    double mmPerUnit;
+    double around;  // units of the grid for one of a 7 mm cell's sheet, for what is around it
+    double margin;
+    double viewWidth;
+    double viewHeight;
+};
+
+// The cells as large as the page allows, up to 7 mm and down to a hair line.
+Sheet SheetFor(const Maze& maze) {
+    Sheet sheet;
+    sheet.gridWidth = maze.columns * SVG_CELL;
+    sheet.gridHeight = maze.rows * SVG_CELL;
+    double across = (PAGE_MM - 2 * MARGIN * MM_PER_UNIT) / sheet.gridWidth;
+    double down = (PAGE_MM - (MARGIN + FOOTER) * MM_PER_UNIT) / sheet.gridHeight;
+    sheet.mmPerUnit = std::max(std::min({MM_PER_UNIT, across, down}), HAIR_LINE_MM / SVG_CELL);
+    sheet.around = MM_PER_UNIT / sheet.mmPerUnit;
+    sheet.margin = MARGIN * sheet.around;
+    sheet.viewWidth = sheet.gridWidth + 2 * sheet.margin;
+    sheet.viewHeight = sheet.gridHeight + (MARGIN + FOOTER) * sheet.around;
+    return sheet;
+}
+
 // Every wall as one shape, a rectangle a run of walls along a row, so that no seam shows where
 // two walls meet.
 std::string Walls(const Maze& maze) {
@@ -154,31 +184,35 @@ std::string TargetMark(double x, double y, double side) {
            Number(side) + "\" height=\"" + Number(side) + "\" fill=\"" + TARGET_COLOUR + "\"/>\n";
 }
 
-std::string Text(double x, double y, std::string_view text) {
+std::string Text(const Sheet& sheet, double x, double y, std::string_view text) {
     return "<text x=\"" + Number(x) + "\" y=\"" + Number(y) +
-           "\" font-family=\"sans-serif\" font-size=\"6\" fill=\"" + INK + "\">" + Escaped(text) +
-           "</text>\n";
+           "\" font-family=\"sans-serif\" font-size=\"" + Number(6 * sheet.around) + "\" fill=\"" +
+           INK + "\">" + Escaped(text) + "</text>\n";
 }
 
 // Which mark is which, on the line below the caption. Only the flood's path is sure to be a
 // shortest one; any other is named by the search that found it.
-std::string Legend(bool path, bool start, bool target, Search search) {
-    constexpr double Y = GRID_HEIGHT + 19;
+std::string Legend(const Sheet& sheet, bool path, bool start, bool target, Search search) {
+    double unit = sheet.around;
+    double y = sheet.gridHeight + 19 * unit;
     std::string legend;
     double x = 0;
     if (start) {
-        legend += StartMark(x + 3, Y - 2, 3) + Text(x + 8, Y, "start");
-        x += 30;
+        legend +=
+            StartMark(x + 3 * unit, y - 2 * unit, 3 * unit) + Text(sheet, x + 8 * unit, y, "start");
+        x += 30 * unit;
     }
     if (target) {
-        legend += TargetMark(x + 3, Y - 2, 5.4) + Text(x + 8, Y, "target");
-        x += 32;
+        legend += TargetMark(x + 3 * unit, y - 2 * unit, 5.4 * unit) +
+                  Text(sheet, x + 8 * unit, y, "target");
+        x += 32 * unit;
     }
     if (path) {
-        legend += "<line x1=\"" + Number(x) + "\" y1=\"" + Number(Y - 2) + "\" x2=\"" +
-                  Number(x + 8) + "\" y2=\"" + Number(Y - 2) + "\" stroke=\"" + PATH_COLOUR +
-                  "\" stroke-width=\"3.4\" stroke-linecap=\"round\"/>\n" +
-                  Text(x + 12, Y,
+        legend += "<line x1=\"" + Number(x) + "\" y1=\"" + Number(y - 2 * unit) + "\" x2=\"" +
+                  Number(x + 8 * unit) + "\" y2=\"" + Number(y - 2 * unit) + "\" stroke=\"" +
+                  PATH_COLOUR + "\" stroke-width=\"" + Number(3.4 * unit) +
+                  "\" stroke-linecap=\"round\"/>\n" +
+                  Text(sheet, x + 12 * unit, y,
                        search == Search::BFS ? "shortest path"
                                              : "path found by " + std::string(NameOf(search)));
     }
@@ -204,22 +238,24 @@ std::string SvgPicture(const Solver& solver) {
     bool path = !solver.noPath && verdict.finding == Finding::PATH;
     bool start = maze.starts > 0;
     std::string told = Told(solver);
+    Sheet sheet = SheetFor(maze);
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-           Number(VIEW_WIDTH * MM_PER_UNIT) + "mm\" height=\"" + Number(VIEW_HEIGHT * MM_PER_UNIT) +
-           "mm\" viewBox=\"" + std::to_string(-MARGIN) + " " + std::to_string(-MARGIN) + " " +
-           std::to_string(VIEW_WIDTH) + " " + std::to_string(VIEW_HEIGHT) + "\">\n";
+           Number(sheet.viewWidth * sheet.mmPerUnit) + "mm\" height=\"" +
+           Number(sheet.viewHeight * sheet.mmPerUnit) + "mm\" viewBox=\"" + Number(-sheet.margin) +
+           " " + Number(-sheet.margin) + " " + Number(sheet.viewWidth) + " " +
+           Number(sheet.viewHeight) + "\">\n";
     svg += "<title>" + Escaped(FitName(solver.mapName, std::string::npos)) + "</title>\n";
     svg += "<desc>A maze of " + std::to_string(maze.columns) + " columns by " +
            std::to_string(maze.rows) + " rows" +
            (told.empty() ? "" : ": " + Escaped(ResultText(solver))) + "</desc>\n";
-    svg += "<rect x=\"" + std::to_string(-MARGIN) + "\" y=\"" + std::to_string(-MARGIN) +
-           "\" width=\"" + std::to_string(VIEW_WIDTH) + "\" height=\"" +
-           std::to_string(VIEW_HEIGHT) + "\" fill=\"" + PAPER + "\"/>\n";
+    svg += "<rect x=\"" + Number(-sheet.margin) + "\" y=\"" + Number(-sheet.margin) +
+           "\" width=\"" + Number(sheet.viewWidth) + "\" height=\"" + Number(sheet.viewHeight) +
+           "\" fill=\"" + PAPER + "\"/>\n";
     svg += Walls(maze);
-    svg += "<rect x=\"0\" y=\"0\" width=\"" + std::to_string(GRID_WIDTH) + "\" height=\"" +
-           std::to_string(GRID_HEIGHT) + "\" fill=\"none\" stroke=\"" + INK +
-           "\" stroke-width=\"1\"/>\n";
+    svg += "<rect x=\"0\" y=\"0\" width=\"" + std::to_string(sheet.gridWidth) + "\" height=\"" +
+           std::to_string(sheet.gridHeight) + "\" fill=\"none\" stroke=\"" + INK +
+           "\" stroke-width=\"" + Number(sheet.around) + "\"/>\n";
     if (path) {
         svg += PathLine(maze, solver.result.route);
     }
@@ -233,12 +269,13 @@ std::string SvgPicture(const Solver& solver) {
             }
         }
     }
+    double captionY = sheet.gridHeight + 10 * sheet.around;
     if (told.empty()) {
-        svg += Text(0, GRID_HEIGHT + 10, FitName(solver.mapName, CAPTION_CHARACTERS));
+        svg += Text(sheet, 0, captionY, FitName(solver.mapName, CAPTION_CHARACTERS));
     } else {
         size_t room = CAPTION_CHARACTERS - ShownCharacters(told).size() - 2;
-        svg += Text(0, GRID_HEIGHT + 10, FitName(solver.mapName, room) + ": " + told);
+        svg += Text(sheet, 0, captionY, FitName(solver.mapName, room) + ": " + told);
     }
-    svg += Legend(path, start, maze.targets > 0, solver.search);
+    svg += Legend(sheet, path, start, maze.targets > 0, solver.search);
     return svg + "</svg>\n";
 }
