@@ -53,29 +53,42 @@ struct DiskStamp {
     timespec modified = {};
 };
 
-// How many changes of the grid undo can take back; older ones are forgotten.
+// How many changes of the maze undo can take back, and the most memory they may hold; older ones
+// are forgotten, though the last change is always kept.
 constexpr size_t UNDO_STEPS = 1000;
+constexpr size_t UNDO_BYTES = size_t{256} << 20;
 
-// One change of the maze, as undo takes it back and redo makes it again: the cells it changed,
-// each packed as its index in the maze's cells << 4 | what it held before << 2 | what it holds
-// after, and where the cursor was when it was made.
+// A whole maze, four cells a byte.
+struct PackedMaze {
+    int columns = 0;
+    int rows = 0;
+    std::vector<uint8_t> cells;
+};
+
+// One change of the maze, as undo takes it back and redo makes it again, and where the cursor was
+// when it was made. A change of a few cells keeps each, packed as its index in the maze's cells
+// << 4 | what it held before << 2 | what it holds after; a change of many, or of the maze's size,
+// keeps the whole maze before and after it.
 struct Step {
-    std::vector<uint16_t> cells;
-    uint8_t column;
-    uint8_t row;
+    std::vector<uint32_t> cells;
+    PackedMaze before;
+    PackedMaze after;
+    int column = 0;
+    int row = 0;
 };
 
 constexpr size_t NOT_SAVED = SIZE_MAX;
 
 struct History {
     std::deque<Step> steps;  // oldest first
+    size_t bytes = 0;        // what the steps hold
     size_t done = 0;         // steps[0, done) are in the grid; the rest were undone
     // The value of done when the grid was as its file holds it, or NOT_SAVED when no undo or
     // redo leads back to such a grid.
     size_t saved = 0;
-    // A change begun: the grid and the cursor as they were before it.
+    // A change begun: the maze and the cursor as they were before it.
     bool open = false;
-    std::vector<Cell> before;
+    Maze before;
     int column = 0;
     int row = 0;
 };

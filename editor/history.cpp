@@ -1,17 +1,71 @@
-// Undo and redo: each change of the maze kept as the cells it changed, two bytes a cell.
+// Undo and redo: each change of the maze kept as the cells it changed, four bytes a cell, or as
+// the whole maze before and after, four cells a byte, whichever is less.
+#include <algorithm>
+
 #include "editor/editor.h"
 
 namespace {
 
 constexpr int KIND_BITS = 2;
-constexpr uint16_t KIND_MASK = (1 << KIND_BITS) - 1;
+constexpr uint32_t KIND_MASK = (1 << KIND_BITS) - 1;
 static_assert(static_cast<int>(Cell::WALL) <= KIND_MASK, "a cell no longer fits its bits");
-static_assert((MAP_COLUMNS * MAP_ROWS << 2 * KIND_BITS) <= 1 << 16,
-              "a changed cell no longer fits two bytes");
+constexpr int CELLS_A_BYTE = 8 / KIND_BITS;
+// Cells from this index on no longer fit beside their kinds in four bytes.
+constexpr size_t PACKED_INDEX_LIMIT = size_t{1} << (32 - 2 * KIND_BITS);
 
-uint16_t Pack(size_t index, Cell before, Cell after) {
-    return static_cast<uint16_t>(index << 2 * KIND_BITS | static_cast<size_t>(before) << KIND_BITS |
+uint32_t Pack(size_t index, Cell before, Cell after) {
+    return static_cast<uint32_t>(index << 2 * KIND_BITS | static_cast<size_t>(before) << KIND_BITS |
                                  static_cast<size_t>(after));
+}
+
+PackedMaze PackMaze(const Maze& maze) {
+    PackedMaze packed = {maze.columns, maze.rows, {}};
+    packed.cells.assign((maze.cells.size() + CELLS_A_BYTE - 1) / CELLS_A_BYTE, 0);
+    for (size_t index = 0; index < maze.cells.size(); index++) {
+        packed.cells[index / CELLS_A_BYTE] |= static_cast<uint8_t>(
+            static_cast<int>(maze.cells[index]) << (index % CELLS_A_BYTE * KIND_BITS));
+    }
+    return packed;
+}
+
+Maze UnpackMaze(const PackedMaze& packed) {
+    Maze maze = MakeMaze(packed.columns, packed.rows, Cell::WALL);
+    for (size_t index = 0; index < maze.cells.size(); index++) {
+        maze.cells[index] = static_cast<Cell>(
+            packed.cells[index / CELLS_A_BYTE] >> (index % CELLS_A_BYTE * KIND_BITS) & KIND_MASK);
+    }
+    FindMarkers(maze);
+    return maze;
+}
+
+size_t BytesOf(const Step& step) {
+    return sizeof step + step.cells.size() * sizeof step.cells[0] + step.before.cells.size() +
+           step.after.cells.size();
+}
+
+// The step's cells, or the whole maze when that takes less, or when the size changed.
+Step Difference(const Maze& before, const Maze& after) {
+    Step step;
+    if (before.columns != after.columns || before.rows != after.rows ||
+        after.cells.size() > PACKED_INDEX_LIMIT) {
+        step.before = PackMaze(before);
+        step.after = PackMaze(after);
+        return step;
+    }
+    size_t most = after.cells.size() / (2 * CELLS_A_BYTE * sizeof(uint32_t));
+    for (size_t index = 0; index < after.cells.size(); index++) {
+        if (before.cells[index] != after.cells[index]) {
+            step.cells.push_back(Pack(index, before.cells[index], after.cells[index]));
+        }
+        if (step.cells.size() > most && step.cells.size() > 1) {
+            step.cells.clear();
+            step.before = PackMaze(before);
+            step.after = PackMaze(after);
+            return step;
+        }
+    }
+    step.cells.shrink_to_fit();
+    return step;
 }
 
 // The history away from its saved point means edits no file holds.
@@ -19,16 +73,28 @@ void NoteModified(Editor& editor) {
     editor.dirty = editor.history.done != editor.history.saved;
 }
 
-// Sets each cell of the step to what it held before (undo) or after (redo), then moves the cursor
-// to where the step was made.
+// Sets the maze to what it was before the step (undo) or after it (redo), then moves the cursor
+// to where the step was made, inside the maze as it now is.
 void Apply(Editor& editor, const Step& step, bool undo) {
-    for (uint16_t cell : step.cells) {
-        int held = undo ? cell >> KIND_BITS & KIND_MASK : cell & KIND_MASK;
-        editor.maze.cells[cell >> 2 * KIND_BITS] = static_cast<Cell>(held);
+    if (!step.before.cells.empty()) {
+        editor.maze = UnpackMaze(undo ? step.before : step.after);
+    } else {
+        for (uint32_t cell : step.cells) {
+            uint32_t held = undo ? cell >> KIND_BITS & KIND_MASK : cell & KIND_MASK;
+            editor.maze.cells[cell >> 2 * KIND_BITS] = static_cast<Cell>(held);
+        }
+        FindMarkers(editor.maze);
     }
-    FindMarkers(editor.maze);
-    editor.cursorColumn = step.column;
-    editor.cursorRow = step.row;
+    editor.cursorColumn = std::min(step.column, editor.maze.columns - 1);
+    editor.cursorRow = std::min(step.row, editor.maze.rows - 1);
+}
+
+void DropOldest(History& history) {
+    history.bytes -= BytesOf(history.steps.front());
+    history.steps.pop_front();
+    history.done--;
+    history.saved =
+        history.saved == 0 || history.saved == NOT_SAVED ? NOT_SAVED : history.saved - 1;
 }
 
 }  // namespace
@@ -39,7 +105,7 @@ void BeginStep(Editor& editor) {
         return;  // already within a change, which this becomes part of
     }
     history.open = true;
-    history.before = editor.maze.cells;
+    history.before = editor.maze;
     history.column = editor.cursorColumn;
     history.row = editor.cursorRow;
 }
@@ -51,31 +117,32 @@ void EndStep(Editor& editor) {
     }
     history.open = false;
     FindMarkers(editor.maze);
-    Step step = {{}, static_cast<uint8_t>(history.column), static_cast<uint8_t>(history.row)};
-    for (size_t index = 0; index < editor.maze.cells.size(); index++) {
-        Cell before = history.before[index];
-        Cell after = editor.maze.cells[index];
-        if (before != after) {
-            step.cells.push_back(Pack(index, before, after));
-        }
-    }
-    if (step.cells.empty()) {
+    bool same = history.before.columns == editor.maze.columns &&
+                history.before.rows == editor.maze.rows &&
+                history.before.cells == editor.maze.cells;
+    if (same) {
+        history.before = Maze();
         return;
     }
+    Step step = Difference(history.before, editor.maze);
+    history.before = Maze();
+    step.column = history.column;
+    step.row = history.row;
     // The steps undone are gone once another change is made, and the saved point with them if
     // it was among them.
-    history.steps.resize(history.done);
+    while (history.steps.size() > history.done) {
+        history.bytes -= BytesOf(history.steps.back());
+        history.steps.pop_back();
+    }
     if (history.saved != NOT_SAVED && history.saved > history.done) {
         history.saved = NOT_SAVED;
     }
-    step.cells.shrink_to_fit();
+    history.bytes += BytesOf(step);
     history.steps.push_back(std::move(step));
     history.done++;
-    if (history.steps.size() > UNDO_STEPS) {
-        history.steps.pop_front();
-        history.done--;
-        history.saved =
-            history.saved == 0 || history.saved == NOT_SAVED ? NOT_SAVED : history.saved - 1;
+    while (history.steps.size() > 1 &&
+           (history.steps.size() > UNDO_STEPS || history.bytes > UNDO_BYTES)) {
+        DropOldest(history);
     }
     NoteModified(editor);
 }
@@ -104,6 +171,7 @@ void Redo(Editor& editor) {
 
 void StartHistory(Editor& editor) {
     editor.history.steps.clear();
+    editor.history.bytes = 0;
     editor.history.done = 0;
     NoteSaved(editor);
 }

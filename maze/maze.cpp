@@ -10,6 +10,41 @@ Maze MakeMaze(int columns, int rows, Cell fill) {
     return maze;
 }
 
+namespace {
+
+void MoveMarker(Maze& maze, Place place, Cell marker) {
+    for (Cell& cell : maze.cells) {
+        if (cell == marker) {
+            cell = Cell::FREE;
+        }
+    }
+    At(maze, place) = marker;
+    FindMarkers(maze);
+}
+
+}  // namespace
+
+void MoveStart(Maze& maze, Place place) {
+    MoveMarker(maze, place, Cell::START);
+}
+
+void MoveTarget(Maze& maze, Place place) {
+    MoveMarker(maze, place, Cell::TARGET);
+}
+
+bool PlaceForMarker(const Maze& maze, Place place, std::string& why) {
+    if (!Inside(maze, place)) {
+        why = "is outside the maze of " + std::to_string(maze.columns) + " by " +
+              std::to_string(maze.rows) + " cells";
+        return false;
+    }
+    if (At(maze, place) == Cell::WALL) {
+        why = "is a wall";
+        return false;
+    }
+    return true;
+}
+
 void FindMarkers(Maze& maze) {
     maze.start = maze.target = {0, 0};
     maze.starts = maze.targets = 0;

@@ -65,6 +65,14 @@ inline bool IsOpen(const Maze& maze, Place place) {
     return Inside(maze, place) && At(maze, place) != Cell::WALL;
 }
 
+// Makes place the maze's only start, or its only target: every other marker of its kind becomes
+// a free cell. The place is inside the maze and no wall (PlaceForMarker).
+void MoveStart(Maze& maze, Place place);
+void MoveTarget(Maze& maze, Place place);
+// Whether a marker may go at place; when not, why ("is outside the maze of 26 by 23 cells", "is
+// a wall").
+bool PlaceForMarker(const Maze& maze, Place place, std::string& why);
+
 // Finds the markers again after the cells changed: the start and target places and how many
 // there are, as reading the maze row by row finds them.
 void FindMarkers(Maze& maze);
