@@ -226,6 +226,9 @@ void DeleteRow(Editor& editor);
 // mazegen -a NAME -s N (-l 10 for Alt+G) writes the same maze.
 void NewMaze(Editor& editor);
 void NewMazeWithLoops(Editor& editor);
+// The maze made columns by rows (each from 1 to MAX_MAP_SIDE), keeping what fits, new cells
+// walls; the cursor moves in when its cell is gone. One undo step.
+void ResizeMaze(Editor& editor, int columns, int rows);
 
 // Each says on row 25 what it chose. The generator after the chosen one, round GENERATOR_NAMES:
 // "generator NAME" (F7). The search after the chosen one, round SEARCH_NAMES: "search NAME" (F8).

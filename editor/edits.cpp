@@ -100,6 +100,12 @@ void InsertRow(Editor& editor) {
     }
 }
 
+void ResizeMaze(Editor& editor, int columns, int rows) {
+    editor.maze = Resized(editor.maze, columns, rows);
+    editor.cursorColumn = std::min(editor.cursorColumn, columns - 1);
+    editor.cursorRow = std::min(editor.cursorRow, rows - 1);
+}
+
 namespace {
 
 // Alt+G's share of the walls between two corridors opened.

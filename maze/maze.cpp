@@ -10,6 +10,17 @@ Maze MakeMaze(int columns, int rows, Cell fill) {
     return maze;
 }
 
+Maze Resized(const Maze& maze, int columns, int rows) {
+    Maze resized = MakeMaze(columns, rows, Cell::WALL);
+    for (int row = 0; row < rows && row < maze.rows; row++) {
+        for (int column = 0; column < columns && column < maze.columns; column++) {
+            At(resized, {column, row}) = At(maze, {column, row});
+        }
+    }
+    FindMarkers(resized);
+    return resized;
+}
+
 namespace {
 
 void MoveMarker(Maze& maze, Place place, Cell marker) {

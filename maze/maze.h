@@ -65,6 +65,9 @@ inline bool IsOpen(const Maze& maze, Place place) {
     return Inside(maze, place) && At(maze, place) != Cell::WALL;
 }
 
+// The maze made columns by rows, keeping the cells that fit where they are; new cells are walls.
+Maze Resized(const Maze& maze, int columns, int rows);
+
 // Makes place the maze's only start, or its only target: every other marker of its kind becomes
 // a free cell. The place is inside the maze and no wall (PlaceForMarker).
 void MoveStart(Maze& maze, Place place);

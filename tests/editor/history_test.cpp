@@ -235,4 +235,73 @@ TEST_F(HistoryTest, KeepsTheLastThousandSteps) {
     EXPECT_TRUE(editor.dirty);
 }
 
+// A resize is one step like any edit: undo gives back the maze at its old size, its cells and the
+// cursor; redo the new one, the cursor moved in where its cell is gone.
+TEST_F(GridTest, UndoTakesBackAResize) {
+    FillPattern(8);
+    Maze old = editor.maze;
+    editor.cursorColumn = 20;
+    editor.cursorRow = 3;
+    BeginStep(editor);
+    ResizeMaze(editor, 10, 40);
+    EndStep(editor);
+    ASSERT_EQ(editor.maze.columns, 10);
+    ASSERT_EQ(editor.maze.rows, 40);
+    EXPECT_EQ(editor.cursorColumn, 9);
+    for (int row = 0; row < 40; row++) {
+        for (int column = 0; column < 10; column++) {
+            EXPECT_EQ(At(editor.maze, {column, row}),
+                      row < MAP_ROWS ? At(old, {column, row}) : Cell::WALL);
+        }
+    }
+    Maze resized = editor.maze;
+    EXPECT_TRUE(editor.dirty);
+    Undo(editor);
+    EXPECT_EQ(editor.maze.columns, MAP_COLUMNS);
+    EXPECT_EQ(editor.maze.cells, old.cells);
+    EXPECT_EQ(editor.maze.start, old.start);
+    EXPECT_EQ(editor.cursorColumn, 20);
+    EXPECT_FALSE(editor.dirty);
+    Redo(editor);
+    EXPECT_EQ(editor.maze.rows, 40);
+    EXPECT_EQ(editor.maze.cells, resized.cells);
+    EXPECT_EQ(editor.cursorColumn, 9);
+    EXPECT_EQ(editor.cursorRow, 3);
+}
+
+// On a large maze a change of every cell is kept as the whole maze, four cells a byte, and one of
+// a few cells as those cells: either way undo and redo give back each maze exactly.
+TEST_F(GridTest, LargeChangesAreKeptWholeAndSmallOnesAsTheirCells) {
+    BeginStep(editor);
+    ResizeMaze(editor, 300, 200);
+    EndStep(editor);
+    std::mt19937 random(4);
+    for (Cell& cell : editor.maze.cells) {
+        cell = ALL_KINDS[random() % 4];
+    }
+    FindMarkers(editor.maze);
+    std::vector<Cell> varied = editor.maze.cells;
+    BeginStep(editor);
+    ClearMaze(editor);
+    EndStep(editor);
+    BeginStep(editor);
+    editor.cursorColumn = 299;
+    editor.cursorRow = 199;
+    PlaceStart(editor);
+    EndStep(editor);
+    const History& history = editor.history;
+    ASSERT_EQ(history.steps.size(), 3u);
+    EXPECT_LE(history.steps[1].before.cells.size(), 300u * 200 / 4);
+    EXPECT_TRUE(history.steps[1].cells.empty());
+    EXPECT_EQ(history.steps[2].cells.size(), 1u);
+    EXPECT_TRUE(history.steps[2].before.cells.empty());
+    EXPECT_EQ(editor.maze.starts, 1);
+    Undo(editor);
+    EXPECT_EQ(editor.maze.starts, 0);
+    Undo(editor);
+    EXPECT_EQ(editor.maze.cells, varied);
+    Redo(editor);
+    EXPECT_EQ(editor.maze.cells, std::vector<Cell>(300 * 200, Cell::WALL));
+}
+
 }  // namespace
