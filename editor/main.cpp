@@ -1,6 +1,8 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/command_line.h"
@@ -12,7 +14,7 @@
 namespace {
 
 constexpr char USAGE[] =
-    "usage: mazepad [FILE]\n"
+    "usage: mazepad [--] [FILE]\n"
     "Draws a maze of 26 by 23 cells with the keyboard or the mouse and saves it as a\n"
     "map file that mazerun reads. FILE is the map file to edit (default new.mzw; a\n"
     "file that does not exist yet is written by the first save). Standard output must\n"
@@ -64,7 +66,7 @@ std::string TakeFileName(Arguments& arguments, const char* name) {
     }
     arguments.fileGiven = true;
     if (!SetFileName(arguments.editor, name)) {
-        return "a file name may be at most " + std::to_string(FILE_NAME_MAX) + " characters long";
+        return Printable(name) + ": " + strerror(ENAMETOOLONG);
     }
     return "";
 }
