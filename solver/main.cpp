@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,18 +12,22 @@
 #include "base/text.h"
 #include "console/console.h"
 #include "maze/figures.h"
+#include "maze/map_file.h"
 #include "solver/solver.h"
 
 namespace {
 
 // The shipped maze where the install puts it; the build says where that is.
 constexpr char INSTALLED_MAP[] = MAZE_MAPS_DIR "/stdmap.txt";
-static_assert(sizeof INSTALLED_MAP <= MAP_NAME_MAX + 1, "the installed map's name is too long");
+static_assert(sizeof INSTALLED_MAP <= PATH_MAX, "the installed map's name is too long");
 
 constexpr char USAGE[] =
-    "usage: mazerun [-a NAME] [-d MILLISECONDS] [--cast FILE] [[-m] MAPFILE]...\n"
-    "       mazerun [-a NAME] --svg [--no-path] | --directions [[-m] MAPFILE]...\n"
-    "       mazerun --compare | --stats [[-m] MAPFILE]...\n"
+    "usage: mazerun [-a NAME] [-d MILLISECONDS] [--cast FILE] [[-m] MAPFILE]\n"
+    "       mazerun [-a NAME] [[-m] MAPFILE]... > FILE\n"
+    "       mazerun [-a NAME] --svg [--no-path] [[-m] MAPFILE]\n"
+    "       mazerun [-a NAME] --directions [[-m] MAPFILE]...\n"
+    "       mazerun --compare [[-m] MAPFILE]\n"
+    "       mazerun --stats [[-m] MAPFILE]...\n"
     "Floods a maze breadth-first from its start, writing on each cell it reaches\n"
     "one more than the cell's distance from the start (the start shows 1), then\n"
     "marks a shortest path back from the target and waits for a key. With -a,\n"
@@ -98,12 +103,25 @@ void NoteMissingMarkers(const Solver& solver) {
     }
 }
 
+// One line on standard error. With no map named, the installed map was looked for only when
+// the default below the working directory is no map file.
+void SayWhyNot(const Solver& solver, const std::string& why) {
+    if (!solver.mapGiven && solver.mapName == DEFAULT_MAP_NAME && !IsMapFile(DEFAULT_MAP_NAME)) {
+        fprintf(stderr, "mazerun: neither %s (%s) nor %s (%s) is a readable map file\n",
+                DEFAULT_MAP_NAME, why.c_str(), INSTALLED_MAP,
+                MapFileProblem(INSTALLED_MAP).c_str());
+        return;
+    }
+    fprintf(stderr, "mazerun: cannot read %s: %s\n", Printable(solver.mapName).c_str(),
+            why.c_str());
+}
+
 // Output to a file or a pipe gets the solved maze as text: no escape sequences, no pauses and
 // no key to wait for, and no prompt, since nobody may be there to answer it. So do --compare,
 // --stats, --svg and --directions wherever their output goes. Each map named is read and its text
 // written in turn, after its name when there are several; one that cannot be read is told and the
-// rest still done. Output that cannot be written whole (a full disk, a reader gone) is an error,
-// not a result, and ends the run.
+// rest still done. Output that cannot be written whole (a full disk) is an error, not a result,
+// and ends the run; a reader gone (mazerun | head) wanted no more, and the run ends quietly.
 int RunText(Solver& solver) {
     std::vector<std::string> names = solver.mapNames;
     if (names.empty()) {
@@ -114,14 +132,9 @@ int RunText(Solver& solver) {
         solver.mapName = name;
         solver.maze = Maze();
         FillWalls(solver.maze);
-        if (!MapReady(solver)) {
-            if (solver.mapGiven) {
-                fprintf(stderr, "mazerun: %s is not a readable map file\n",
-                        Printable(name).c_str());
-            } else {
-                fprintf(stderr, "mazerun: neither %s nor %s is a readable map file\n",
-                        DEFAULT_MAP_NAME, INSTALLED_MAP);
-            }
+        std::string why;
+        if (!MapReady(solver, why)) {
+            SayWhyNot(solver, why);
             status = 1;
             continue;
         }
@@ -132,6 +145,9 @@ int RunText(Solver& solver) {
             text = "==> " + Printable(name) + " <==\n" + text;
         }
         if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
+            if (errno == EPIPE) {
+                EndByBrokenPipe();
+            }
             fprintf(stderr, "mazerun: cannot write %s: %s\n", what, strerror(errno));
             return 1;
         }

@@ -53,14 +53,14 @@ TEST_F(SolverInScreen, DrawsTheFinishedMazeInItsColours) {
     EXPECT_EQ(CellAt(*run, 80, 1).bg, LIGHT_GREY);
 }
 
-// The question and its answers, each on a row of its own.
+// The question and its answers, each on a row of its own after the row that says why.
 TEST_F(SolverInScreen, AsksForAMapInItsColours) {
     PtyHandle run = StartInScreen(dir, {MAZERUN_PATH, "-d", "0", "-m", "nosuch.txt"});
     ASSERT_TRUE(run);
     ASSERT_TRUE(WaitForText(*run, solverrun::PROMPT, TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_TRUE(BecomesColoured(*run));
     SendKeys(*run, "nosuch.txt\r");
-    ASSERT_TRUE(WaitForRowText(*run, 2, solverrun::PROMPT, TIMEOUT_MS)) << ScreenText(*run);
+    ASSERT_TRUE(WaitForRowText(*run, 4, solverrun::PROMPT, TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_TRUE(BecomesColoured(*run));
 }
 
