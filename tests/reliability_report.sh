@@ -86,7 +86,7 @@ FaultRow() {
     FaultRow "Load/UnloadableName" \
         "mazepad: F4 of a directory, a FIFO, an unreadable file: why on row 25, the old name kept, the other file untouched by F2"
     FaultRow "EditorFileFault" \
-        "mazepad: a file changed on disk needs F2 twice in a row, F5 and F6 warn too; the recovery file in the state directory when beside the map fails, named at the next start and taken back"
+        "mazepad: a file changed on disk needs F2 twice in a row, F5 and F6 warn too; the recovery file in the state directory when beside the map fails, named at the next start and taken back; as a user, a read-only map asked about and kept read-only, a writable map in a folder one may not write saved in place"
     FaultRow "F5/SaveBeforeSolving" "mazepad: F5 or F6 whose save fails: no solver, the save's message stays on row 25"
     FaultRow "F5/EndedWhileSolving" \
         "mazepad: SIGTERM or SIGHUP while F5's solver runs: the solver ends too, the terminal as found"
