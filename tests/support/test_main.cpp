@@ -14,9 +14,15 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // Listing the tests, as the build does to find them, runs none: no folder is needed, and
+    // none is left behind should the build give up waiting for the list.
+    if (GTEST_FLAG_GET(list_tests)) {
+        return RUN_ALL_TESTS();
+    }
     const char* temporary = getenv("TMPDIR");
-    std::string pattern = std::string(temporary && temporary[0] == '/' ? temporary : "/tmp") +
-                          "/mazeworth-tests-XXXXXX";
+    std::string pattern =
+        std::string(temporary && temporary[0] == '/' ? temporary : "/tmp") + "/mazetests-XXXXXX";
     if (!mkdtemp(pattern.data())) {
         perror("cannot make the tests' folder");
         return 1;
@@ -31,7 +37,6 @@ int main(int argc, char** argv) {
         setenv(variable, (own / folder).c_str(), 1);
     }
     chmod((own / "tmp").c_str(), 0711);
-    testing::InitGoogleTest(&argc, argv);
     int status = RUN_ALL_TESTS();
     std::error_code ignored;
     fs::remove_all(own, ignored);
