@@ -60,7 +60,7 @@ constexpr HelpLine HELP_LINES[] = {
     {"F7", "next generator for these"},
     {"F8", "next search for F5 and F6"},
     {"i", "figures: dead ends, loops"},
-    {"Alt+C", "copy the map, walls as #"},
+    {"Alt+C", "copy to clipboard, walls #"},
     {"", "The title bar"},
     {"name*", "*: edits not saved"},
     {"path 82", "steps of the shortest path"},
