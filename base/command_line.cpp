@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/write_signals.h"
+
 ArgumentWord ClassifyArgument(const char* argument, bool optionsEnded) {
     std::string_view word = argument;
     // A lone "-" is a name, as it is to every Unix program.
@@ -44,8 +46,12 @@ int AnswerCommandLine(const CommandLine& line, const char* program, const char* 
             printf("%s %s\n", program, MAZE_VERSION);
             break;
     }
-    // An answer that does not arrive whole (a full disk, a reader gone) is no answer.
+    // An answer that does not arrive whole (a full disk) is no answer; a reader gone wanted no
+    // more of it.
     if (ferror(stdout) || fflush(stdout) != 0) {
+        if (errno == EPIPE) {
+            EndByBrokenPipe();
+        }
         fprintf(stderr, "%s: cannot write the answer: %s\n", program, strerror(errno));
         return 1;
     }

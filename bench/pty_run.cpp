@@ -139,7 +139,8 @@ int CountCalls(std::vector<std::string> argv, const std::vector<std::string>& ca
 size_t NumberBytes(const std::string& map, int& reached) {
     Solver solver;
     solver.mapName = map;
-    if (!MapReady(solver)) {
+    std::string why;
+    if (!MapReady(solver, why)) {
         fprintf(stderr, "pty_run: cannot read %s\n", map.c_str());
         exit(1);
     }

@@ -27,7 +27,8 @@ void LoadFloodTrace(benchmark::State& state, const std::string& map, bool drawin
         Solver solver;
         solver.mapName = map;
         solver.delay = 0;
-        if (!MapReady(solver)) {
+        std::string why;
+        if (!MapReady(solver, why)) {
             state.SkipWithError("map not found");
             break;
         }

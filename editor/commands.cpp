@@ -1,5 +1,6 @@
 // The file commands of F2, F3 and F4: saving, saving under a typed name, loading a typed name.
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "console/console.h"
@@ -8,15 +9,15 @@
 namespace {
 
 // A typed line may be longer than a name, to be refused whole.
-constexpr size_t ANSWER_MAX = 4 * FILE_NAME_MAX;
+constexpr size_t ANSWER_MAX = 2 * PATH_MAX;
 
 // Reads a name after the prompt on row 25 into name, typed with the console's line editing, the
 // line starting as offered; the prompt draws itself while it is answered. The whole line is the
 // name, blanks around it trimmed, so that a name with spaces is taken as typed. A name too long
-// is refused whole rather than cut to another name; a prompt cancelled says so; at the end of
-// input nothing is taken, and the key loop finds out for itself that input has ended. False when
-// no name was taken.
-bool AskFileName(Editor& editor, std::string_view prompt, std::string& name,
+// is refused whole rather than cut to another name ("cannot VERB NAME: File name too long"); a
+// prompt cancelled says so; at the end of input nothing is taken, and the key loop finds out for
+// itself that input has ended. False when no name was taken.
+bool AskFileName(Editor& editor, std::string_view prompt, std::string_view verb, std::string& name,
                  std::string_view offered = {}) {
     MoveCursor(1, SCREEN_ROWS);
     ClearToLineEnd();
@@ -30,8 +31,7 @@ bool AskFileName(Editor& editor, std::string_view prompt, std::string& name,
         return false;
     }
     if (name.size() > FILE_NAME_MAX) {
-        editor.message =
-            "a file name may be at most " + std::to_string(FILE_NAME_MAX) + " characters long";
+        editor.message = "cannot " + std::string(verb) + " " + name + ": " + strerror(ENAMETOOLONG);
         return false;
     }
     return true;
@@ -61,17 +61,18 @@ void SaveMazeAndSay(Editor& editor) {
     editor.message = error.empty() ? "saved " + editor.fileName : error;
 }
 
-// A file there that the editor did not last read or write is replaced only when the user says so.
+// A file there that the editor did not last read or write, or a read-only one, is replaced only
+// when the user says so.
 void SaveMazeAs(Editor& editor) {
     std::string name;
-    if (!AskFileName(editor, "Save As > ", name)) {
+    if (!AskFileName(editor, "Save As > ", "save", name)) {
         return;
     }
-    if (ReplacesAnotherFile(editor, name)) {
+    if (ReplacesAnotherFile(editor, name) || ReplacesReadOnly(editor, name)) {
         AskOverwrite(editor, name);
         return;
     }
-    std::string error = SaveMazeTo(editor, name);
+    std::string error = SaveMazeTo(editor, name, name == editor.fileName && editor.readOnlyAgreed);
     editor.message = error.empty() ? "saved " + name : error;
 }
 
@@ -80,7 +81,7 @@ void SaveMazeAs(Editor& editor) {
 // never came from it; and what the editor last saw of the old file stays what it saw.
 void LoadMazeFrom(Editor& editor, const std::string& offered) {
     std::string name;
-    if (!AskFileName(editor, "Load File > ", name, offered)) {
+    if (!AskFileName(editor, "Load File > ", "read", name, offered)) {
         return;
     }
     if (!offered.empty() && name == offered) {

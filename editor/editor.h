@@ -18,7 +18,9 @@
 #include "view/view.h"
 
 constexpr char DEFAULT_FILE_NAME[] = "new.mzw";
-constexpr size_t FILE_NAME_MAX = 255;
+// The longest path the system takes; one component of it may be 255 bytes at most, which the
+// system itself refuses.
+constexpr size_t FILE_NAME_MAX = PATH_MAX - 1;
 constexpr char RECOVERY_SUFFIX[] = ".save";
 constexpr char EDITOR_TITLE[] = " Mazeworth Editor 1.0";
 
@@ -101,8 +103,13 @@ struct StatusCache {
 };
 
 // Esc and F4 would lose unsaved edits, so with some they ask first, and a save over a file the
-// editor never read or wrote asks before it replaces it; the next key answers.
+// editor never read or wrote, or over a read-only one, asks before it replaces it; the next key
+// answers.
 enum class Question { NONE, QUIT, LOAD, OVERWRITE };
+
+// What a save that stopped at the OVERWRITE question was for, done once y has saved: the quit of
+// "F2 to save and quit", the load of "F2 to save first", the solver of F5 or F6.
+enum class AfterSave { NOTHING, QUIT, LOAD, SOLVE, WATCH };
 
 // A stroke of the mouse on the grid, from a press to its release.
 struct Stroke {
@@ -136,8 +143,13 @@ struct Editor {
     Question asking = Question::NONE;
     // The file under fileName as the editor last read or wrote it; none when it has done neither.
     DiskStamp onDisk;
-    // The name a save waits to write to until the OVERWRITE question is answered.
+    // The name a save waits to write to until the OVERWRITE question is answered, whether the
+    // question was for a read-only file, and what the save was for.
     std::string overwriteName;
+    bool overwriteReadOnly = false;
+    AfterSave afterOverwrite = AfterSave::NOTHING;
+    // The user said y to overwriting the read-only file under fileName: its next saves ask no more.
+    bool readOnlyAgreed = false;
     // The recovery file the start-up notice names, while the notice stands: F4 offers it.
     std::string recoveryOffered;
     // The recovery file taken back into the grid, removed once the grid is saved to its map.
@@ -154,8 +166,8 @@ struct Editor {
 };
 
 // The file name and the recovery places for it; a new name has nothing read or written under it
-// yet. A longer name than FILE_NAME_MAX is refused (false) rather than cut, since the shortened
-// name could be another file.
+// yet. A longer name than FILE_NAME_MAX, which no call of the system takes, is refused (false)
+// rather than cut, since the shortened name could be another file.
 bool SetFileName(Editor& editor, std::string_view name);
 
 enum class LoadOutcome { READ, NO_FILE, FAILED };
@@ -170,23 +182,27 @@ LoadOutcome ReadMaze(Editor& editor, const std::string& path, std::string& messa
 // editor has read nothing there.
 LoadOutcome LoadMaze(Editor& editor, std::string& message);
 // Writes the grid to fileName, the old file kept whole until the new one is; a save clears
-// dirty. A file there that the editor never read or wrote is not replaced: the save asks the
-// OVERWRITE question instead. One that changed on disk since the editor last read or wrote it is
-// not replaced either: the save warns, and F2 as the next key overwrites it. Returns what row 25
-// then says when the save failed or was not done, or nothing.
+// dirty. A file there that the editor never read or wrote, or a read-only one, is not replaced:
+// the save asks the OVERWRITE question instead. One that changed on disk since the editor last
+// read or wrote it is not replaced either: the save warns, and F2 as the next key overwrites it.
+// Returns what row 25 then says when the save failed or was not done, or nothing.
 std::string SaveMaze(Editor& editor);
 // The grid as its map file holds it: exactly the bytes SaveMaze writes.
 std::string MapText(const Maze& maze);
 // Puts the map file's text on the terminal's clipboard (Alt+C); row 25 says "copied".
 void CopyMaze(Editor& editor);
 // Writes the grid to name, which becomes the file's name only when the save worked; a save that
-// fails changes nothing. Asks nothing: the caller has made sure. Returns why the save failed, or
-// nothing. A recovery file taken back is removed once its map is saved.
-std::string SaveMazeTo(Editor& editor, const std::string& name);
+// fails changes nothing. Asks nothing: the caller has made sure. A read-only file is replaced,
+// its mode, owner and group kept, only with replaceReadOnly, which the user's y gives. Returns
+// why the save failed, or nothing. A recovery file taken back is removed once its map is saved.
+std::string SaveMazeTo(Editor& editor, const std::string& name, bool replaceReadOnly = false);
 // Whether a save to name would replace a file the editor did not last read or write there, or
 // one changed on disk since.
 bool ReplacesAnotherFile(const Editor& editor, const std::string& name);
-// Asks before a save to name: row 25 says "NAME exists: y to overwrite, any other key to cancel".
+// Whether a save to name would replace a read-only file that the user has not yet said y to.
+bool ReplacesReadOnly(const Editor& editor, const std::string& name);
+// Asks before a save to name: row 25 says "NAME is read-only: y to overwrite, any other key to
+// cancel" for a read-only file, else "NAME exists: y to overwrite, any other key to cancel".
 void AskOverwrite(Editor& editor, const std::string& name);
 // Takes what is on disk now under fileName as what the editor last saw there.
 void NoteDiskState(Editor& editor);

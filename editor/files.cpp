@@ -46,6 +46,7 @@ bool SetFileName(Editor& editor, std::string_view name) {
         editor.fileName = name;
         editor.onDisk = {};
         editor.recoveryTaken.clear();
+        editor.readOnlyAgreed = false;
     }
     sigset_t previous;
     HoldEndingSignals(previous);
@@ -92,14 +93,23 @@ bool ReplacesAnotherFile(const Editor& editor, const std::string& name) {
            !SameFile(StampOf(status), editor.onDisk);
 }
 
+// Once the user has said y to a read-only file, saves to it under the same name ask no more.
+bool ReplacesReadOnly(const Editor& editor, const std::string& name) {
+    return IsReadOnlyFile(name) && !(name == editor.fileName && editor.readOnlyAgreed);
+}
+
 void AskOverwrite(Editor& editor, const std::string& name) {
     editor.overwriteName = name;
+    editor.overwriteReadOnly = IsReadOnlyFile(name);
+    editor.afterOverwrite = AfterSave::NOTHING;
     editor.asking = Question::OVERWRITE;
-    editor.message = name + " exists: y to overwrite, any other key to cancel";
+    editor.message = name + (editor.overwriteReadOnly ? " is read-only" : " exists") +
+                     ": y to overwrite, any other key to cancel";
 }
 
 // A file that is gone since has nothing to lose, so only one there now is checked: one the
-// editor never saw there is asked about, one it saw changed is warned of.
+// editor never saw there is asked about, one it saw changed is warned of, and a read-only one
+// is asked about.
 std::string SaveMaze(Editor& editor) {
     if (ReplacesAnotherFile(editor, editor.fileName)) {
         if (!editor.onDisk.exists) {
@@ -109,13 +119,17 @@ std::string SaveMaze(Editor& editor) {
         editor.overwriteWarned = true;
         return editor.fileName + " changed on disk: F2 again to overwrite";
     }
-    return SaveMazeTo(editor, editor.fileName);
+    if (ReplacesReadOnly(editor, editor.fileName)) {
+        AskOverwrite(editor, editor.fileName);
+        return editor.message;
+    }
+    return SaveMazeTo(editor, editor.fileName, editor.readOnlyAgreed);
 }
 
-std::string SaveMazeTo(Editor& editor, const std::string& name) {
+std::string SaveMazeTo(Editor& editor, const std::string& name, bool replaceReadOnly) {
     std::string error;
-    if (name.size() > FILE_NAME_MAX || !SaveMapFile(name, MapText(editor.maze), error)) {
-        return "cannot save " + name + ": " + (error.empty() ? strerror(ENAMETOOLONG) : error);
+    if (!SaveMapFile(name, MapText(editor.maze), error, replaceReadOnly)) {
+        return "cannot save " + name + ": " + error;
     }
     // The recovery file's edits are in its map now.
     if (name == editor.fileName && !editor.recoveryTaken.empty()) {
@@ -123,6 +137,7 @@ std::string SaveMazeTo(Editor& editor, const std::string& name) {
         editor.recoveryTaken.clear();
     }
     SetFileName(editor, name);
+    editor.readOnlyAgreed = editor.readOnlyAgreed || replaceReadOnly;
     NoteDiskState(editor);
     NoteSaved(editor);
     return "";

@@ -154,6 +154,9 @@ void LaunchSolver(Editor& editor, bool animated) {
     std::string saveError = SaveMaze(editor);
     if (!saveError.empty()) {
         editor.message = saveError;
+        if (editor.asking == Question::OVERWRITE) {
+            editor.afterOverwrite = animated ? AfterSave::WATCH : AfterSave::SOLVE;
+        }
         return;
     }
     // An ending signal waits until the solver's process id is known, so that it reaches it.

@@ -47,24 +47,56 @@ bool IsExtended(int code, int scan, int wanted) {
     return code == KEY_EXTENDED && scan == wanted;
 }
 
+// What the save was for, once y has saved it. False when the editor is to end.
+bool GoOnAfterSave(Editor& editor, AfterSave after) {
+    switch (after) {
+        case AfterSave::NOTHING:
+            break;
+        case AfterSave::QUIT:
+            return false;
+        case AfterSave::LOAD:
+            LoadMazeFrom(editor);
+            break;
+        case AfterSave::SOLVE:
+            RunSolver(editor);
+            break;
+        case AfterSave::WATCH:
+            WatchSolver(editor);
+            break;
+    }
+    return true;
+}
+
+// At the question before a file is replaced, only y writes, and what the save was for goes on.
+bool AnswerOverwrite(Editor& editor, int code) {
+    std::string name = std::move(editor.overwriteName);
+    editor.overwriteName.clear();
+    AfterSave after = editor.afterOverwrite;
+    editor.afterOverwrite = AfterSave::NOTHING;
+    if (code != 'y') {
+        return true;
+    }
+    std::string error = SaveMazeTo(editor, name, editor.overwriteReadOnly);
+    editor.message = error.empty() ? "saved " + name : error;
+    return !error.empty() || GoOnAfterSave(editor, after);
+}
+
 // The key after a question: the asking key again goes ahead; F2 saves first, and goes ahead
-// only when the save worked, else says why; any other key is used up going back to editing. At
-// the question before a file is replaced, only y writes. False when the editor is to end.
+// only when the save worked, else says why, or asks before it replaces a file and goes ahead
+// after y; any other key is used up going back to editing. False when the editor is to end.
 bool Answer(Editor& editor, Question question, int code, int scan) {
     if (question == Question::OVERWRITE) {
-        std::string name = std::move(editor.overwriteName);
-        editor.overwriteName.clear();
-        if (code == 'y') {
-            std::string error = SaveMazeTo(editor, name);
-            editor.message = error.empty() ? "saved " + name : error;
-        }
-        return true;
+        return AnswerOverwrite(editor, code);
     }
     bool ahead = question == Question::QUIT ? code == KEY_ESC : IsExtended(code, scan, SCAN_F4);
     if (IsExtended(code, scan, SCAN_F2)) {
         std::string error = SaveMaze(editor);
         if (!error.empty()) {
             editor.message = error;
+            if (editor.asking == Question::OVERWRITE) {
+                editor.afterOverwrite =
+                    question == Question::QUIT ? AfterSave::QUIT : AfterSave::LOAD;
+            }
             return true;
         }
         ahead = true;

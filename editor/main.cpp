@@ -1,6 +1,8 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/command_line.h"
@@ -12,7 +14,7 @@
 namespace {
 
 constexpr char USAGE[] =
-    "usage: mazepad [FILE]\n"
+    "usage: mazepad [--] [FILE]\n"
     "Draws a maze of 26 by 23 cells with the keyboard or the mouse and saves it as a\n"
     "map file that mazerun reads. FILE is the map file to edit (default new.mzw; a\n"
     "file that does not exist yet is written by the first save). Standard output must\n"
@@ -37,8 +39,10 @@ constexpr char USAGE[] =
     "and Load prompts the whole line is the name (spaces kept), Tab completes a\n"
     "file name (a second Tab lists the matches), ~/ is the home directory, and Esc\n"
     "or Ctrl+C cancels. Before replacing a file the editor did not last read or\n"
-    "write, a save asks: only y overwrites. A file is read as mazerun reads it:\n"
-    "cells it does not reach are walls. The title bar shows the file name (* when\n"
+    "write, or a read-only one, a save asks: only y overwrites, and a read-only\n"
+    "file stays read-only. A save keeps the file's mode, owner and group. A file\n"
+    "is read as mazerun reads it: cells it does not reach are walls. FILE may be a\n"
+    "path as long as the system takes. The title bar shows the file name (* when\n"
     "edits are unsaved) and whether the maze can be solved: \"path 82\" (steps),\n"
     "\"no path\", \"no start\", \"no target\", \"2 starts\".\n"
     "Mouse: left press toggles a cell (a start or target stays), left drag paints\n"
@@ -64,7 +68,7 @@ std::string TakeFileName(Arguments& arguments, const char* name) {
     }
     arguments.fileGiven = true;
     if (!SetFileName(arguments.editor, name)) {
-        return "a file name may be at most " + std::to_string(FILE_NAME_MAX) + " characters long";
+        return Printable(name) + ": " + strerror(ENAMETOOLONG);
     }
     return "";
 }

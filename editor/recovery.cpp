@@ -33,12 +33,25 @@ void Say(const char* text) {
     WriteAll(STDERR_FILENO, text);
 }
 
-void SayAbout(const char* what, const char* path) {
+void SayAbout(const char* what, const char* path, const char* why = nullptr) {
     Say("mazepad: ");
     Say(what);
     Say(path);
+    if (why) {
+        Say(": ");
+        Say(why);
+    }
     Say("\n");
 }
+
+// The C library's own text of the error number: a lookup in a table, which a signal handler may
+// make, where strerror may not.
+const char* Reason(int error) {
+    const char* why = strerrordesc_np(error);
+    return why ? why : "unknown error";
+}
+
+constexpr char NOT_USERS_ALONE[] = "not a directory of the user's alone";
 
 void OnFatalSignal(int) {
     if (!watched || !watched->dirty) {
@@ -104,7 +117,8 @@ bool UsersAlone(int folder) {
            (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// The directory part of the place's path, without its last slash; "." when there is none.
+// The directory part of the place's path, without its last slash; "." when there is none. A
+// folder of the program's own that others could write is refused: -1, errno 0.
 int OpenFolder(const RecoveryPlace& place) {
     char folder[PATH_MAX] = ".";
     if (place.nameAt > 0) {
@@ -119,6 +133,7 @@ int OpenFolder(const RecoveryPlace& place) {
     int fd = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0 && !UsersAlone(fd)) {
         close(fd);
+        errno = 0;
         return -1;
     }
     return fd;
@@ -126,22 +141,20 @@ int OpenFolder(const RecoveryPlace& place) {
 
 // The text goes to a new file first and is renamed over the place's name once it is whole, so
 // a write that fails leaves no cut-short file that would pass for the maze, and an older
-// recovery file stays as it was. The new file is made afresh, never through a link.
-bool WriteAt(const RecoveryPlace& place, const char* text, size_t size) {
-    if (place.path[0] == '\0') {
-        return false;
-    }
+// recovery file stays as it was. The new file is made afresh, never through a link. Returns
+// nothing, or why the file could not be written.
+const char* WriteAt(const RecoveryPlace& place, const char* text, size_t size) {
     const char* name = place.path + place.nameAt;
     char partial[PATH_MAX];
     size_t length = strlen(name);
     if (length + sizeof PARTIAL_SUFFIX > sizeof partial) {
-        return false;
+        return Reason(ENAMETOOLONG);
     }
     memcpy(partial, name, length);
     memcpy(partial + length, PARTIAL_SUFFIX, sizeof PARTIAL_SUFFIX);
     int folder = OpenFolder(place);
     if (folder < 0) {
-        return false;
+        return errno == 0 ? NOT_USERS_ALONE : Reason(errno);
     }
     constexpr int CREATE = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     mode_t mode = place.ownFolder ? 0600 : 0666;
@@ -155,11 +168,12 @@ bool WriteAt(const RecoveryPlace& place, const char* text, size_t size) {
         written = false;
     }
     written = written && renameat(folder, partial, folder, name) == 0;
+    const char* why = written ? nullptr : Reason(errno);
     if (!written && fd >= 0) {
         unlinkat(folder, partial, 0);
     }
     close(folder);
-    return written;
+    return why;
 }
 
 // The grid to the first place that takes it, saying where it went and where it could not.
@@ -173,23 +187,29 @@ bool WriteRecoveryNow(const Editor& editor) {
         text[at++] = '\n';
     }
     for (const RecoveryPlace& place : editor.recoveryPlaces) {
-        if (WriteAt(place, text, sizeof text)) {
+        if (place.path[0] == '\0') {
+            continue;
+        }
+        const char* why = WriteAt(place, text, sizeof text);
+        if (!why) {
             SayAbout("unsaved maze written to ", place.shown);
             return true;
         }
-        if (place.path[0] != '\0') {
-            SayAbout("could not write unsaved maze to ", place.shown);
-        }
+        SayAbout("could not write unsaved maze to ", place.shown, why);
     }
     return false;
 }
 
 }  // namespace
 
+// A map's name too long for its recovery file's name beside it leaves that place out.
 void FindRecoveryPlaces(std::string_view fileName, RecoveryPlace (&places)[RECOVERY_PLACES]) {
     std::string beside = std::string(fileName) + RECOVERY_SUFFIX;
     size_t slash = fileName.rfind('/');
-    memcpy(places[0].path, beside.c_str(), beside.size() + 1);
+    places[0] = {};
+    if (beside.size() < sizeof places[0].path) {
+        memcpy(places[0].path, beside.c_str(), beside.size() + 1);
+    }
     places[0].nameAt = slash == std::string_view::npos ? 0 : slash + 1;
     places[0].ownFolder = false;
 

@@ -1,5 +1,8 @@
 // The editor's screen, drawn whole from its state before each key is read: title bar, grid
 // cells, the bracket cursor marker and row 25, or the help over them.
+#include <utility>
+#include <vector>
+
 #include "base/text.h"
 #include "console/console.h"
 #include "editor/editor.h"
@@ -41,15 +44,47 @@ void DrawGrid(const Editor& editor) {
     }
 }
 
-// At the prompts' column, or as far left as a text needs to fit whole; a text that fits nowhere
-// is cut at its end. The last column stays unwritten: a character there would move the cursor
-// past the bottom right corner and scroll the screen. FitToWidth also shows control characters
-// of a file name as "?" rather than let them move the cursor.
+// What a message too long for row 25 keeps of its start.
+constexpr int MESSAGE_HEAD = 20;
+
+// The text's first MESSAGE_HEAD columns and as much of its end as fits after them, "…" ("..."
+// where the terminal takes no UTF-8) between.
+std::string KeepingTheEnd(std::string_view text, int width) {
+    const char* mark = Utf8() ? "\u2026" : "...";
+    int tailRoom = width - MESSAGE_HEAD - DisplayWidth(mark);
+    size_t from = text.size();
+    int tail = 0;
+    std::vector<std::pair<size_t, int>> glyphs;  // where each character starts, and its width
+    for (size_t at = 0; at < text.size();) {
+        TextGlyph glyph = NextGlyph(text.substr(at));
+        glyphs.emplace_back(at, glyph.width);
+        at += glyph.length;
+    }
+    for (auto glyph = glyphs.rbegin(); glyph != glyphs.rend(); ++glyph) {
+        if (tail + glyph->second > tailRoom) {
+            break;
+        }
+        tail += glyph->second;
+        from = glyph->first;
+    }
+    return FitToWidth(text, width - tail - DisplayWidth(mark), false) + mark +
+           FitToWidth(text.substr(from), tail, false);
+}
+
+// At the prompts' column, or as far left as a text needs to fit whole. A text that fits nowhere
+// names a long file: it keeps its start and its end, where the question or the reason stands,
+// and the middle gives way to "…". The last column stays unwritten: a character there would
+// move the cursor past the bottom right corner and scroll the screen. FitToWidth also shows
+// control characters of a file name as "?" rather than let them move the cursor.
 void DrawMessage(const Editor& editor) {
     const std::string& text = editor.message;
     int overflow = DisplayWidth(text) - (SCREEN_COLUMNS - PROMPT_COLUMN);
-    int column =
-        overflow > 0 && overflow < PROMPT_COLUMN ? PROMPT_COLUMN - overflow : PROMPT_COLUMN;
+    if (overflow >= PROMPT_COLUMN) {
+        MoveCursor(1, SCREEN_ROWS);
+        WritePlain(KeepingTheEnd(text, SCREEN_COLUMNS - 1));
+        return;
+    }
+    int column = overflow > 0 ? PROMPT_COLUMN - overflow : PROMPT_COLUMN;
     MoveCursor(column, SCREEN_ROWS);
     WritePlain(FitToWidth(text, SCREEN_COLUMNS - column, false));
 }

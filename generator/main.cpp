@@ -1,4 +1,7 @@
-// mazegen: one generated maze as a map file, on standard output or into a file.
+// mazegen: one generated maze as a map file, on standard output or into a file; on a terminal,
+// the maze as the other programs show it.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,11 +11,12 @@
 #include <string>
 
 #include "base/command_line.h"
-#include "base/write_signals.h"
 #include "base/text.h"
 #include "base/write_all.h"
+#include "base/write_signals.h"
 #include "maze/generate.h"
 #include "maze/random.h"
+#include "view/view.h"
 
 namespace {
 
@@ -21,7 +25,8 @@ constexpr char USAGE[] =
     "Writes a random maze of 26 by 23 cells as a map file for mazerun and mazepad:\n"
     "23 lines of 26 bytes, walls as byte 0xB0, the start M at the top left and the\n"
     "target X at the bottom right. The same generator, seed and loops give the same\n"
-    "maze on every machine.\n"
+    "maze on every machine. A terminal is shown the maze as mazerun shows it, walls\n"
+    "as the light shade; the map file's bytes go only into a file or a pipe.\n"
     "\n"
     "  -a, --algorithm NAME  the generator (default backtracker): backtracker, prim,\n"
     "                        kruskal, wilson, aldous-broder, eller, hunt-and-kill,\n"
@@ -32,7 +37,9 @@ constexpr char USAGE[] =
     "                        corridors, never one that would open a 2x2 block\n"
     "                        (default 0: one path between any two free cells)\n"
     "  -o, --output FILE     write the map to FILE, replacing it whole, instead of\n"
-    "                        standard output\n"
+    "                        standard output (- is standard output; /dev/null and\n"
+    "                        other devices are written to, not replaced); a\n"
+    "                        read-only FILE is refused, not replaced\n"
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and exit\n"
     "\n"
@@ -93,9 +100,58 @@ std::string TakeLoops(Request& request, const char* text) {
     return "";
 }
 
+// "-" is standard output, as for any Unix program; no name at all is a mistake, not a file.
 std::string TakeOutput(Request& request, const char* name) {
+    if (name[0] == '\0') {
+        return "-o needs a file name (- for standard output)";
+    }
     request.output = name;
     return "";
+}
+
+// The maze as mazerun's text output and the editor's screen show it: a blank, then each cell
+// three columns, walls as the light shade ("#" where the terminal takes no UTF-8).
+std::string Drawing(const Maze& maze) {
+    std::string wall = Utf8() ? std::string(SHADE_UTF8) + SHADE_UTF8 + SHADE_UTF8 : "###";
+    std::string text;
+    for (int row = 0; row < maze.rows; row++) {
+        text += ' ';
+        for (int column = 0; column < maze.columns; column++) {
+            Cell cell = At(maze, {column, row});
+            text += cell == Cell::WALL ? wall : std::string(CellGlyphs(LookOf(cell)));
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// A terminal is shown the maze; a file or a pipe gets the map file's bytes. A reader that has
+// gone ends the program quietly, as it ends any filter.
+bool WriteMaze(int fd, const Maze& maze, const std::string& map) {
+    if (WriteAll(fd, isatty(fd) ? Drawing(maze) : map)) {
+        return true;
+    }
+    if (errno == EPIPE) {
+        EndByBrokenPipe();
+    }
+    return false;
+}
+
+// What is there and is no plain file (/dev/null, a terminal, a FIFO) is written to as it is,
+// never replaced; a plain file is replaced whole as the editor saves, a read-only one refused.
+bool WriteOutput(const std::string& name, const Maze& maze, const std::string& map,
+                 std::string& error) {
+    struct stat status;
+    if (stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        int fd = open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        bool written = fd >= 0 && WriteMaze(fd, maze, map);
+        error = written ? "" : strerror(errno);
+        if (fd >= 0) {
+            close(fd);
+        }
+        return written;
+    }
+    return SaveMapFile(name, map, error);
 }
 
 constexpr Option<Request> GENERATOR_OPTIONS[] = {
@@ -120,14 +176,17 @@ int main(int argc, char** argv) {
         fprintf(stderr, "mazegen: seed %llu\n",
                 static_cast<unsigned long long>(request.recipe.seed));
     }
-    std::string text = FormatMap(GenerateMaze(request.recipe));
-    std::string error;
-    if (request.output.empty()) {
-        if (!WriteAll(STDOUT_FILENO, text)) {
+    Maze maze = GenerateMaze(request.recipe);
+    std::string map = FormatMap(maze);
+    if (request.output.empty() || request.output == "-") {
+        if (!WriteMaze(STDOUT_FILENO, maze, map)) {
             fprintf(stderr, "mazegen: cannot write the map: %s\n", strerror(errno));
             return 1;
         }
-    } else if (!SaveMapFile(request.output, text, error)) {
+        return 0;
+    }
+    std::string error;
+    if (!WriteOutput(request.output, maze, map, error)) {
         fprintf(stderr, "mazegen: cannot write %s: %s\n", Printable(request.output).c_str(),
                 error.c_str());
         return 1;

@@ -77,11 +77,21 @@ bool LoadMapFile(const std::string& path, Maze& maze, std::string& error, MapFil
 // which any byte but a marker's, a blank or a line end may be; format 2's are always "#".
 std::string FormatMap(const Maze& maze, unsigned char wallByte = WALL_FILE_BYTE);
 
+// Whether the file at path is read-only to the user who could still replace it: its owner, for
+// whom its mode grants no writing, or root, for a file whose mode lets nobody write it. A save
+// replaces such a file only when the user has said so.
+bool IsReadOnlyFile(const std::string& path);
+
 // Replaces the file at path with text so that a failure at any point leaves the old file as it
 // was: the text goes to a new file in the same directory, reaches the disk, and is then renamed
-// over the old one. A file with more than one name (hard links) keeps them all: once the new
-// file is complete, the text is written over the old file in place and the new one removed. A
-// symbolic link is written through to its target. The file keeps its
-// permission bits, made writable by its owner, since saving a read-only map of one's own is
-// meant to work; a new file gets the usual permissions. On failure, error says why.
-bool SaveMapFile(const std::string& path, std::string_view text, std::string& error);
+// over the old one, given the old one's mode, owner and group. Where a new file would not be the
+// same file to its users, the text is written over the old file in place, its mode, owner and
+// group untouched: a file with more than one name (hard links); one whose owner or group the new
+// file cannot be given; one in a directory that takes no new file. There the room for the text
+// is taken before the old is touched, and a write that fails puts the old text back. A symbolic
+// link is written through to its target. A read-only file (IsReadOnlyFile) is replaced only with
+// replaceReadOnly, keeping its mode; another user's file that the user may not write is never
+// replaced ("Permission denied"). A new file gets the usual permissions. On failure, error says
+// why.
+bool SaveMapFile(const std::string& path, std::string_view text, std::string& error,
+                 bool replaceReadOnly = false);

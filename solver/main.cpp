@@ -1,28 +1,33 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/command_line.h"
-#include "base/write_signals.h"
 #include "base/text.h"
+#include "base/write_signals.h"
 #include "console/console.h"
 #include "maze/figures.h"
+#include "maze/map_file.h"
 #include "solver/solver.h"
 
 namespace {
 
 // The shipped maze where the install puts it; the build says where that is.
 constexpr char INSTALLED_MAP[] = MAZE_MAPS_DIR "/stdmap.txt";
-static_assert(sizeof INSTALLED_MAP <= MAP_NAME_MAX + 1, "the installed map's name is too long");
+static_assert(sizeof INSTALLED_MAP <= PATH_MAX, "the installed map's name is too long");
 
 constexpr char USAGE[] =
-    "usage: mazerun [-a NAME] [-d MILLISECONDS] [--cast FILE] [[-m] MAPFILE]...\n"
-    "       mazerun [-a NAME] --svg [--no-path] | --directions [[-m] MAPFILE]...\n"
-    "       mazerun --compare | --stats [[-m] MAPFILE]...\n"
+    "usage: mazerun [-a NAME] [-d MILLISECONDS] [--cast FILE] [[-m] MAPFILE]\n"
+    "       mazerun [-a NAME] [[-m] MAPFILE]... > FILE\n"
+    "       mazerun [-a NAME] --svg [--no-path] [[-m] MAPFILE]\n"
+    "       mazerun [-a NAME] --directions [[-m] MAPFILE]...\n"
+    "       mazerun --compare [[-m] MAPFILE]\n"
+    "       mazerun --stats [[-m] MAPFILE]...\n"
     "Floods a maze breadth-first from its start, writing on each cell it reaches\n"
     "one more than the cell's distance from the start (the start shows 1), then\n"
     "marks a shortest path back from the target and waits for a key. With -a,\n"
@@ -54,9 +59,11 @@ constexpr char USAGE[] =
     "each map named, each after a line \"==> MAPFILE <==\" when there are several;\n"
     "--compare, --stats, --svg and --directions print, and draw nothing, wherever\n"
     "standard output goes. A second map file is an error on a terminal and with\n"
-    "--compare, --svg or --cast. While the map file is not a readable map, asks\n"
-    "for another; at that prompt Tab completes a file name (a second Tab lists the\n"
-    "matches) and ~/ is the home directory.\n"
+    "--compare, --svg or --cast. A map file that cannot be read is told with the\n"
+    "reason (\"cannot read MAPFILE: No such file or directory\"); on a terminal the\n"
+    "solver then asks for another, and at that prompt Tab completes a file name (a\n"
+    "second Tab lists the matches) and ~/ is the home directory. Output into a pipe\n"
+    "whose reader has gone ends the solver quietly, as any filter.\n"
     "\n"
     "Keys while the search is drawn with a pause: Space pauses and resumes; while\n"
     "paused, Right or . draws the next cell and Left takes the last one back;\n"
@@ -99,12 +106,25 @@ void NoteMissingMarkers(const Solver& solver) {
     }
 }
 
+// One line on standard error. With no map named, the installed map was looked for only when
+// the default below the working directory is no map file.
+void SayWhyNot(const Solver& solver, const std::string& why) {
+    if (!solver.mapGiven && solver.mapName == DEFAULT_MAP_NAME && !IsMapFile(DEFAULT_MAP_NAME)) {
+        fprintf(stderr, "mazerun: neither %s (%s) nor %s (%s) is a readable map file\n",
+                DEFAULT_MAP_NAME, why.c_str(), INSTALLED_MAP,
+                MapFileProblem(INSTALLED_MAP).c_str());
+        return;
+    }
+    fprintf(stderr, "mazerun: cannot read %s: %s\n", Printable(solver.mapName).c_str(),
+            why.c_str());
+}
+
 // Output to a file or a pipe gets the solved maze as text: no escape sequences, no pauses and
 // no key to wait for, and no prompt, since nobody may be there to answer it. So do --compare,
 // --stats, --svg and --directions wherever their output goes. Each map named is read and its text
 // written in turn, after its name when there are several; one that cannot be read is told and the
-// rest still done. Output that cannot be written whole (a full disk, a reader gone) is an error,
-// not a result, and ends the run.
+// rest still done. Output that cannot be written whole (a full disk) is an error, not a result,
+// and ends the run; a reader gone (mazerun | head) wanted no more, and the run ends quietly.
 int RunText(Solver& solver) {
     std::vector<std::string> names = solver.mapNames;
     if (names.empty()) {
@@ -114,14 +134,9 @@ int RunText(Solver& solver) {
     for (const std::string& name : names) {
         solver.mapName = name;
         solver.maze = Maze();
-        if (!MapReady(solver)) {
-            if (solver.mapGiven) {
-                fprintf(stderr, "mazerun: %s is not a readable map file\n",
-                        Printable(name).c_str());
-            } else {
-                fprintf(stderr, "mazerun: neither %s nor %s is a readable map file\n",
-                        DEFAULT_MAP_NAME, INSTALLED_MAP);
-            }
+        std::string why;
+        if (!MapReady(solver, why)) {
+            SayWhyNot(solver, why);
             status = 1;
             continue;
         }
@@ -132,6 +147,9 @@ int RunText(Solver& solver) {
             text = "==> " + Printable(name) + " <==\n" + text;
         }
         if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
+            if (errno == EPIPE) {
+                EndByBrokenPipe();
+            }
             fprintf(stderr, "mazerun: cannot write %s: %s\n", what, strerror(errno));
             return 1;
         }

@@ -11,7 +11,6 @@
 #include "view/view.h"
 
 constexpr char DEFAULT_MAP_NAME[] = "maps/stdmap.txt";
-constexpr size_t MAP_NAME_MAX = 255;
 constexpr int DEFAULT_DELAY_MS = 50;
 constexpr char SOLVER_TITLE[] = " Mazeworth Scanner v2";
 constexpr char MAP_PROMPT[] = "please specify a valid mapfile > ";
@@ -55,11 +54,17 @@ CommandLine ReadOptions(Solver& solver, int argc, const char* const* argv, bool 
 void PickInstalledMap(Solver& solver, const char* installedMap);
 // The delay as "-d" gives it: leading blanks, a sign and digits; anything else reads as 0.
 int ParseDelay(const char* text);
-// True when mapName names a map file, not over-long, and it loaded into the maze.
-bool MapReady(Solver& solver);
+// Why name is no map file to read, in words: the system's reason ("No such file or directory",
+// "Permission denied", "Is a directory", "File name too long"), "not a plain file" for a device
+// or a pipe, or what breaks its format's rules; empty when it is a map.
+std::string MapFileProblem(const std::string& name);
+// True when mapName names a map file and it loaded into the maze; else why says why not. A name
+// is taken whole, as long as the system takes it, never cut to another.
+bool MapReady(Solver& solver, std::string& why);
 // Settles on a map, asking for another name while mapName names no readable map file, and loads
-// it. The answer is the typed line, without the blanks around it. False when standard input ends
-// first or the question is cancelled.
+// it: each time a line "cannot read NAME: why", then the prompt. The answer is the typed line,
+// without the blanks around it. False when standard input ends first or the question is
+// cancelled.
 bool SettleMap(Solver& solver);
 void DrawSolverScreen(const Solver& solver);
 // The title bar alone, as the flood's keys change what it says.

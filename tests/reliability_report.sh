@@ -80,13 +80,13 @@ FaultRow() {
         "mazepad under \`ulimit -f 0\`: F2 says \"File too large\", the file, the grid and the directory as they were; a hang-up leaves no cut-short recovery file"
     FaultRow "WriteSignals/IgnoredSignal" "mazepad: SIGPIPE or SIGXFSZ from elsewhere: the editor goes on with its grid"
     FaultRow "Output/HeadlessWriteFault" \
-        "mazerun's text output into a pipe whose reader is gone, or over the file-size limit: one line on standard error, exit status 1"
+        "mazerun's and mazegen's output into a pipe whose reader is gone: ended by SIGPIPE, nothing said; over the file-size limit: one line on standard error, exit status 1"
     FaultRow "EditorOutput/ScreenElsewhere" \
         "mazepad with standard output a pipe or a file: refused in one line, exit status 1, nothing written there"
     FaultRow "Load/UnloadableName" \
         "mazepad: F4 of a directory, a FIFO, an unreadable file: why on row 25, the old name kept, the other file untouched by F2"
     FaultRow "EditorFileFault" \
-        "mazepad: a file changed on disk needs F2 twice in a row, F5 and F6 warn too; the recovery file in the state directory when beside the map fails, named at the next start and taken back"
+        "mazepad: a file changed on disk needs F2 twice in a row, F5 and F6 warn too; the recovery file in the state directory when beside the map fails, named at the next start and taken back; as a user, a read-only map asked about and kept read-only, a writable map in a folder one may not write saved in place"
     FaultRow "F5/SaveBeforeSolving" "mazepad: F5 or F6 whose save fails: no solver, the save's message stays on row 25"
     FaultRow "F5/EndedWhileSolving" \
         "mazepad: SIGTERM or SIGHUP while F5's solver runs: the solver ends too, the terminal as found"
@@ -95,7 +95,7 @@ FaultRow() {
     FaultRow "Files/BadMapContent" "Bad map contents: the maze its bytes give"
     FaultRow "Paths/NoMapFile" "Names of no readable map file: the prompt, then a good name works"
     FaultRow "Names/OddName" "Odd map names: shown with \"?\" for what cannot be shown"
-    FaultRow "Names/TooLongName" "Map names over 255 characters: refused, the prompt asks again"
+    FaultRow "Names/LongName" "Map names of more than 255 bytes: a path as long as the system takes is solved, a name of more than 255 bytes in it refused with the system's reason"
     FaultRow "SolverNames" \
         "mazerun: a map name of wide (CJK) characters: on the title and the name row, cut to the columns there are, nothing scrolled"
     FaultRow "EditorNames" \

@@ -1,7 +1,8 @@
 // Writes that fail under the programs: the file-size limit (`ulimit -f 0`) and a pipe whose
 // reader is gone. A write that fails is an error the program reports; it must never kill the
-// program, lose the editor's grid or leave a file cut short behind. And the editor's screen,
-// which only a terminal can take.
+// program, lose the editor's grid or leave a file cut short behind. A pipe whose reader is gone
+// ends mazerun's and mazegen's text output as it ends any Unix filter: quietly, by SIGPIPE. And
+// the editor's screen, which only a terminal can take.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -53,7 +54,8 @@ TEST_F(WriteFault, RecoveryOverTheFileSizeLimitSaysItCouldNotAndLeavesNoFile) {
     std::set<std::string> before = Names();
     kill(ChildPid(*run), SIGHUP);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, SIGHUP}));
-    EXPECT_TRUE(WaitForText(*run, "mazepad: could not write unsaved maze to maze.mzw.save", 2000))
+    EXPECT_TRUE(WaitForText(
+        *run, "mazepad: could not write unsaved maze to maze.mzw.save: File too large", 2000))
         << ScreenText(*run);
     EXPECT_FALSE(AltScreen(*run));
     EXPECT_TRUE(CursorVisible(*run));
@@ -133,48 +135,83 @@ Finished RunWithOutput(const std::vector<std::string>& arguments, int out) {
     return finished;
 }
 
-// mazerun's text output into a pipe nobody reads any more.
-Finished IntoABrokenPipe(const fs::path& map, const fs::path&) {
+// The command with its output into a pipe nobody reads any more.
+Finished IntoABrokenPipe(const std::vector<std::string>& command, const fs::path&) {
     int ends[2];
     EXPECT_EQ(pipe(ends), 0);
     close(ends[0]);
-    Finished run = RunWithOutput({MAZERUN_PATH, "-m", map.string()}, ends[1]);
+    Finished run = RunWithOutput(command, ends[1]);
     close(ends[1]);
     return run;
 }
 
-// mazerun's text output into a file that may not grow.
-Finished OverTheFileSizeLimit(const fs::path& map, const fs::path& out) {
+// The command with its output into a file that may not grow.
+Finished OverTheFileSizeLimit(const std::vector<std::string>& command, const fs::path& out) {
+    std::vector<std::string> limited = {
+        "/bin/sh", "-c", "ulimit -f 0; out=$1; shift; exec \"$@\" > \"$out\"", "sh", out.string()};
+    limited.insert(limited.end(), command.begin(), command.end());
     int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    Finished run = RunWithOutput({"/bin/sh", "-c", "ulimit -f 0; exec \"$0\" -m \"$1\" > \"$2\"",
-                                  MAZERUN_PATH, map.string(), out.string()},
-                                 null);
+    Finished run = RunWithOutput(limited, null);
     close(null);
     return run;
 }
 
+std::vector<std::string> SolverOn(const fs::path& map) {
+    return {MAZERUN_PATH, "-m", map.string()};
+}
+std::vector<std::string> StatsOf(const fs::path& map) {
+    return {MAZERUN_PATH, "--stats", map.string(), map.string()};
+}
+std::vector<std::string> SolverHelp(const fs::path&) {
+    return {MAZERUN_PATH, "--help"};
+}
+std::vector<std::string> Generator(const fs::path&) {
+    return {MAZEGEN_PATH, "-s", "1"};
+}
+std::vector<std::string> GeneratorHelp(const fs::path&) {
+    return {MAZEGEN_PATH, "--help"};
+}
+
 struct HeadlessCase {
     const char* name;
-    Finished (*run)(const fs::path& map, const fs::path& out);
+    std::vector<std::string> (*command)(const fs::path& map);
+    Finished (*run)(const std::vector<std::string>& command, const fs::path& out);
+    // What standard error says, with exit status 1; empty for an end as a Unix filter's when its
+    // reader has gone: killed by SIGPIPE, saying nothing.
     const char* error;
 };
 
-class HeadlessWriteFault : public InScratchDir<testing::TestWithParam<HeadlessCase>> {};
-
-TEST_P(HeadlessWriteFault, IsAnErrorMessageAndStatusOne) {
-    Write("maze.txt", MapText(VariedMaze()));
-    Finished run = GetParam().run(dir / "maze.txt", dir / "solved.txt");
-    EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.err,
-              "mazerun: cannot write the solved maze: " + std::string(GetParam().error) + "\n");
-    EXPECT_EQ(run.exitCode, 1);
+void PrintTo(const HeadlessCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Output, HeadlessWriteFault,
-                         testing::Values(HeadlessCase{"BrokenPipe", IntoABrokenPipe, "Broken pipe"},
-                                         HeadlessCase{"FileSizeLimit", OverTheFileSizeLimit,
-                                                      "File too large"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+class HeadlessWriteFault : public InScratchDir<testing::TestWithParam<HeadlessCase>> {};
+
+TEST_P(HeadlessWriteFault, EndsAsAFilterDoes) {
+    const HeadlessCase& c = GetParam();
+    Write("maze.txt", MapText(VariedMaze()));
+    Finished run = c.run(c.command(dir / "maze.txt"), dir / "solved.txt");
+    EXPECT_EQ(run.err, c.error);
+    if (std::string(c.error).empty()) {
+        EXPECT_EQ(run.signal, SIGPIPE);
+    } else {
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitCode, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Output, HeadlessWriteFault,
+    testing::Values(HeadlessCase{"MazerunBrokenPipe", SolverOn, IntoABrokenPipe, ""},
+                    HeadlessCase{"MazerunStatsBrokenPipe", StatsOf, IntoABrokenPipe, ""},
+                    HeadlessCase{"MazerunHelpBrokenPipe", SolverHelp, IntoABrokenPipe, ""},
+                    HeadlessCase{"MazerunFileSizeLimit", SolverOn, OverTheFileSizeLimit,
+                                 "mazerun: cannot write the solved maze: File too large\n"},
+                    HeadlessCase{"MazegenBrokenPipe", Generator, IntoABrokenPipe, ""},
+                    HeadlessCase{"MazegenHelpBrokenPipe", GeneratorHelp, IntoABrokenPipe, ""},
+                    HeadlessCase{"MazegenFileSizeLimit", Generator, OverTheFileSizeLimit,
+                                 "mazegen: cannot write the map: File too large\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // mazepad draws with escape sequences, which only a terminal makes sense of: with its output
 // going elsewhere it refuses to start, and writes nothing there.

@@ -2,11 +2,14 @@
 // erases in the terminal's own colours, whatever colour is in force (no bce, as its terminfo
 // entry says): every cell of the window must still show in the programs' colours.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,14 +56,14 @@ TEST_F(SolverInScreen, DrawsTheFinishedMazeInItsColours) {
     EXPECT_EQ(CellAt(*run, 80, 1).bg, LIGHT_GREY);
 }
 
-// The question and its answers, each on a row of its own.
+// The question and its answers, each on a row of its own after the row that says why.
 TEST_F(SolverInScreen, AsksForAMapInItsColours) {
     PtyHandle run = StartInScreen(dir, {MAZERUN_PATH, "-d", "0", "-m", "nosuch.txt"});
     ASSERT_TRUE(run);
     ASSERT_TRUE(WaitForText(*run, solverrun::PROMPT, TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_TRUE(BecomesColoured(*run));
     SendKeys(*run, "nosuch.txt\r");
-    ASSERT_TRUE(WaitForRowText(*run, 2, solverrun::PROMPT, TIMEOUT_MS)) << ScreenText(*run);
+    ASSERT_TRUE(WaitForRowText(*run, 4, solverrun::PROMPT, TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_TRUE(BecomesColoured(*run));
 }
 
@@ -73,8 +76,42 @@ void PrintTo(const KeysCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class EditorInScreen : public mazepadrun::MazepadRun,
-                       public testing::WithParamInterface<KeysCase> {};
+class EditorInScreen : public mazepadrun::MazepadRun, public testing::WithParamInterface<KeysCase> {
+protected:
+    // The editor in screen has a session of its own, which the test's end, killing screen, would
+    // leave to a hang-up: with edits unsaved it would write its recovery file after the test's
+    // folders are gone. So everything screen started is killed first, as the harness kills its
+    // own child.
+    static void EndInScreen(PtyRun& run) {
+        std::map<pid_t, std::vector<pid_t>> children;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename();
+            if (name.find_first_not_of("0123456789") != std::string::npos) {
+                continue;  // not a process
+            }
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
+                continue;
+            }
+            std::istringstream fields(line.substr(line.rfind(')') + 2));
+            char state = 0;
+            pid_t parent = 0;
+            if (fields >> state >> parent) {
+                children[parent].push_back(std::stoi(name));
+            }
+        }
+        std::vector<pid_t> found = {ChildPid(run)};
+        for (size_t i = 0; i < found.size(); i++) {
+            for (pid_t child : children[found[i]]) {
+                found.push_back(child);
+            }
+        }
+        for (size_t i = 1; i < found.size(); i++) {
+            kill(found[i], SIGKILL);
+        }
+    }
+};
 
 // The keys move rows and cells, and so the terminal inserts and deletes lines and characters,
 // which it fills in its own colours too.
@@ -86,6 +123,7 @@ TEST_P(EditorInScreen, DrawsEveryScreenInItsColours) {
     EXPECT_TRUE(BecomesColoured(*run));
     ASSERT_TRUE(mazepadrun::Type(*run, maze, GetParam().keys));
     EXPECT_TRUE(BecomesColoured(*run));
+    EndInScreen(*run);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EditorInScreen,

@@ -1,5 +1,5 @@
 // The prompts of both real programs on an 80x25 pseudo-terminal, in a scratch directory of maps:
-// mazepad's Load prompt on row 25 and mazerun's map prompt on row 1, typed as a terminal sends
+// mazepad's Load prompt on row 25 and mazerun's map prompt on row 2, typed as a terminal sends
 // the keys, the line read back cell by cell.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,8 @@ struct Program {
 };
 
 const Program EDITOR = {"Mazepad", true, 25, 17};  // "Load File > " from column 5
-const Program SOLVER = {"Mazerun", false, 1, 34};  // "please specify a valid mapfile > "
+// "please specify a valid mapfile > " below the row that says why nosuch.txt is no map
+const Program SOLVER = {"Mazerun", false, 2, 34};
 
 void PrintTo(const Program& program, std::ostream* out) {
     *out << program.name;
@@ -233,7 +234,7 @@ TEST_P(PromptList, ARowOfMatchesEndsInAnEllipsisWhenMoreAreLeftOut) {
 }
 
 // The prompt ends with the list shown: the row is given back. The editor's Esc leaves the grid
-// as it was; the solver asks again on the next row, the list's.
+// as it was; the solver says why on the next row, the list's, and asks again below it.
 TEST_P(PromptList, TheListGoesWhenThePromptEnds) {
     const Program& program = GetParam();
     PtyHandle run = StartAtPrompt(program);
@@ -249,9 +250,11 @@ TEST_P(PromptList, TheListGoesWhenThePromptEnds) {
         EXPECT_TRUE(RowsAsBefore(*run, before, 25));
     } else {
         SendKeys(*run, "\r");
-        ASSERT_TRUE(WaitForRowText(*run, 2, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
+        ASSERT_TRUE(WaitForRowText(*run, 4, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
         ASSERT_TRUE(WaitForQuiet(*run, 100, TIMEOUT_MS));
-        EXPECT_EQ(RowText(*run, 2), PROMPT + std::string(80 - sizeof PROMPT + 1, ' '));
+        EXPECT_EQ(RowText(*run, 4), PROMPT + std::string(80 - sizeof PROMPT + 1, ' '));
+        EXPECT_TRUE(RowText(*run, 3).starts_with("cannot read maze: No such file or directory "))
+            << RowText(*run, 3);
     }
 }
 

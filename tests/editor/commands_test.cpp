@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "as_nobody.h"
 #include "console/keys.h"
 #include "editor_fixture.h"
 #include "editor_model.h"
@@ -234,25 +235,33 @@ INSTANTIATE_TEST_SUITE_P(Answers, OverwriteTest, testing::ValuesIn(OVERWRITES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The editor's file as it was started on cannot be read: the first F2 asks before replacing it,
-// and any key but y leaves it.
+// and any key but y leaves it. Root reads a file of mode 000 all the same, so a user does this.
 TEST_F(CommandTest, SaveOverAFileThatCouldNotBeReadAsksFirst) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root reads a file of mode 000 all the same";
+    auto checks = [this] {
+        std::ofstream("locked.mzw") << "M X";
+        ASSERT_EQ(chmod("locked.mzw", 0), 0);
+        ASSERT_TRUE(SetFileName(editor, "locked.mzw"));
+        std::string message;
+        ASSERT_EQ(LoadMaze(editor, message), LoadOutcome::FAILED);
+        EXPECT_EQ(message, "cannot read locked.mzw: Permission denied");
+        PressKey(SCAN_F2);
+        EXPECT_EQ(RowText(25),
+                  Saying("locked.mzw is read-only: y to overwrite, any other key to cancel"));
+        EXPECT_EQ(editor.asking, Question::OVERWRITE);
+        Press('n');
+        EXPECT_EQ(RowText(25), std::string(80, ' '));
+        EXPECT_EQ(editor.asking, Question::NONE);
+        chmod("locked.mzw", 0600);
+        EXPECT_EQ(Read("locked.mzw"), "M X");
+    };
+    if (geteuid() != 0) {
+        checks();
+        return;
     }
-    std::ofstream("locked.mzw") << "M X";
-    ASSERT_EQ(chmod("locked.mzw", 0), 0);
-    ASSERT_TRUE(SetFileName(editor, "locked.mzw"));
-    std::string message;
-    ASSERT_EQ(LoadMaze(editor, message), LoadOutcome::FAILED);
-    EXPECT_EQ(message, "cannot read locked.mzw: Permission denied");
-    PressKey(SCAN_F2);
-    EXPECT_EQ(RowText(25), Saying("locked.mzw exists: y to overwrite, any other key to cancel"));
-    EXPECT_EQ(editor.asking, Question::OVERWRITE);
-    Press('n');
-    EXPECT_EQ(RowText(25), std::string(80, ' '));
-    EXPECT_EQ(editor.asking, Question::NONE);
-    chmod("locked.mzw", 0600);
-    EXPECT_EQ(Read("locked.mzw"), "M X");
+    asnobody::User nobody;
+    SKIP_UNLESS_NOBODY(nobody);
+    asnobody::GiveToNobody(dir, nobody);
+    asnobody::AsNobody(nobody, checks);
 }
 
 class FailingSaveAsTest : public CommandTest, public testing::WithParamInterface<FailingSave> {};
@@ -428,6 +437,7 @@ TEST_F(CommandTest, EscThenF2WhoseSaveFailsSaysWhyAndGoesOn) {
     EXPECT_FALSE(Press(KEY_ESC));
 }
 
+// A message too long for row 25 keeps its start and its end, where the reason stands.
 TEST_F(CommandTest, SaveAsTakesTheLongestName) {
     const std::string longest(255, 'n');
     StartOn("maze.mzw");
@@ -435,7 +445,24 @@ TEST_F(CommandTest, SaveAsTakesTheLongestName) {
     PressKey(SCAN_F3);
     EXPECT_EQ(editor.fileName, longest);
     EXPECT_EQ(Names(), std::set<std::string>{longest});
-    EXPECT_EQ(RowText(25), Saying("saved " + longest.substr(0, 69)));
+    EXPECT_EQ(RowText(25), "saved " + std::string(14, 'n') + "\u2026" + std::string(58, 'n') + " ");
+    EXPECT_TRUE(GridUnchanged());
+}
+
+// 255 bytes are the most of one name in a path, not of the path: a longer path saves and loads.
+TEST_F(CommandTest, APathLongerThan255Works) {
+    const std::string folder(200, 'd');
+    const std::string path = folder + "/" + std::string(200, 'n');
+    fs::create_directory(folder);
+    StartOn("maze.mzw");
+    Typed(path + "\n");
+    PressKey(SCAN_F3);
+    EXPECT_EQ(editor.fileName, path);
+    EXPECT_EQ(Read(path), MapTextOf(before));
+    EXPECT_FALSE(editor.dirty);
+    Typed(path + "\n");
+    PressKey(SCAN_F4);
+    EXPECT_EQ(RowText(25).find("loaded dddd"), 0u) << RowText(25);
     EXPECT_TRUE(GridUnchanged());
 }
 
@@ -463,9 +490,13 @@ void PrintTo(const Answer& answer, std::ostream* out) {
     *out << answer.name;
 }
 
+// Refused with the system's reason, the name cut in its middle so that the reason shows.
+const std::string TOO_LONG =
+    "cannot save nnnnnnnn\u2026" + std::string(38, 'n') + ": File name too long ";
+
 const Answer ANSWERS[] = {
-    {"TooLong", std::string(256, 'n') + "\n",
-     "    a file name may be at most 255 characters long" + std::string(30, ' ')},
+    {"ANameOfMoreThan255", std::string(256, 'n') + "\n", TOO_LONG},
+    {"APathOfMoreThan4095", std::string(4096, 'n') + "\n", TOO_LONG},
     {"EndOfInput", "", std::string(80, ' ')},
     {"EndOfInputAfterBlanks", " \n\n\t", std::string(80, ' ')},
     // Esc, Ctrl+C, and Ctrl+D on an empty line cancel: nothing saved, the name kept.
@@ -518,5 +549,109 @@ const PromptEdit PROMPT_EDITS[] = {
 
 INSTANTIATE_TEST_SUITE_P(Keys, PromptEditTest, testing::ValuesIn(PROMPT_EDITS),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct ReadOnlySave {
+    const char* name;
+    const char* typed;           // at the prompts
+    std::vector<KeyCodes> keys;  // up to the question
+    const char* file;            // the read-only file the question names
+    int answer;
+    bool goesOn;        // false: the editor ends
+    const char* row25;  // after the answer
+};
+
+void PrintTo(const ReadOnlySave& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReadOnlyTest : public CommandTest, public testing::WithParamInterface<ReadOnlySave> {
+protected:
+    static mode_t Mode(const char* path) {
+        struct stat status {};
+        stat(path, &status);
+        return status.st_mode & 07777;
+    }
+};
+
+constexpr KeyCodes F2 = {KEY_EXTENDED, SCAN_F2};
+constexpr KeyCodes F3 = {KEY_EXTENDED, SCAN_F3};
+constexpr KeyCodes F4 = {KEY_EXTENDED, SCAN_F4};
+constexpr KeyCodes ESC = {KEY_ESC, 0};
+
+// Every save over a read-only file asks first, in its own words, whatever key saves; y writes it
+// and it stays read-only, then what the save was for goes on: the quit of "F2 to save and quit",
+// the load of "F2 to save first". Any other key writes nothing.
+TEST_P(ReadOnlyTest, AsksThenYWritesAndTheFileStaysReadOnly) {
+    const ReadOnlySave& c = GetParam();
+    std::ofstream("maze.mzw") << "M X\n";
+    std::ofstream("other.mzw") << "other";
+    std::ofstream("short.mzw") << "X\n";
+    ASSERT_EQ(chmod("maze.mzw", 0444), 0);
+    ASSERT_EQ(chmod("other.mzw", 0444), 0);
+    ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
+    std::string message;
+    ASSERT_EQ(LoadMaze(editor, message), LoadOutcome::READ);
+    Press('.');
+    std::string edited = MapText(editor.maze);
+    const std::string old = Read(c.file);
+    Typed(c.typed);
+    for (KeyCodes key : c.keys) {
+        ASSERT_TRUE(Press(key));
+    }
+    EXPECT_EQ(RowText(25), Saying(std::string(c.file) +
+                                  " is read-only: y to overwrite, any other key to cancel"));
+    ASSERT_EQ(editor.asking, Question::OVERWRITE);
+    EXPECT_EQ(Press(c.answer), c.goesOn);
+    EXPECT_EQ(Read(c.file), c.answer == 'y' ? edited : old);
+    EXPECT_EQ(Mode(c.file), 0444u);
+    EXPECT_EQ(RowText(25), c.row25[0] ? Saying(c.row25) : std::string(80, ' '));
+}
+
+const ReadOnlySave READ_ONLY_SAVES[] = {
+    {"F2ThenY", "", {F2}, "maze.mzw", 'y', true, "saved maze.mzw"},
+    {"F2ThenN", "", {F2}, "maze.mzw", 'n', true, ""},
+    {"SaveAsTheSameNameThenY", "maze.mzw\n", {F3}, "maze.mzw", 'y', true, "saved maze.mzw"},
+    {"SaveAsAnotherReadOnlyFileThenY",
+     "other.mzw\n",
+     {F3},
+     "other.mzw",
+     'y',
+     true,
+     "saved other.mzw"},
+    {"SaveAsAnotherReadOnlyFileThenN", "other.mzw\n", {F3}, "other.mzw", 'n', true, ""},
+    {"SaveAndQuitThenY", "", {ESC, F2}, "maze.mzw", 'y', false, "saved maze.mzw"},
+    {"SaveAndQuitThenN", "", {ESC, F2}, "maze.mzw", 'n', true, ""},
+    {"SaveFirstThenYLoads", "short.mzw\n", {F4, F2}, "maze.mzw", 'y', true, "loaded short.mzw"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, ReadOnlyTest, testing::ValuesIn(READ_ONLY_SAVES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Once y has written the read-only file, its next saves ask no more; under another name the
+// question comes again.
+TEST_F(CommandTest, AfterYTheReadOnlyFileIsSavedWithoutAsking) {
+    std::ofstream("maze.mzw") << "M X\n";
+    std::ofstream("other.mzw") << "other";
+    ASSERT_EQ(chmod("maze.mzw", 0444), 0);
+    ASSERT_EQ(chmod("other.mzw", 0444), 0);
+    ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
+    std::string message;
+    ASSERT_EQ(LoadMaze(editor, message), LoadOutcome::READ);
+    Press('.');
+    PressKey(SCAN_F2);
+    ASSERT_EQ(editor.asking, Question::OVERWRITE);
+    Press('y');
+    Press('.');
+    PressKey(SCAN_F2);
+    EXPECT_EQ(RowText(25), Saying("saved maze.mzw"));
+    EXPECT_EQ(Read("maze.mzw"), MapText(editor.maze));
+    Typed("other.mzw\n");
+    PressKey(SCAN_F4);
+    EXPECT_EQ(RowText(25), Saying("loaded other.mzw"));
+    Press('.');
+    PressKey(SCAN_F2);
+    EXPECT_EQ(RowText(25),
+              Saying("other.mzw is read-only: y to overwrite, any other key to cancel"));
+}
 
 }  // namespace

@@ -184,9 +184,10 @@ TEST_F(EditorFaults, KeysTypedWhileTooSmallAreDropped) {
 using EditorNames = MazepadRun;
 
 // Each character of this name takes two columns, the name 84 in all: the title holds its start
-// and its end, cut between whole characters, and row 25 what fits of the message that begins with
-// it, the character that would cross its edge left out. Nothing wraps onto the next row or scrolls
-// the grid, and nothing of it stays once another name is loaded.
+// and its end, cut between whole characters, and row 25 the start and the end of the message
+// that begins with it, what to do included, a character that would cross the gap between them
+// left out. Nothing wraps onto the next row or scrolls the grid, and nothing of it stays once
+// another name is loaded.
 TEST_F(EditorNames, WideNameStaysOnTheTitleAndRow25) {
     std::string name = Repeated(WIDE, 40) + ".mzw";
     Write(name, MapText(VariedMaze()));
@@ -201,7 +202,8 @@ TEST_F(EditorNames, WideNameStaysOnTheTitleAndRow25) {
     SendKeys(*run, "\x1bOQ");
     ASSERT_TRUE(WaitForRowText(*run, 25, WIDE, TIMEOUT_MS)) << ScreenText(*run);
     WaitForQuiet(*run, 100, TIMEOUT_MS);
-    EXPECT_EQ(RowText(*run, 25), "    " + Repeated(WIDE, 37) + "  ");
+    EXPECT_EQ(RowText(*run, 25), Repeated(WIDE, 10) + "…" + Repeated(WIDE, 7) +
+                                     ".mzw changed on disk: F2 again to overwrite  ");
     EXPECT_TRUE(ShowsMaze(*run, VariedMaze()));
     EXPECT_EQ(RowText(*run, 1), WIDE_TITLE);
 

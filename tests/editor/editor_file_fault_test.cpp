@@ -47,10 +47,11 @@ class UnloadableName : public EditorFileFault, public testing::WithParamInterfac
 // saves the edits to the old file and leaves the other one alone.
 TEST_P(UnloadableName, KeepsTheOldNameAndSaysWhy) {
     const Unloadable& unloadable = GetParam();
-    if (unloadable.make == MakeUnreadable && geteuid() == 0) {
-        GTEST_SKIP() << "root reads a file of mode 000 all the same";
-    }
     unloadable.make(dir / "other");
+    // Root reads a file of mode 000 all the same.
+    if (unloadable.make == MakeUnreadable && !Unprivileged()) {
+        GTEST_SKIP() << "root cannot become nobody here";
+    }
     struct stat before {};
     ASSERT_EQ(lstat((dir / "other").c_str(), &before), 0);
     PtyHandle run = Start();
@@ -89,10 +90,10 @@ class UnreadableAtStart : public EditorFileFault, public testing::WithParamInter
 // cannot replace.
 TEST_P(UnreadableAtStart, SaysWhyAndF2LeavesTheFile) {
     const Unloadable& unloadable = GetParam();
-    if (unloadable.make == MakeUnreadable && geteuid() == 0) {
-        GTEST_SKIP() << "root reads a file of mode 000 all the same";
-    }
     unloadable.make(dir / "other");
+    if (unloadable.make == MakeUnreadable && !Unprivileged()) {
+        GTEST_SKIP() << "root cannot become nobody here";
+    }
     struct stat before {};
     ASSERT_EQ(lstat((dir / "other").c_str(), &before), 0);
     PtyHandle run = Start({"other"});
@@ -104,7 +105,7 @@ TEST_P(UnreadableAtStart, SaysWhyAndF2LeavesTheFile) {
     SendKeys(*run, F2);
     const std::string answer =
         unloadable.make == MakeUnreadable
-            ? "other exists: y to overwrite, any other key to cancel"
+            ? "other is read-only: y to overwrite, any other key to cancel"
             : std::string("cannot save other: ") +
                   (unloadable.make == MakeDirectory ? "Is a directory" : "Invalid argument");
     ASSERT_TRUE(WaitForRowText(*run, 25, answer, TIMEOUT_MS)) << ScreenText(*run);
@@ -118,6 +119,81 @@ TEST_P(UnreadableAtStart, SaysWhyAndF2LeavesTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Start, UnreadableAtStart, testing::ValuesIn(UNLOADABLES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A read-only map, as a user meets it: F2 asks in its own words, and any key but y leaves the
+// file; y writes it, and it stays read-only and the user's, its group as it was.
+TEST_F(EditorFileFault, ReadOnlyMapAsksThenStaysReadOnly) {
+    ASSERT_EQ(chmod((dir / "maze.mzw").c_str(), 0444), 0);
+    if (!Unprivileged()) {
+        GTEST_SKIP() << "root cannot become nobody here";
+    }
+    struct stat before {};
+    ASSERT_EQ(stat((dir / "maze.mzw").c_str(), &before), 0);
+    PtyHandle run = Start();
+    ASSERT_TRUE(run);
+    SeenMaze maze = Edit(*run);
+    const std::string question = "maze.mzw is read-only: y to overwrite, any other key to cancel";
+    SendKeys(*run, F2);
+    ASSERT_TRUE(WaitForRowText(*run, 25, question, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying(question));
+    SendKeys(*run, "n");
+    ASSERT_TRUE(WaitForRowText(*run, 25, std::string(80, ' '), TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
+    SendKeys(*run, F2);
+    ASSERT_TRUE(WaitForRowText(*run, 25, question, TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, "y");
+    ASSERT_TRUE(WaitForRowText(*run, 25, "saved maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(Read("maze.mzw"), MapText(maze));
+    struct stat after {};
+    ASSERT_EQ(stat((dir / "maze.mzw").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0444u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EndWithEsc(*run, false);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+}
+
+// F5 over a read-only map asks first, and y saves it and runs the solver on it.
+TEST_F(EditorFileFault, ReadOnlyMapAsksBeforeF5ThenSolves) {
+    ASSERT_EQ(chmod((dir / "maze.mzw").c_str(), 0444), 0);
+    if (!Unprivileged()) {
+        GTEST_SKIP() << "root cannot become nobody here";
+    }
+    PtyHandle run = Start();
+    ASSERT_TRUE(run);
+    SeenMaze maze = Edit(*run);
+    SendKeys(*run, F5);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "maze.mzw is read-only: y to overwrite", TIMEOUT_MS))
+        << ScreenText(*run);
+    SendKeys(*run, "y");
+    ASSERT_TRUE(WaitForRowText(*run, 1, " Mazeworth Scanner v2", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(Read("maze.mzw"), MapText(maze));
+    SendKeys(*run, "q");
+    ASSERT_TRUE(WaitForRowText(*run, 1, " Mazeworth Editor 1.0", TIMEOUT_MS)) << ScreenText(*run);
+}
+
+// A writable map in a folder that takes no new file beside it: the save writes the file itself,
+// which keeps its place on the disk.
+TEST_F(EditorFileFault, WritableMapInAFolderThatTakesNoNewFileIsSaved) {
+    if (!Unprivileged()) {
+        GTEST_SKIP() << "root cannot become nobody here";
+    }
+    struct stat before {};
+    ASSERT_EQ(stat((dir / "maze.mzw").c_str(), &before), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    PtyHandle run = Start();
+    ASSERT_TRUE(run);
+    SeenMaze maze = Edit(*run);
+    SendKeys(*run, F2);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "saved maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(Read("maze.mzw"), MapText(maze));
+    struct stat after {};
+    ASSERT_EQ(stat((dir / "maze.mzw").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EndWithEsc(*run, false);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    chmod(dir.c_str(), 0755);
+}
 
 // Another program rewrites the map while the editor has it open: F2 warns and leaves that file
 // alone, any other key drops the warning, and only F2 twice in a row overwrites. F5 and F6, which
@@ -253,7 +329,8 @@ TEST_F(EditorFileFault, RecoveryGoesToTheStateDirectoryAndComesBack) {
     SeenMaze maze = Edit(*run, SeenMaze{});
     ASSERT_EQ(kill(ChildPid(*run), SIGHUP), 0);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{-1, SIGHUP}));
-    EXPECT_NE(Output(*run).find("mazepad: could not write unsaved maze to gone/m.save\r\n"),
+    EXPECT_NE(Output(*run).find("mazepad: could not write unsaved maze to gone/m.save: No such "
+                                "file or directory\r\n"),
               std::string::npos)
         << Output(*run);
     std::string saved = WrittenTo(*run);

@@ -111,12 +111,21 @@ TEST_F(FileTest, RecoveryFileHoldsTheGridAsAMap) {
     EXPECT_EQ(kept, "untouched");
 }
 
+// The longest path the system takes is kept whole, and a longer one refused rather than cut.
+// The recovery file beside the longest would have a longer name still, so the next place, the
+// state directory's, stands first.
 TEST(EditorFileName, LongestNameIsKeptAndLongerRefused) {
     Editor editor;
+    std::string longer(4000, 'n');
+    ASSERT_TRUE(SetFileName(editor, longer));
+    EXPECT_EQ(std::string(editor.recoveryPlaces[0].path), longer + ".save");
     std::string longest(FILE_NAME_MAX, 'n');
+    ASSERT_EQ(longest.size(), 4095u);
     ASSERT_TRUE(SetFileName(editor, longest));
     EXPECT_EQ(editor.fileName, longest);
-    EXPECT_EQ(std::string(editor.recoveryPlaces[0].path), longest + ".save");
+    EXPECT_STREQ(editor.recoveryPlaces[0].path, "");
+    EXPECT_NE(std::string(editor.recoveryPlaces[1].path).find("/mazeworth/nnnn"), std::string::npos)
+        << editor.recoveryPlaces[1].path;
     EXPECT_FALSE(SetFileName(editor, longest + "n"));
     EXPECT_EQ(editor.fileName, longest);
 }

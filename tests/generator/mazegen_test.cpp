@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "as_nobody.h"
 #include "editor/editor.h"
 #include "maze/generate.h"
+#include "pty_screen.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -141,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"-s"}, "option -s needs a value (SEED)"},
         Refused{{"-a", "prim", "--seed"}, "option --seed needs a value (SEED)"},
         Refused{{"-o"}, "option -o needs a value (FILE)"},
+        Refused{{"-o", ""}, "-o needs a file name (- for standard output)"},
+        Refused{{"--output="}, "-o needs a file name (- for standard output)"},
         Refused{{"-s", "12x"}, "bad seed: 12x (a whole number from 0 to 18446744073709551615)"},
         Refused{{"-s", "-5"}, "bad seed: -5 (a whole number from 0 to 18446744073709551615)"},
         Refused{{"-s", " 5"}, "bad seed:  5 (a whole number from 0 to 18446744073709551615)"},
@@ -226,6 +231,104 @@ TEST_F(Output, ThatCannotBeWrittenSaysWhyAndWritesNothing) {
         EXPECT_EQ(run.err, std::string("mazegen: cannot write ") + c.name + ": " + c.error + "\n");
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+}
+
+// "-" is standard output; a device is written to as it is, never replaced: /dev/null discards.
+TEST_F(Output, DashIsStandardOutputAndADeviceIsWrittenTo) {
+    MazegenRun run = Mazegen({"-s", "4", "-o", "-"}, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, MapBytes("backtracker", 4, 0));
+    EXPECT_FALSE(std::filesystem::exists(dir / "-"));
+    run = Mazegen({"-s", "4", "-o", "/dev/null"}, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    run = Mazegen({"-s", "4", "-o", "/dev/full"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "mazegen: cannot write /dev/full: No space left on device\n");
+}
+
+// A read-only file is refused with the reason, never replaced: not even by root, whose mode says
+// nobody writes it.
+TEST_F(Output, ARefusedReadOnlyFileStaysAsItWas) {
+    Write("maze.txt", "the old maze");
+    ASSERT_EQ(chmod((dir / "maze.txt").c_str(), 0444), 0);
+    MazegenRun run = Mazegen({"-s", "4", "-o", "maze.txt"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "mazegen: cannot write maze.txt: the file is read-only\n");
+    EXPECT_EQ(Read("maze.txt"), "the old maze");
+    struct stat status {};
+    ASSERT_EQ(stat((dir / "maze.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0444u);
+}
+
+struct UserOutput {
+    const char* name;
+    bool othersFile;  // root's file rather than the user's own
+    mode_t mode;
+    const char* error;  // after "mazegen: cannot write maze.txt: "; empty when written
+};
+
+void PrintTo(const UserOutput& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OutputAsAUser : public InScratchDir<testing::TestWithParam<UserOutput>> {};
+
+// As a user (nobody) meets them: their own read-only file, a file of someone else's they may not
+// write. The file keeps its content, mode and owner unless written.
+TEST_P(OutputAsAUser, IsWrittenOrRefusedWithTheReason) {
+    const UserOutput& c = GetParam();
+    asnobody::User nobody;
+    SKIP_UNLESS_NOBODY(nobody);
+    asnobody::GiveToNobody(dir, nobody);
+    Write("maze.txt", "the old maze");
+    uid_t owner = c.othersFile ? 0 : nobody.uid;
+    ASSERT_EQ(chown((dir / "maze.txt").c_str(), owner, nobody.gid), 0);
+    ASSERT_EQ(chmod((dir / "maze.txt").c_str(), c.mode), 0);
+    asnobody::AsNobody(nobody, [&] {
+        MazegenRun run = Mazegen({"-s", "4", "-o", "maze.txt"}, dir);
+        EXPECT_EQ(run.status, std::string(c.error).empty() ? 0 : 1);
+        EXPECT_EQ(run.err, std::string(c.error).empty()
+                               ? ""
+                               : "mazegen: cannot write maze.txt: " + std::string(c.error) + "\n");
+    });
+    EXPECT_EQ(Read("maze.txt"),
+              std::string(c.error).empty() ? MapBytes("backtracker", 4, 0) : "the old maze");
+    struct stat status {};
+    ASSERT_EQ(stat((dir / "maze.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.mode);
+    EXPECT_EQ(status.st_uid, owner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mazegen, OutputAsAUser,
+                         testing::Values(UserOutput{"OwnFile", false, 0644, ""},
+                                         UserOutput{"OwnReadOnly", false, 0444,
+                                                    "the file is read-only"},
+                                         UserOutput{"OthersFile", true, 0644, "Permission denied"},
+                                         UserOutput{"OthersWritable", true, 0666, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On a terminal the maze is shown as mazerun shows it: a blank, then each cell three columns,
+// walls as the light shade; none of the file's bytes 0xB0 reach it.
+TEST(Mazegen, OnATerminalShowsTheMazeAsTheOtherProgramsDo) {
+    screentest::PtyHandle run =
+        screentest::StartOnPty({MAZEGEN_PATH, "-a", "prim", "-s", "8"}, 80, 25);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(screentest::WaitForExit(*run, screentest::TIMEOUT_MS),
+              (screentest::ExitStatus{0, 0}));
+    EXPECT_EQ(screentest::Output(*run).find('\xB0'), std::string::npos);
+    std::string map = MapBytes("prim", 8, 0);
+    for (int row = 0; row < MAP_ROWS; row++) {
+        std::string drawn = " ";
+        for (int column = 0; column < MAP_COLUMNS; column++) {
+            char byte = map[row * (MAP_COLUMNS + 1) + column];
+            drawn += byte == 'M' ? " M " : byte == 'X' ? " X " : byte == ' ' ? "   " : "░░░";
+        }
+        EXPECT_EQ(screentest::RowText(*run, row + 1), drawn + " ") << "row " << row + 1;
+    }
 }
 
 // The editor's F2 on the same maze writes the same file.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "as_nobody.h"
 #include "file_size_limit.h"
 #include "maze/map_file.h"
 #include "scratch_dir.h"
@@ -104,13 +105,31 @@ TEST_F(SaveMap, CreatesANewFileWithTheUsualPermissions) {
     EXPECT_EQ(Names(), std::set<std::string>{"new.mzw"});
 }
 
-TEST_F(SaveMap, OverwritesAReadOnlyFileAndMakesItWritableByItsOwner) {
+// A file whose mode lets nobody write it is read-only even to root: replaced only when the user
+// has said so, and then it stays read-only.
+TEST_F(SaveMap, ReplacesAReadOnlyFileOnlyWhenAskedAndKeepsItReadOnly) {
     Write("ro.txt", "old");
     chmod(Path("ro.txt").c_str(), 0444);
+    EXPECT_TRUE(IsReadOnlyFile(Path("ro.txt")));
     std::string error;
-    ASSERT_TRUE(SaveMapFile(Path("ro.txt"), MAP, error)) << error;
+    EXPECT_FALSE(SaveMapFile(Path("ro.txt"), MAP, error));
+    EXPECT_EQ(error, "the file is read-only");
+    EXPECT_EQ(Read("ro.txt"), "old");
+    ASSERT_TRUE(SaveMapFile(Path("ro.txt"), MAP, error, true)) << error;
     EXPECT_EQ(Read("ro.txt"), MAP);
-    EXPECT_EQ(Mode(Path("ro.txt")), 0644u);
+    EXPECT_EQ(Mode(Path("ro.txt")), 0444u);
+    EXPECT_TRUE(IsReadOnlyFile(Path("ro.txt")));
+    EXPECT_EQ(Names(), std::set<std::string>{"ro.txt"});
+}
+
+// A file anyone may write is no read-only file, to root or its owner.
+TEST_F(SaveMap, AFileSomeoneMayWriteIsNotReadOnly) {
+    for (mode_t mode : {0644, 0600, 0464}) {
+        Write("maze.txt", "old");
+        chmod(Path("maze.txt").c_str(), mode);
+        EXPECT_EQ(IsReadOnlyFile(Path("maze.txt")), geteuid() != 0 && !(mode & S_IWUSR)) << mode;
+    }
+    EXPECT_FALSE(IsReadOnlyFile(Path("missing.txt")));
 }
 
 TEST_F(SaveMap, KeepsOtherPermissionBits) {
@@ -186,7 +205,8 @@ TEST_F(SaveMap, TheNewMazeReachesTheDiskBeforeItTakesTheName) {
 }
 
 // A rename would give one name the new maze and leave the others on the old one: every name of
-// the file, a read-only one, gets the new maze, in the same file made writable by its owner.
+// the file, a read-only one the user said to replace, gets the new maze, in the same file, still
+// read-only.
 TEST_F(SaveMap, EveryNameOfAFileWithHardLinksGetsTheNewMaze) {
     Write("maze.txt", "the old maze");
     fs::create_hard_link(dir / "maze.txt", dir / "other.txt");
@@ -194,14 +214,14 @@ TEST_F(SaveMap, EveryNameOfAFileWithHardLinksGetsTheNewMaze) {
     struct stat before {};
     ASSERT_EQ(stat(Path("maze.txt").c_str(), &before), 0);
     std::string error;
-    ASSERT_TRUE(SaveMapFile(Path("maze.txt"), MAP, error)) << error;
+    ASSERT_TRUE(SaveMapFile(Path("maze.txt"), MAP, error, true)) << error;
     EXPECT_EQ(Read("maze.txt"), MAP);
     EXPECT_EQ(Read("other.txt"), MAP);
     struct stat after {};
     ASSERT_EQ(stat(Path("other.txt").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_nlink, 2u);
-    EXPECT_EQ(Mode(Path("maze.txt")), 0644u);
+    EXPECT_EQ(Mode(Path("maze.txt")), 0444u);
     EXPECT_EQ(Names(), (std::set<std::string>{"maze.txt", "other.txt"}));
 }
 
@@ -215,6 +235,133 @@ TEST_F(SaveMap, AFileWithHardLinksStaysWholeWhenTheWriteFails) {
     EXPECT_EQ(error, "File too large");
     EXPECT_EQ(Read("other.txt"), "the old maze");
     EXPECT_EQ(Names(), (std::set<std::string>{"maze.txt", "other.txt"}));
+}
+
+// Root keeps the owner and the group of a file it saves, whoever they are.
+TEST_F(SaveMap, RootKeepsTheOwnerAndTheGroup) {
+    asnobody::User nobody;
+    SKIP_UNLESS_NOBODY(nobody);
+    Write("maze.txt", "old");
+    ASSERT_EQ(chown(Path("maze.txt").c_str(), nobody.uid, nobody.gid), 0);
+    chmod(Path("maze.txt").c_str(), 0640);
+    std::string error;
+    ASSERT_TRUE(SaveMapFile(Path("maze.txt"), MAP, error)) << error;
+    struct stat after {};
+    ASSERT_EQ(stat(Path("maze.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, nobody.uid);
+    EXPECT_EQ(after.st_gid, nobody.gid);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(Read("maze.txt"), MAP);
+}
+
+// What a user (nobody) finds when saving over a file: the folder, the file and its mode, owner
+// and group as they were made, as root or as the user.
+struct UserSave {
+    const char* name;
+    bool othersFile;      // root's file, of nobody's group, rather than nobody's own
+    mode_t mode;          // the file's
+    bool folderWritable;  // the user may make new files beside it
+    bool asked;           // the user said to replace a read-only file
+    rlim_t sizeLimit;     // RLIM_INFINITY, or the file-size limit the save meets
+    const char* error;    // empty when the save works
+    bool sameFile;        // the same inode holds the new maze: written in place
+};
+
+void PrintTo(const UserSave& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SaveAsAUser : public SaveMap, public testing::WithParamInterface<UserSave> {};
+
+// The file keeps its mode, owner and group whichever way it is written; a save that fails leaves
+// the old maze whole, and no save leaves anything else in the folder.
+TEST_P(SaveAsAUser, KeepsTheFileAsItWas) {
+    const UserSave& c = GetParam();
+    asnobody::User nobody;
+    SKIP_UNLESS_NOBODY(nobody);
+    asnobody::GiveToNobody(dir, nobody);
+    const std::string path = Path("maze.txt");
+    Write("maze.txt", "the old maze");
+    uid_t owner = c.othersFile ? 0 : nobody.uid;
+    ASSERT_EQ(chown(path.c_str(), owner, nobody.gid), 0);
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    if (!c.folderWritable) {
+        ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    asnobody::AsNobody(nobody, [&] {
+        std::string error;
+        auto save = [&] { return SaveMapFile(path, MAP, error, c.asked); };
+        bool saved = c.sizeLimit == RLIM_INFINITY ? save() : UnderFileSizeLimit(c.sizeLimit, save);
+        EXPECT_EQ(saved, std::string(c.error).empty());
+        EXPECT_EQ(error, c.error);
+    });
+    chmod(dir.c_str(), 0755);
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(Read("maze.txt"), std::string(c.error).empty() ? MAP : "the old maze");
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    EXPECT_EQ(after.st_uid, owner);
+    EXPECT_EQ(after.st_gid, nobody.gid);
+    if (c.sameFile) {
+        EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+    EXPECT_EQ(Names(), std::set<std::string>{"maze.txt"});
+}
+
+const UserSave USER_SAVES[] = {
+    {"OwnFile", false, 0644, true, false, RLIM_INFINITY, "", false},
+    {"OwnReadOnlyUnasked", false, 0444, true, false, RLIM_INFINITY, "the file is read-only", true},
+    {"OwnReadOnlyAsked", false, 0444, true, true, RLIM_INFINITY, "", false},
+    {"OwnWritableByGroupOnly", false, 0464, true, false, RLIM_INFINITY, "the file is read-only",
+     true},
+    {"OthersReadOnly", true, 0444, true, true, RLIM_INFINITY, "Permission denied", true},
+    {"OthersNotWritableToTheUser", true, 0644, true, true, RLIM_INFINITY, "Permission denied",
+     true},
+    {"OthersWritableByTheGroup", true, 0664, true, false, RLIM_INFINITY, "", true},
+    {"InAFolderThatTakesNoNewFile", false, 0644, false, false, RLIM_INFINITY, "", true},
+    {"ReadOnlyAskedInAFolderThatTakesNoNewFile", false, 0444, false, true, RLIM_INFINITY, "", true},
+    {"InAFolderThatTakesNoNewFileOverTheSizeLimit", false, 0644, false, false, 100,
+     "File too large", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveAsAUser, testing::ValuesIn(USER_SAVES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A group the user is not in: a new file would be of the user's group, so the file is written in
+// place and keeps its own.
+TEST_F(SaveMap, AUserKeepsAGroupTheyAreNotIn) {
+    asnobody::User nobody;
+    SKIP_UNLESS_NOBODY(nobody);
+    asnobody::GiveToNobody(dir, nobody);
+    const std::string path = Path("maze.txt");
+    Write("maze.txt", "the old maze");
+    ASSERT_EQ(chown(path.c_str(), nobody.uid, 0), 0);
+    chmod(path.c_str(), 0644);
+    asnobody::AsNobody(nobody, [&] {
+        std::string error;
+        EXPECT_TRUE(SaveMapFile(path, MAP, error)) << error;
+    });
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_gid, 0u);
+    EXPECT_EQ(Read("maze.txt"), MAP);
+}
+
+// In a folder that takes no new file there is nowhere to make one: the reason is the system's.
+TEST_F(SaveMap, ANewFileInAFolderThatTakesNoneSaysWhy) {
+    asnobody::User nobody;
+    SKIP_UNLESS_NOBODY(nobody);
+    asnobody::GiveToNobody(dir, nobody);
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    asnobody::AsNobody(nobody, [&] {
+        std::string error;
+        EXPECT_FALSE(SaveMapFile(Path("new.txt"), MAP, error));
+        EXPECT_EQ(error, "Permission denied");
+    });
+    chmod(dir.c_str(), 0755);
+    EXPECT_EQ(Names(), std::set<std::string>{});
 }
 
 }  // namespace

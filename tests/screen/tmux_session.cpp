@@ -128,7 +128,19 @@ TmuxHandle StartTmux(const std::string& shellCommand, int cols, int rows) {
     return session;
 }
 
+// The pane's program is killed outright first, as the pseudo-terminal harness kills its child:
+// the hang-up that ending the server sends would have it go on by itself (the editor writing its
+// recovery file) after the test and its folders are gone.
 void CloseTmux(TmuxSession* session) {
+    std::string pane =
+        RunTmux(*session, {"display-message", "-p", "-t", SESSION, "#{pane_dead}:#{pane_pid}"})
+            .value_or("");
+    // A dead pane's process is gone, and its number may be another's by now.
+    if (pane.starts_with("0:")) {
+        pid_t pid = std::stoi(pane.substr(2));
+        kill(-pid, SIGKILL);
+        kill(pid, SIGKILL);
+    }
     RunTmux(*session, {"kill-server"});
     if (!session->socketPath.empty()) {
         unlink(session->socketPath.c_str());

@@ -215,32 +215,79 @@ TEST_F(SolverNames, WideNameStaysOnTheTitleAndTheNameRow) {
     EXPECT_EQ(RowText(*run, 25), " " + Repeated(WIDE, 39) + " ");
 }
 
-struct LongName {
+// A path of names of 200 bytes that comes to length bytes.
+std::string LongPath(size_t length) {
+    std::string path;
+    while (path.size() + 201 < length) {
+        path += std::string(200, 'd') + "/";
+    }
+    return path + std::string(length - path.size(), 'n');
+}
+
+struct NameLength {
     const char* label;
-    std::string name;
-    bool exists;  // a file of that name is there
+    // The map's name, given the directory it is named in.
+    std::string (*name)(const fs::path& dir);
+    const char* why;  // the system's reason for refusing the name; empty: a map is there, solved
 };
 
-class TooLongName : public SolverRun, public testing::WithParamInterface<LongName> {};
+std::string PathOf256Bytes(const fs::path&) {
+    return "d/" + std::string(254, 'n');
+}
+// As long as the system takes, whole: 4095 bytes from the root.
+std::string LongestPath(const fs::path& dir) {
+    return LongPath(4095 - dir.string().size() - 1);
+}
+std::string NameOf256Bytes(const fs::path&) {
+    return std::string(256, 'n');
+}
+std::string PathOf4096Bytes(const fs::path&) {
+    return LongPath(4096);
+}
 
-// A name over 255 characters is refused even when the file is there: the prompt asks again.
-TEST_P(TooLongName, IsRefused) {
-    const LongName& c = GetParam();
-    if (c.exists) {
-        WriteCorridor(c.name);
+void PrintTo(const NameLength& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class LongName : public SolverRun, public testing::WithParamInterface<NameLength> {};
+
+// 255 bytes are the most of one name in a path, not of the path: a path as long as the system
+// takes is solved; a name of more than 255 bytes in it, or a longer path, is refused with the
+// system's reason on one row, the name cut in its middle so that the reason shows, and the
+// prompt asks for another.
+TEST_P(LongName, IsSolvedOrRefusedWithTheSystemsReason) {
+    const NameLength& c = GetParam();
+    const std::string name = c.name(dir);
+    const std::string why = c.why;
+    if (why.empty()) {
+        WriteCorridor(name);
     }
-    PtyHandle run = Start({"-d", "0", "-m", c.name});
+    PtyHandle run = Start({"-d", "0", "-m", name});
     ASSERT_TRUE(run);
+    if (why.empty()) {
+        ASSERT_TRUE(WaitForMaze(*run, name.substr(0, 20))) << ScreenText(*run);
+        EXPECT_EQ(CellText(*run, 8, 1), " X ");
+        EndWithKey(*run);
+        return;
+    }
     ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
+    std::string refusal = RowText(*run, 1);
+    refusal.erase(refusal.find_last_not_of(' ') + 1);
+    EXPECT_TRUE(refusal.starts_with("cannot read " + name.substr(0, 3))) << refusal;
+    EXPECT_TRUE(refusal.ends_with("nnn: " + why)) << refusal;
+    EXPECT_NE(refusal.find("\u2026"), std::string::npos) << refusal;
+    EXPECT_TRUE(RowText(*run, 2).starts_with(PROMPT)) << ScreenText(*run);
     SendKeys(*run, "maze.txt\r");
     ASSERT_TRUE(WaitForMaze(*run, "maze.txt")) << ScreenText(*run);
     EndWithKey(*run);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Names, TooLongName,
-    testing::Values(LongName{"Of256Characters", "d/" + std::string(254, 'n'), true},
-                    LongName{"Of4096Characters", std::string(4096, 'n'), false}),
-    [](const testing::TestParamInfo<LongName>& info) { return info.param.label; });
+    Names, LongName,
+    testing::Values(NameLength{"PathOf256Bytes", PathOf256Bytes, ""},
+                    NameLength{"PathOf4095Bytes", LongestPath, ""},
+                    NameLength{"NameOf256Bytes", NameOf256Bytes, "File name too long"},
+                    NameLength{"PathOf4096Bytes", PathOf4096Bytes, "File name too long"}),
+    [](const testing::TestParamInfo<NameLength>& info) { return info.param.label; });
 
 }  // namespace

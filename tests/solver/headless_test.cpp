@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "as_nobody.h"
 #include "pty_screen.h"
 #include "scratch_dir.h"
 #include "solver_run.h"
@@ -93,13 +94,44 @@ TEST(Headless, NoPathIsAResultToo) {
     EXPECT_EQ(run.status, 0);
 }
 
-TEST(Headless, AnInvalidMapNameIsAnErrorNotAPrompt) {
-    for (const char* name : {"no-such-map.txt", FIXTURE_DIR}) {
-        SolverRun run = RunSolver({"-m", name});
+// No prompt, since nobody may be there to answer it: one line that says why, and status 1.
+TEST(Headless, AnInvalidMapNameIsAnErrorThatSaysWhy) {
+    struct Case {
+        std::string name;
+        const char* why;
+    };
+    for (const Case& c :
+         {Case{"no-such-map.txt", "No such file or directory"}, Case{FIXTURE_DIR, "Is a directory"},
+          Case{"/dev/null", "not a plain file"},
+          Case{std::string(FIXTURE_DIR) + "/headless_nopath.map/x", "Not a directory"},
+          Case{std::string(256, 'n'), "File name too long"}}) {
+        SolverRun run = RunSolver({"-m", c.name});
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "mazerun: " + std::string(name) + " is not a readable map file\n");
+        EXPECT_EQ(run.err, "mazerun: cannot read " + c.name + ": " + c.why + "\n");
         EXPECT_EQ(run.status, 1);
     }
+}
+
+class Unreadable : public InScratchDir<> {};
+
+// A map the user may not read (root reads any), run as nobody.
+TEST_F(Unreadable, MapSaysPermissionDenied) {
+    asnobody::User nobody;
+    SKIP_UNLESS_NOBODY(nobody);
+    std::vector<std::string> command = asnobody::AsNobodyCommand(nobody, {MAZERUN_PATH, "-m"});
+    if (command.empty()) {
+        GTEST_SKIP() << "no " << asnobody::SETPRIV << " to run mazerun as nobody";
+    }
+    chmod(dir.c_str(), 0755);
+    Write("locked.txt", solverrun::CorridorMap());
+    chmod((dir / "locked.txt").c_str(), 0600);
+    command.push_back((dir / "locked.txt").string());
+    const std::string program = command.front();
+    command.erase(command.begin());
+    SolverRun run = RunSolver(command, program.c_str());
+    EXPECT_EQ(run.err,
+              "mazerun: cannot read " + (dir / "locked.txt").string() + ": Permission denied\n");
+    EXPECT_EQ(run.status, 1);
 }
 
 // Options and the map name in any order, one map name; anything else is a mistake, told in one
@@ -129,8 +161,8 @@ TEST_P(CommandLine, SolvesTheNamedMapOrTellsTheMistake) {
 
 const std::string HEADLESS_MAP = std::string(FIXTURE_DIR) + "/headless.map";
 const std::string SOLVER_USAGE =
-    "usage: mazerun [-a NAME] [-d MILLISECONDS] [--cast FILE] [[-m] MAPFILE]...\n";
-const std::string EDITOR_USAGE = "usage: mazepad [FILE]\n";
+    "usage: mazerun [-a NAME] [-d MILLISECONDS] [--cast FILE] [[-m] MAPFILE]\n";
+const std::string EDITOR_USAGE = "usage: mazepad [--] [FILE]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLine,
@@ -170,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                         MAZERUN_PATH,
                         {"no-such-map.txt"},
                         false,
-                        "mazerun: no-such-map.txt is not a readable map file\n",
+                        "mazerun: cannot read no-such-map.txt: No such file or directory\n",
                         1},
         CommandLineCase{"EscapeSequenceInAnOption",
                         MAZERUN_PATH,
@@ -196,12 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         "mazepad: more than one file: b.txt\n" + EDITOR_USAGE,
                         2},
-        CommandLineCase{"EditorNameTooLong",
-                        MAZEPAD_PATH,
-                        {std::string(256, 'a')},
-                        false,
-                        "mazepad: a file name may be at most 255 characters long\n" + EDITOR_USAGE,
-                        2}),
+        // Longer than any path the system takes.
+        CommandLineCase{
+            "EditorPathTooLong",
+            MAZEPAD_PATH,
+            {std::string(4096, 'a')},
+            false,
+            "mazepad: " + std::string(4096, 'a') + ": File name too long\n" + EDITOR_USAGE,
+            2}),
     [](const testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
 
 // Without -m, a mazerun run where the working directory has no maps/ reads the shipped maze
@@ -259,14 +293,17 @@ INSTANTIATE_TEST_SUITE_P(
                                      MAZERUN_SOURCE_MAPS_PATH,
                                      false,
                                      {"-m", "maps/stdmap.txt"},
-                                     "mazerun: maps/stdmap.txt is not a readable map file\n",
+                                     "mazerun: cannot read maps/stdmap.txt: No such file or "
+                                     "directory\n",
                                      1},
                     InstalledMapCase{"NeitherThere",
                                      MAZERUN_NO_MAPS_PATH,
                                      false,
                                      {},
-                                     "mazerun: neither maps/stdmap.txt nor " NO_MAPS_DIR
-                                     "/stdmap.txt is a readable map file\n",
+                                     "mazerun: neither maps/stdmap.txt (No such file or "
+                                     "directory) nor " NO_MAPS_DIR
+                                     "/stdmap.txt (No such file or directory) is a readable "
+                                     "map file\n",
                                      1}),
     [](const testing::TestParamInfo<InstalledMapCase>& info) { return info.param.name; });
 
@@ -321,6 +358,21 @@ INSTANTIATE_TEST_SUITE_P(
                     InfoCase{MAZEPAD_PATH, {"--help"}, EDITOR_USAGE.c_str()},
                     InfoCase{MAZEPAD_PATH, {"-h"}, EDITOR_USAGE.c_str()},
                     InfoCase{MAZEPAD_PATH, {"a.txt", "-h"}, EDITOR_USAGE.c_str()}));
+
+// The usage lines say which runs take several maps: text output, --directions and --stats; on
+// a terminal, with --cast, --svg and --compare, one.
+TEST(HelpOption, ShowsWhichRunsTakeSeveralMaps) {
+    SolverRun run = RunSolver({"--help"});
+    EXPECT_TRUE(run.out.starts_with(
+        "usage: mazerun [-a NAME] [-d MILLISECONDS] [--cast FILE] [[-m] MAPFILE]\n"
+        "       mazerun [-a NAME] [[-m] MAPFILE]... > FILE\n"
+        "       mazerun [-a NAME] --svg [--no-path] [[-m] MAPFILE]\n"
+        "       mazerun [-a NAME] --directions [[-m] MAPFILE]...\n"
+        "       mazerun --compare [[-m] MAPFILE]\n"
+        "       mazerun --stats [[-m] MAPFILE]...\n"
+        "Floods"))
+        << run.out;
+}
 
 // An answer that cannot be written is a failure, not a success with nothing said.
 TEST(HelpOption, ToAFullDiskIsAnError) {
@@ -425,7 +477,7 @@ TEST(SeveralMaps, OneUnreadableIsToldAndTheOthersStillSolved) {
     std::string map = std::string(FIXTURE_DIR) + "/headless.map";
     SolverRun run = RunSolver({"no-such-map.txt", map});
     EXPECT_EQ(run.out, "==> " + map + " <==\n" + Fixture("headless.out"));
-    EXPECT_EQ(run.err, "mazerun: no-such-map.txt is not a readable map file\n");
+    EXPECT_EQ(run.err, "mazerun: cannot read no-such-map.txt: No such file or directory\n");
     EXPECT_EQ(run.status, 1);
 }
 

@@ -81,20 +81,23 @@ TEST_F(SolverScreen, NoColorDrawsWithoutColours) {
     }
 }
 
+// Each ask says first, on a row of its own, why the name was refused.
 TEST_F(SolverScreen, PromptsUntilAnExistingFileIsNamed) {
     Write("good.txt", CorridorMap());
     fs::create_directory(dir / "adir");
     PtyHandle run = Start({"-m", "nosuch.txt", "-d", "0"});
     ASSERT_TRUE(run);
-    ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS));
+    ASSERT_TRUE(WaitForRowText(*run, 2, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 1).substr(0, 50), "cannot read nosuch.txt: No such file or directory ");
     EXPECT_TRUE(CursorVisible(*run));
     SendKeys(*run, "adir\r");  // a directory is no map file either
-    ASSERT_TRUE(WaitForRowText(*run, 2, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
-    // The answer stays on its row, in the window's colours too, and each ask takes the next row.
-    EXPECT_EQ(RowText(*run, 1).substr(0, 38), std::string(PROMPT) + "adir ");
+    ASSERT_TRUE(WaitForRowText(*run, 4, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 3).substr(0, 33), "cannot read adir: Is a directory ");
+    // The answer stays on its row, in the window's colours too, and each ask takes the next rows.
+    EXPECT_EQ(RowText(*run, 2).substr(0, 38), std::string(PROMPT) + "adir ");
     EXPECT_TRUE(screenchecks::EveryCellColoured(*run));
     SendKeys(*run, "nosuch.txt\r");
-    ASSERT_TRUE(WaitForRowText(*run, 3, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
+    ASSERT_TRUE(WaitForRowText(*run, 6, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, "good.txt\r");
     ASSERT_TRUE(WaitForMaze(*run, "good.txt")) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 1).substr(0, 21), " Mazeworth Scanner v2");
@@ -165,18 +168,25 @@ TEST_F(SolverScreen, CancelAtThePromptIsAnError) {
     }
 }
 
-// A typed name over 255 bytes is refused whole, even where its first 255 name a map: the
-// question comes again on the next row.
-TEST_F(SolverScreen, ATypedNameLongerThan255IsAskedAgain) {
+// A typed name over 255 bytes is refused whole, with the system's reason, even where its first
+// 255 name a map; a typed path longer than 255 bytes is taken.
+TEST_F(SolverScreen, ATypedNameLongerThan255IsRefusedAndALongerPathTaken) {
     std::string name(255, 'a');
     Write(name, CorridorMap());
+    const std::string folder(200, 'd');
+    fs::create_directory(dir / folder);
+    Write(folder + "/" + name, CorridorMap());
     PtyHandle run = Start({"-m", "nosuch.txt", "-d", "0"});
     ASSERT_TRUE(run);
-    ASSERT_TRUE(WaitForText(*run, PROMPT, TIMEOUT_MS));
-    SendKeys(*run, name + "b\r");
     ASSERT_TRUE(WaitForRowText(*run, 2, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
-    SendKeys(*run, name + "\r");
-    ASSERT_TRUE(WaitForMaze(*run, "aaaa")) << ScreenText(*run);
+    SendKeys(*run, name + "b\r");
+    ASSERT_TRUE(WaitForRowText(*run, 4, PROMPT, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_TRUE(RowText(*run, 3).starts_with("cannot read aaaa")) << RowText(*run, 3);
+    EXPECT_NE(RowText(*run, 3).find("aab: File name too long "), std::string::npos)
+        << RowText(*run, 3);
+    SendKeys(*run, folder + "/" + name + "\r");
+    ASSERT_TRUE(WaitForMaze(*run, "dddd")) << ScreenText(*run);
+    EXPECT_EQ(CellText(*run, 8, 1), " X ");
 }
 
 TEST_F(SolverScreen, ANameLongerThan255IsNeverCutShort) {
@@ -235,8 +245,7 @@ TEST_F(SolverScreen, AMistakeInTheArgumentsDrawsNothing) {
     ASSERT_TRUE(run);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{2, 0})) << ScreenText(*run);
     std::string mistake = "mazerun: unknown option -M";
-    std::string usage =
-        "usage: mazerun [-a NAME] [-d MILLISECONDS] [--cast FILE] [[-m] MAPFILE]...";
+    std::string usage = "usage: mazerun [-a NAME] [-d MILLISECONDS] [--cast FILE] [[-m] MAPFILE]";
     EXPECT_EQ(RowText(*run, 1), mistake + std::string(80 - mistake.size(), ' '));
     EXPECT_EQ(RowText(*run, 2), usage + std::string(80 - usage.size(), ' '));
     EXPECT_EQ(RowText(*run, 3), std::string(80, ' '));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "as_nobody.h"
 #include "mazepad_run.h"
 
 namespace editorfilerun {
@@ -42,6 +43,7 @@ protected:
         if (!prefix.empty()) {
             argv = {"/bin/sh", "-c", prefix + "exec \"$0\" \"$@\"", MAZEPAD_PATH};
         }
+        argv.insert(argv.begin(), runAs.begin(), runAs.end());
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         env.insert(env.begin(), {"HOME=" + (dir / "home").string(),
                                  "XDG_STATE_HOME=", "TMPDIR=" + (dir / "tmp").string()});
@@ -74,6 +76,24 @@ protected:
         return RowText(run, 1).starts_with(named + " ") ||
                RowText(run, 1).starts_with(named + "* ");
     }
+    // The editor runs as a user who may not do all that root may: nobody, when the tests run as
+    // root, else the user who runs them. The scratch directory and all it holds become theirs.
+    // False where root cannot become nobody.
+    bool Unprivileged() {
+        if (geteuid() != 0) {
+            return true;
+        }
+        asnobody::User nobody;
+        if (!asnobody::FindNobody(nobody) || asnobody::AsNobodyCommand(nobody, {}).empty()) {
+            return false;
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            EXPECT_EQ(lchown(entry.path().c_str(), nobody.uid, nobody.gid), 0) << entry.path();
+        }
+        asnobody::GiveToNobody(dir, nobody);
+        runAs = asnobody::AsNobodyCommand(nobody, {});
+        return true;
+    }
     // Every file and directory under the scratch directory.
     std::set<std::string> Names() const {
         std::set<std::string> names;
@@ -82,6 +102,8 @@ protected:
         }
         return names;
     }
+
+    std::vector<std::string> runAs;  // the command that runs the editor as another user
 };
 
 }  // namespace editorfilerun

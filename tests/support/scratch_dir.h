@@ -1,5 +1,6 @@
-// A fresh directory of a test's own under /tmp, removed with all it holds when the test ends,
-// and the whole-file reads and writes tests make in it.
+// A fresh directory of a test's own in the temporary folder (the tests' own, which their main
+// sets), removed with all it holds when the test ends, and the whole-file reads and writes tests
+// make in it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,8 +21,10 @@ protected:
         // The programs a test starts leave no core file behind in it (SIGQUIT would).
         rlimit noCore = {0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
-        char pattern[] = "/tmp/mazeworth-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        const char* temporary = getenv("TMPDIR");
+        std::string pattern = std::string(temporary && temporary[0] == '/' ? temporary : "/tmp") +
+                              "/mazeworth-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
     }
     void TearDown() override {
