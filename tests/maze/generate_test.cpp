@@ -178,8 +178,9 @@ INSTANTIATE_TEST_SUITE_P(Generators, EveryGenerator, testing::Range(0, GENERATOR
                              return TestName(GENERATOR_NAMES[info.param]);
                          });
 
-// The bytes of one maze per generator, pinned: a change of the random numbers or of the way a
-// generator draws them would give users other mazes for the seeds they keep.
+// The bytes of one maze per generator, pinned: a change of the random numbers, of the way a
+// generator draws them or of the lattice at a size would give users other mazes for the seeds
+// they keep.
 TEST(Generators, GiveThePinnedMazeForASeed) {
     struct Pin {
         const char* name;
@@ -202,6 +203,20 @@ TEST(Generators, GiveThePinnedMazeForASeed) {
         {"division", 20261213, 0, 0x10ED034299DCC84A},
         {"backtracker", 7, 10, 0xBD9233C4D79429CA},
         {"division", UINT64_MAX, 100, 0x758DAD975DD92E8A},
+        // At other sizes, in format 2: odd and even sides, the smallest even, a large one.
+        {"backtracker", 20261213, 0, 0x47B4EBBFE71AA211, {27, 24}},
+        {"prim", 20261213, 0, 0x4505853498DE7EE9, {27, 24}},
+        {"kruskal", 20261213, 0, 0xABB3E21421AFC213, {27, 24}},
+        {"wilson", 20261213, 0, 0x251D4F98C0267429, {27, 24}},
+        {"aldous-broder", 20261213, 0, 0x0924E31FF9E24F7D, {27, 24}},
+        {"eller", 20261213, 0, 0x56956D9B13C7E5C7, {27, 24}},
+        {"hunt-and-kill", 20261213, 0, 0xE2FA5A5ABEAF2EBB, {27, 24}},
+        {"growing-tree", 20261213, 0, 0x87E7358275DD77A7, {27, 24}},
+        {"binary-tree", 20261213, 0, 0x6A155ECD74C2E417, {27, 24}},
+        {"sidewinder", 20261213, 0, 0x32E5A3D4FC88C879, {27, 24}},
+        {"division", 20261213, 0, 0xA52AEB0F33E610A9, {27, 24}},
+        {"backtracker", 7, 10, 0xD6D87C285BA44E0F, {6, 6}},
+        {"division", UINT64_MAX, 100, 0x7C61EF7682084A0B, {301, 257}},
     };
     for (const Pin& pin : PINS) {
         std::string bytes = MapBytes(FindGenerator(pin.name), pin.seed, pin.loops, pin.size);
