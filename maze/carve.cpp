@@ -1,12 +1,14 @@
 // The eleven ways of joining the rooms as a tree, each the algorithm its name is known by. Each
 // draws its random numbers in the order it always has, so that a seed keeps its maze.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <numeric>
 #include <queue>
 
 #include "maze/lattice.h"
+#include "maze/maze.h"
 
 Lattice MakeLattice(int columns, int rows) {
     Lattice lattice;
@@ -64,6 +66,15 @@ auto Pick(const Items& items, RandomSource& random) {
     return items[RandomIndex(random, items.size())];
 }
 
+// The way from a room to a neighbour as one of the four moves, and back.
+int HeadingTo(Room room, Room next) {
+    return next.column != room.column ? (next.column > room.column ? 1 : 0)
+                                      : (next.row > room.row ? 3 : 2);
+}
+Room Beside(Room room, int heading) {
+    return {room.column + MOVES[heading].column, room.row + MOVES[heading].row};
+}
+
 // Which tree each room belongs to, as Kruskal's and Eller's algorithms merge them.
 struct Sets {
     std::vector<int> parent;
@@ -86,24 +97,21 @@ struct Sets {
 }  // namespace
 
 // Randomised depth-first search: on from the newest room to a random neighbour not yet reached,
-// back along the way when there is none. Long winding corridors with few dead ends. The way is a
-// list of its rooms' indices, so that a way through every room of a large maze fits.
+// back along the way when there is none. Long winding corridors with few dead ends.
 void CarveBacktracker(Lattice& lattice, RandomSource& random) {
     RoomMarks reached(lattice);
-    Room first = RandomRoom(lattice, random);
-    std::vector<int> way = {IndexOf(lattice, first)};
-    reached[first] = true;
+    std::vector<Room> way = {RandomRoom(lattice, random)};
+    reached[way.back()] = true;
     while (!way.empty()) {
-        Room room = RoomAt(lattice, way.back());
-        FewRooms onward = NeighboursMarked(lattice, room, reached, false);
+        FewRooms onward = NeighboursMarked(lattice, way.back(), reached, false);
         if (onward.empty()) {
             way.pop_back();
             continue;
         }
         Room next = Pick(onward, random);
-        Join(lattice, room, next);
+        Join(lattice, way.back(), next);
         reached[next] = true;
-        way.push_back(IndexOf(lattice, next));
+        way.push_back(next);
     }
 }
 
@@ -113,20 +121,20 @@ void CarveBacktracker(Lattice& lattice, RandomSource& random) {
 void CarvePrim(Lattice& lattice, RandomSource& random) {
     RoomMarks inTree(lattice);
     RoomMarks inFrontier(lattice);
-    std::vector<int> frontier;
+    std::vector<Room> frontier;
     auto add = [&](Room room) {
         inTree[room] = true;
         for (Room next : NeighboursMarked(lattice, room, inTree, false)) {
             if (!inFrontier[next]) {
                 inFrontier[next] = true;
-                frontier.push_back(IndexOf(lattice, next));
+                frontier.push_back(next);
             }
         }
     };
     add(RandomRoom(lattice, random));
     while (!frontier.empty()) {
         int at = RandomIndex(random, frontier.size());
-        Room room = RoomAt(lattice, frontier[at]);
+        Room room = frontier[at];
         frontier[at] = frontier.back();
         frontier.pop_back();
         Join(lattice, room, Pick(NeighboursMarked(lattice, room, inTree, true), random));
@@ -169,17 +177,18 @@ void CarveKruskal(Lattice& lattice, RandomSource& random) {
 void CarveWilson(Lattice& lattice, RandomSource& random) {
     RoomMarks inTree(lattice);
     inTree[RandomRoom(lattice, random)] = true;
-    std::vector<int> wayOut(static_cast<size_t>(RoomCount(lattice)));  // the next room's index
+    // The last way out of each room, as the heading to the next: a byte a room.
+    std::vector<uint8_t> wayOut(static_cast<size_t>(RoomCount(lattice)));
     for (int index = 0; index < RoomCount(lattice); index++) {
         Room start = RoomAt(lattice, index);
         Room room = start;
         while (!inTree[room]) {
             Room next = Pick(NeighboursOf(lattice, room), random);
-            wayOut[IndexOf(lattice, room)] = IndexOf(lattice, next);
+            wayOut[IndexOf(lattice, room)] = static_cast<uint8_t>(HeadingTo(room, next));
             room = next;
         }
         for (room = start; !inTree[room];) {
-            Room next = RoomAt(lattice, wayOut[IndexOf(lattice, room)]);
+            Room next = Beside(room, wayOut[IndexOf(lattice, room)]);
             inTree[room] = true;
             Join(lattice, room, next);
             room = next;
@@ -308,45 +317,54 @@ void CarveHuntAndKill(Lattice& lattice, RandomSource& random) {
 
 namespace {
 
-// The growing tree's list: every room in the order it joined, and a Fenwick tree counting those
-// still in it, so that the room at any place of the list is found and taken out in log time,
-// where erasing it from the middle of a vector moves every room after it.
+// The growing tree's list: every room in the order it joined, a bit for each telling whether it
+// is still in, and a Fenwick tree counting those bits 64 at a time, so that the room at any place
+// of the list is found and taken out in log time, where erasing it from the middle of a vector
+// moves every room after it. Counting by words keeps the tree small enough for the cache.
 struct GrowingList {
-    std::vector<int> rooms;  // in the order they joined, those taken out too
-    std::vector<int> tree;   // tree[i]: the rooms still in among positions i - (i & -i) to i - 1
-    int size = 0;            // the rooms still in
-    int top = 1;             // the largest power of two up to the capacity
-    explicit GrowingList(int capacity) : tree(static_cast<size_t>(capacity) + 1, 0) {
+    std::vector<Room> rooms;   // in the order they joined, those taken out too
+    std::vector<uint64_t> in;  // bit p % 64 of word p / 64: rooms[p] still in
+    std::vector<int> tree;     // tree[i]: the bits set in words i - (i & -i) to i - 1
+    int size = 0;              // the rooms still in
+    int top = 1;               // the words, rounded up to a power of two
+    // The tree is as large as the next power of two, the words past the last always empty, so
+    // that the search needs no bound.
+    explicit GrowingList(int capacity) : in(static_cast<size_t>(capacity) / 64 + 1) {
         rooms.reserve(static_cast<size_t>(capacity));
-        while (top * 2 <= capacity) {
+        while (top < static_cast<int>(in.size())) {
             top *= 2;
         }
+        tree.assign(static_cast<size_t>(top) + 1, 0);
     }
-    void Count(int position, int change) {
-        for (int i = position + 1; i < static_cast<int>(tree.size()); i += i & -i) {
+    void Count(size_t position, int change) {
+        in[position / 64] ^= uint64_t{1} << (position % 64);
+        for (size_t i = position / 64 + 1; i < tree.size(); i += i & (0 - i)) {
             tree[i] += change;
         }
+        size += change;
     }
-    void Add(int room) {
+    void Add(Room room) {
         rooms.push_back(room);
-        Count(static_cast<int>(rooms.size()) - 1, 1);
-        size++;
+        Count(rooms.size() - 1, 1);
     }
     // The position in rooms of the one at place at, from 0, of those still in.
     int PositionOf(int at) const {
-        int position = 0;
+        // Without a branch on the counts, which go either way at random.
+        int word = 0;
         for (int step = top; step > 0; step /= 2) {
-            if (position + step < static_cast<int>(tree.size()) && tree[position + step] <= at) {
-                position += step;
-                at -= tree[position];
-            }
+            int count = tree[word + step];
+            bool past = count <= at;
+            word += past ? step : 0;
+            at -= past ? count : 0;
         }
-        return position;
+        // The word holds it: its bit at place at, the lower ones cleared.
+        uint64_t bits = in[word];
+        for (; at > 0; at--) {
+            bits &= bits - 1;
+        }
+        return word * 64 + std::countr_zero(bits);
     }
-    void Remove(int position) {
-        Count(position, -1);
-        size--;
-    }
+    void Remove(int position) { Count(static_cast<size_t>(position), -1); }
 };
 
 }  // namespace
@@ -358,12 +376,12 @@ void CarveGrowingTree(Lattice& lattice, RandomSource& random) {
     RoomMarks reached(lattice);
     GrowingList growing(RoomCount(lattice));
     Room first = RandomRoom(lattice, random);
-    growing.Add(IndexOf(lattice, first));
+    growing.Add(first);
     reached[first] = true;
     while (growing.size > 0) {
         int at = RandomBelow(random, 2) == 0 ? growing.size - 1 : RandomIndex(random, growing.size);
         int position = growing.PositionOf(at);
-        Room room = RoomAt(lattice, growing.rooms[position]);
+        Room room = growing.rooms[position];
         FewRooms onward = NeighboursMarked(lattice, room, reached, false);
         if (onward.empty()) {
             growing.Remove(position);
@@ -372,7 +390,7 @@ void CarveGrowingTree(Lattice& lattice, RandomSource& random) {
         Room next = Pick(onward, random);
         Join(lattice, room, next);
         reached[next] = true;
-        growing.Add(IndexOf(lattice, next));
+        growing.Add(next);
     }
 }
 

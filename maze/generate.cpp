@@ -31,7 +31,8 @@ constexpr Side SideOf(int cells) {
     return {rooms, cells % 2 == 0 ? rooms / 2 : rooms};
 }
 
-// The room's first cell on the side; a wide room takes the next one too.
+// The room's first cell on the side; a wide room takes the next one too. The last room's last
+// cell is the side's last, so that the corners of the maze are rooms.
 constexpr int CellOf(Side side, int room) {
     return 2 * room + (room > side.wide);
 }
@@ -127,27 +128,6 @@ void OpenLoops(Maze& maze, RandomSource& random, int percent) {
     }
 }
 
-// The free cell nearest the corner, the first of the nearest in column order. The rows are gone
-// through in the order the cells are kept, each of the nearest the leftmost.
-Place NearestFree(const Maze& maze, Place corner) {
-    Place nearest = {-1, -1};
-    int64_t shortest = 0;
-    for (int row = 0; row < maze.rows; row++) {
-        for (int column = 0; column < maze.columns; column++) {
-            int64_t dx = column - corner.column;
-            int64_t dy = row - corner.row;
-            int64_t distance = dx * dx + dy * dy;
-            if (At(maze, {column, row}) == Cell::FREE &&
-                (nearest.column < 0 || distance < shortest ||
-                 (distance == shortest && column < nearest.column))) {
-                nearest = {column, row};
-                shortest = distance;
-            }
-        }
-    }
-    return nearest;
-}
-
 }  // namespace
 
 int FindGenerator(std::string_view name) {
@@ -163,8 +143,9 @@ Maze GenerateMaze(const MazeRecipe& recipe) {
     if (recipe.loopPercent > 0) {
         OpenLoops(maze, random, recipe.loopPercent);
     }
-    At(maze, NearestFree(maze, {0, 0})) = Cell::START;
-    At(maze, NearestFree(maze, {maze.columns - 1, maze.rows - 1})) = Cell::TARGET;
+    // Both corners are rooms at every size, so each is the free cell nearest itself.
+    At(maze, {0, 0}) = Cell::START;
+    At(maze, {maze.columns - 1, maze.rows - 1}) = Cell::TARGET;
     FindMarkers(maze);
     return maze;
 }
