@@ -67,12 +67,15 @@ auto Pick(const Items& items, RandomSource& random) {
 }
 
 // The way from a room to a neighbour as one of the four moves, and back.
-int HeadingTo(Room room, Room next) {
-    return next.column != room.column ? (next.column > room.column ? 1 : 0)
-                                      : (next.row > room.row ? 3 : 2);
+Heading HeadingTo(Room room, Room next) {
+    if (next.row == room.row) {
+        return next.column > room.column ? Heading::RIGHT : Heading::LEFT;
+    }
+    return next.row > room.row ? Heading::DOWN : Heading::UP;
 }
-Room Beside(Room room, int heading) {
-    return {room.column + MOVES[heading].column, room.row + MOVES[heading].row};
+Room Beside(Room room, Heading heading) {
+    Place move = MOVES[static_cast<int>(heading)];
+    return {room.column + move.column, room.row + move.row};
 }
 
 // Which tree each room belongs to, as Kruskal's and Eller's algorithms merge them.
@@ -163,10 +166,10 @@ void CarveKruskal(Lattice& lattice, RandomSource& random) {
     Shuffle(walls, random);
     Sets sets(RoomCount(lattice));
     for (uint32_t wall : walls) {
-        int a = static_cast<int>(wall / 2);
-        int b = wall % 2 != 0 ? a + lattice.columns : a + 1;
-        if (sets.Merge(a, b)) {
-            Join(lattice, RoomAt(lattice, a), RoomAt(lattice, b));
+        int room = static_cast<int>(wall / 2);
+        bool below = wall % 2 != 0;
+        if (sets.Merge(room, below ? room + lattice.columns : room + 1)) {
+            (below ? lattice.south : lattice.east)[room] = true;
         }
     }
 }
@@ -188,7 +191,7 @@ void CarveWilson(Lattice& lattice, RandomSource& random) {
             room = next;
         }
         for (room = start; !inTree[room];) {
-            Room next = Beside(room, wayOut[IndexOf(lattice, room)]);
+            Room next = Beside(room, static_cast<Heading>(wayOut[IndexOf(lattice, room)]));
             inTree[room] = true;
             Join(lattice, room, next);
             room = next;
