@@ -21,12 +21,14 @@
 namespace {
 
 constexpr char USAGE[] =
-    "usage: mazegen [-a NAME] [-s SEED] [-l PERCENT] [-o FILE]\n"
-    "Writes a random maze of 26 by 23 cells as a map file for mazerun and mazepad:\n"
-    "23 lines of 26 bytes, walls as byte 0xB0, the start M at the top left and the\n"
-    "target X at the bottom right. The same generator, seed and loops give the same\n"
-    "maze on every machine. A terminal is shown the maze as mazerun shows it, walls\n"
-    "as the light shade; the map file's bytes go only into a file or a pipe.\n"
+    "usage: mazegen [-a NAME] [-s SEED] [-l PERCENT] [-W COLUMNS] [-H ROWS] [-o FILE]\n"
+    "Writes a random maze as a map file for mazerun and mazepad, the start M at\n"
+    "the top left and the target X at the bottom right. Of 26 by 23 cells, the\n"
+    "default, it is format 1: 23 lines of 26 bytes, walls as byte 0xB0. Of any\n"
+    "other size it is format 2: a line \"maze 2 COLUMNS ROWS\", then the rows, walls\n"
+    "as #, free cells as dots. The same generator, seed, loops and size give the\n"
+    "same maze on every machine. A terminal is shown the maze as mazerun shows it,\n"
+    "walls as the light shade; the map file's bytes go only into a file or a pipe.\n"
     "\n"
     "  -a, --algorithm NAME  the generator (default backtracker): backtracker, prim,\n"
     "                        kruskal, wilson, aldous-broder, eller, hunt-and-kill,\n"
@@ -36,6 +38,8 @@ constexpr char USAGE[] =
     "  -l, --loops PERCENT   open PERCENT (0 to 100) of the walls between two\n"
     "                        corridors, never one that would open a 2x2 block\n"
     "                        (default 0: one path between any two free cells)\n"
+    "  -W, --width COLUMNS   the columns of cells, 5 to 65535 (default 26)\n"
+    "  -H, --height ROWS     the rows of cells, 5 to 65535 (default 23)\n"
     "  -o, --output FILE     write the map to FILE, replacing it whole, instead of\n"
     "                        standard output (- is standard output; /dev/null and\n"
     "                        other devices are written to, not replaced); a\n"
@@ -43,9 +47,10 @@ constexpr char USAGE[] =
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and exit\n"
     "\n"
-    "Long options also take their value as --name=VALUE. mazepad's Ctrl+G makes\n"
-    "the maze of mazegen -a NAME -s SEED, its Alt+G that of mazegen -a NAME -s SEED\n"
-    "-l 10, and says \"NAME, seed SEED\" (its F7 chooses NAME).\n"
+    "Long options also take their value as --name=VALUE. A maze too large for the\n"
+    "memory free is refused before it is made (exit status 1). mazepad's Ctrl+G\n"
+    "makes the maze of mazegen -a NAME -s SEED, its Alt+G that of mazegen -a NAME\n"
+    "-s SEED -l 10, and says \"NAME, seed SEED\" (its F7 chooses NAME).\n"
     "See mazegen(1).\n";
 
 struct Request {
@@ -98,6 +103,26 @@ std::string TakeLoops(Request& request, const char* text) {
     }
     request.recipe.loopPercent = static_cast<int>(percent);
     return "";
+}
+
+// A side of the maze: digits only, from the smallest the lattice of rooms takes to the largest
+// a format 2 header holds.
+std::string TakeSide(int& side, const char* what, const char* text) {
+    unsigned long long cells = 0;
+    if (!ReadNumber(text, MAX_MAP_SIDE, cells) || cells < MIN_GENERATED_SIDE) {
+        return std::string("bad ") + what + ": " + Printable(text) + " (a whole number from " +
+               std::to_string(MIN_GENERATED_SIDE) + " to " + std::to_string(MAX_MAP_SIDE) + ")";
+    }
+    side = static_cast<int>(cells);
+    return "";
+}
+
+std::string TakeWidth(Request& request, const char* text) {
+    return TakeSide(request.recipe.columns, "width", text);
+}
+
+std::string TakeHeight(Request& request, const char* text) {
+    return TakeSide(request.recipe.rows, "height", text);
 }
 
 // "-" is standard output, as for any Unix program; no name at all is a mistake, not a file.
@@ -155,10 +180,9 @@ bool WriteOutput(const std::string& name, const Maze& maze, const std::string& m
 }
 
 constexpr Option<Request> GENERATOR_OPTIONS[] = {
-    {'a', "--algorithm", "NAME", TakeGenerator},
-    {'s', "--seed", "SEED", TakeSeed},
-    {'l', "--loops", "PERCENT", TakeLoops},
-    {'o', "--output", "FILE", TakeOutput},
+    {'a', "--algorithm", "NAME", TakeGenerator}, {'s', "--seed", "SEED", TakeSeed},
+    {'l', "--loops", "PERCENT", TakeLoops},      {'W', "--width", "COLUMNS", TakeWidth},
+    {'H', "--height", "ROWS", TakeHeight},       {'o', "--output", "FILE", TakeOutput},
 };
 
 }  // namespace
@@ -170,6 +194,13 @@ int main(int argc, char** argv) {
     int status = AnswerCommandLine(line, "mazegen", USAGE);
     if (status != KEEP_RUNNING) {
         return status;
+    }
+    uint64_t cells = static_cast<uint64_t>(request.recipe.columns) * request.recipe.rows;
+    std::string error;
+    if (!RoomForMaze(cells, error)) {
+        fprintf(stderr, "mazegen: no room for a maze of %d by %d: %s\n", request.recipe.columns,
+                request.recipe.rows, error.c_str());
+        return 1;
     }
     if (!request.seedGiven) {
         request.recipe.seed = FreshSeed();
@@ -185,7 +216,6 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::string error;
     if (!WriteOutput(request.output, maze, map, error)) {
         fprintf(stderr, "mazegen: cannot write %s: %s\n", Printable(request.output).c_str(),
                 error.c_str());

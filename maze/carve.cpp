@@ -1,21 +1,36 @@
-// The eleven ways of joining the rooms as a tree, each the algorithm its name is known by.
+// The eleven ways of joining the rooms as a tree, each the algorithm its name is known by. Each
+// draws its random numbers in the order it always has, so that a seed keeps its maze.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <functional>
 #include <numeric>
+#include <queue>
 
 #include "maze/lattice.h"
+#include "maze/maze.h"
 
-FewRooms NeighboursOf(Room room) {
+Lattice MakeLattice(int columns, int rows) {
+    Lattice lattice;
+    lattice.columns = columns;
+    lattice.rows = rows;
+    lattice.east.assign(static_cast<size_t>(RoomCount(lattice)), false);
+    lattice.south.assign(static_cast<size_t>(RoomCount(lattice)), false);
+    return lattice;
+}
+
+FewRooms NeighboursOf(const Lattice& lattice, Room room) {
     FewRooms neighbours;
     if (room.column > 0) {
         neighbours.push_back({room.column - 1, room.row});
     }
-    if (room.column < ROOM_COLUMNS - 1) {
+    if (room.column < lattice.columns - 1) {
         neighbours.push_back({room.column + 1, room.row});
     }
     if (room.row > 0) {
         neighbours.push_back({room.column, room.row - 1});
     }
-    if (room.row < ROOM_ROWS - 1) {
+    if (room.row < lattice.rows - 1) {
         neighbours.push_back({room.column, room.row + 1});
     }
     return neighbours;
@@ -23,22 +38,22 @@ FewRooms NeighboursOf(Room room) {
 
 void Join(Lattice& lattice, Room a, Room b) {
     if (a.row == b.row) {
-        lattice.east[std::min(a.column, b.column)][a.row] = true;
+        lattice.east[IndexOf(lattice, {std::min(a.column, b.column), a.row})] = true;
     } else {
-        lattice.south[a.column][std::min(a.row, b.row)] = true;
+        lattice.south[IndexOf(lattice, {a.column, std::min(a.row, b.row)})] = true;
     }
 }
 
 namespace {
 
-Room RandomRoom(RandomSource& random) {
-    return RoomAt(RandomIndex(random, ROOMS));
+Room RandomRoom(const Lattice& lattice, RandomSource& random) {
+    return RoomAt(lattice, RandomIndex(random, RoomCount(lattice)));
 }
 
 // The neighbours of room whose mark is as wanted.
-FewRooms NeighboursMarked(Room room, RoomMarks& marks, bool wanted) {
+FewRooms NeighboursMarked(const Lattice& lattice, Room room, RoomMarks& marks, bool wanted) {
     FewRooms found;
-    for (Room next : NeighboursOf(room)) {
+    for (Room next : NeighboursOf(lattice, room)) {
         if (marks[next] == wanted) {
             found.push_back(next);
         }
@@ -49,6 +64,18 @@ FewRooms NeighboursMarked(Room room, RoomMarks& marks, bool wanted) {
 template <typename Items>
 auto Pick(const Items& items, RandomSource& random) {
     return items[RandomIndex(random, items.size())];
+}
+
+// The way from a room to a neighbour as one of the four moves, and back.
+Heading HeadingTo(Room room, Room next) {
+    if (next.row == room.row) {
+        return next.column > room.column ? Heading::RIGHT : Heading::LEFT;
+    }
+    return next.row > room.row ? Heading::DOWN : Heading::UP;
+}
+Room Beside(Room room, Heading heading) {
+    Place move = MOVES[static_cast<int>(heading)];
+    return {room.column + move.column, room.row + move.row};
 }
 
 // Which tree each room belongs to, as Kruskal's and Eller's algorithms merge them.
@@ -75,11 +102,11 @@ struct Sets {
 // Randomised depth-first search: on from the newest room to a random neighbour not yet reached,
 // back along the way when there is none. Long winding corridors with few dead ends.
 void CarveBacktracker(Lattice& lattice, RandomSource& random) {
-    RoomMarks reached;
-    std::vector<Room> way = {RandomRoom(random)};
+    RoomMarks reached(lattice);
+    std::vector<Room> way = {RandomRoom(lattice, random)};
     reached[way.back()] = true;
     while (!way.empty()) {
-        FewRooms onward = NeighboursMarked(way.back(), reached, false);
+        FewRooms onward = NeighboursMarked(lattice, way.back(), reached, false);
         if (onward.empty()) {
             way.pop_back();
             continue;
@@ -95,48 +122,54 @@ void CarveBacktracker(Lattice& lattice, RandomSource& random) {
 // frontier (the rooms beside it) each time, joined to a random neighbour inside. Many short dead
 // ends radiating from the first room.
 void CarvePrim(Lattice& lattice, RandomSource& random) {
-    RoomMarks inTree;
-    RoomMarks inFrontier;
+    RoomMarks inTree(lattice);
+    RoomMarks inFrontier(lattice);
     std::vector<Room> frontier;
     auto add = [&](Room room) {
         inTree[room] = true;
-        for (Room next : NeighboursMarked(room, inTree, false)) {
+        for (Room next : NeighboursMarked(lattice, room, inTree, false)) {
             if (!inFrontier[next]) {
                 inFrontier[next] = true;
                 frontier.push_back(next);
             }
         }
     };
-    add(RandomRoom(random));
+    add(RandomRoom(lattice, random));
     while (!frontier.empty()) {
         int at = RandomIndex(random, frontier.size());
         Room room = frontier[at];
         frontier[at] = frontier.back();
         frontier.pop_back();
-        Join(lattice, room, Pick(NeighboursMarked(room, inTree, true), random));
+        Join(lattice, room, Pick(NeighboursMarked(lattice, room, inTree, true), random));
         add(room);
     }
 }
 
 // Kruskal's algorithm: every wall between two rooms in a random order, each opened when the rooms
-// on its two sides are not yet joined by some way.
+// on its two sides are not yet joined by some way. A wall is kept as twice the index of the room
+// left of it or above it, plus one for a wall below the room: the walls of the largest lattice,
+// two billion, fit 32 bits.
 void CarveKruskal(Lattice& lattice, RandomSource& random) {
-    std::vector<std::pair<Room, Room>> walls;
-    for (int row = 0; row < ROOM_ROWS; row++) {
-        for (int column = 0; column < ROOM_COLUMNS; column++) {
-            if (column + 1 < ROOM_COLUMNS) {
-                walls.push_back({{column, row}, {column + 1, row}});
+    std::vector<uint32_t> walls;
+    walls.reserve(2 * static_cast<size_t>(RoomCount(lattice)));
+    for (int row = 0; row < lattice.rows; row++) {
+        for (int column = 0; column < lattice.columns; column++) {
+            uint32_t wall = 2 * static_cast<uint32_t>(IndexOf(lattice, {column, row}));
+            if (column + 1 < lattice.columns) {
+                walls.push_back(wall);
             }
-            if (row + 1 < ROOM_ROWS) {
-                walls.push_back({{column, row}, {column, row + 1}});
+            if (row + 1 < lattice.rows) {
+                walls.push_back(wall + 1);
             }
         }
     }
     Shuffle(walls, random);
-    Sets sets(ROOMS);
-    for (auto [a, b] : walls) {
-        if (sets.Merge(IndexOf(a), IndexOf(b))) {
-            Join(lattice, a, b);
+    Sets sets(RoomCount(lattice));
+    for (uint32_t wall : walls) {
+        int room = static_cast<int>(wall / 2);
+        bool below = wall % 2 != 0;
+        if (sets.Merge(room, below ? room + lattice.columns : room + 1)) {
+            (below ? lattice.south : lattice.east)[room] = true;
         }
     }
 }
@@ -145,20 +178,23 @@ void CarveKruskal(Lattice& lattice, RandomSource& random) {
 // its loops erased by keeping only the last way out of each room; the walk then joins the tree.
 // Every spanning tree is as likely as any other.
 void CarveWilson(Lattice& lattice, RandomSource& random) {
-    RoomMarks inTree;
-    inTree[RandomRoom(random)] = true;
-    Room wayOut[ROOM_COLUMNS][ROOM_ROWS];
-    for (int index = 0; index < ROOMS; index++) {
-        Room start = RoomAt(index);
+    RoomMarks inTree(lattice);
+    inTree[RandomRoom(lattice, random)] = true;
+    // The last way out of each room, as the heading to the next: a byte a room.
+    std::vector<uint8_t> wayOut(static_cast<size_t>(RoomCount(lattice)));
+    for (int index = 0; index < RoomCount(lattice); index++) {
+        Room start = RoomAt(lattice, index);
         Room room = start;
         while (!inTree[room]) {
-            Room next = Pick(NeighboursOf(room), random);
-            wayOut[room.column][room.row] = next;
+            Room next = Pick(NeighboursOf(lattice, room), random);
+            wayOut[IndexOf(lattice, room)] = static_cast<uint8_t>(HeadingTo(room, next));
             room = next;
         }
-        for (room = start; !inTree[room]; room = wayOut[room.column][room.row]) {
+        for (room = start; !inTree[room];) {
+            Room next = Beside(room, static_cast<Heading>(wayOut[IndexOf(lattice, room)]));
             inTree[room] = true;
-            Join(lattice, room, wayOut[room.column][room.row]);
+            Join(lattice, room, next);
+            room = next;
         }
     }
 }
@@ -166,11 +202,11 @@ void CarveWilson(Lattice& lattice, RandomSource& random) {
 // The Aldous-Broder algorithm: a random walk over the whole lattice, joining each room it enters
 // for the first time to the room it came from. Every spanning tree is as likely as any other.
 void CarveAldousBroder(Lattice& lattice, RandomSource& random) {
-    RoomMarks reached;
-    Room room = RandomRoom(random);
+    RoomMarks reached(lattice);
+    Room room = RandomRoom(lattice, random);
     reached[room] = true;
-    for (int left = ROOMS - 1; left > 0;) {
-        Room next = Pick(NeighboursOf(room), random);
+    for (int left = RoomCount(lattice) - 1; left > 0;) {
+        Room next = Pick(NeighboursOf(lattice, room), random);
         if (!reached[next]) {
             reached[next] = true;
             Join(lattice, room, next);
@@ -184,43 +220,55 @@ void CarveAldousBroder(Lattice& lattice, RandomSource& random) {
 // by some way. Neighbours in different sets are joined at random, then each set goes on down
 // from at least one of its rooms; the last row joins every set that is still apart.
 void CarveEller(Lattice& lattice, RandomSource& random) {
-    Sets sets(ROOMS);
-    for (int row = 0; row < ROOM_ROWS; row++) {
-        bool last = row == ROOM_ROWS - 1;
-        for (int column = 0; column + 1 < ROOM_COLUMNS; column++) {
-            Room here = {column, row};
-            Room right = {column + 1, row};
-            if (sets.Find(IndexOf(here)) != sets.Find(IndexOf(right)) &&
-                (last || RandomBelow(random, 2) == 0)) {
-                sets.Merge(IndexOf(here), IndexOf(right));
-                Join(lattice, here, right);
+    Sets sets(RoomCount(lattice));
+    std::vector<bool> goesDown(static_cast<size_t>(lattice.columns));
+    // The row's columns by set, each set's in order: (set, column) sorted.
+    std::vector<std::pair<int, int>> bySet(static_cast<size_t>(lattice.columns));
+    // For the leftmost column of each set, where its members start in bySet; -1 for the others.
+    std::vector<int> membersFrom(static_cast<size_t>(lattice.columns));
+    for (int row = 0; row < lattice.rows; row++) {
+        bool last = row == lattice.rows - 1;
+        for (int column = 0; column + 1 < lattice.columns; column++) {
+            int here = IndexOf(lattice, {column, row});
+            if (sets.Find(here) != sets.Find(here + 1) && (last || RandomBelow(random, 2) == 0)) {
+                sets.Merge(here, here + 1);
+                Join(lattice, {column, row}, {column + 1, row});
             }
         }
         if (last) {
             break;
         }
-        std::vector<bool> goesDown(ROOM_COLUMNS, false);
-        for (int column = 0; column < ROOM_COLUMNS; column++) {
+        for (int column = 0; column < lattice.columns; column++) {
             goesDown[column] = RandomBelow(random, 2) == 0;
+            bySet[column] = {sets.Find(IndexOf(lattice, {column, row})), column};
         }
-        // A set none of whose rooms drew a way down goes down from one of them.
-        for (int column = 0; column < ROOM_COLUMNS; column++) {
-            int set = sets.Find(IndexOf({column, row}));
-            std::vector<int> members;
+        std::sort(bySet.begin(), bySet.end());
+        std::fill(membersFrom.begin(), membersFrom.end(), -1);
+        for (int at = 0; at < lattice.columns; at++) {
+            if (at == 0 || bySet[at].first != bySet[at - 1].first) {
+                membersFrom[bySet[at].second] = at;
+            }
+        }
+        // A set none of whose rooms drew a way down goes down from one of them, the sets taken
+        // from the left by their leftmost rooms.
+        for (int column = 0; column < lattice.columns; column++) {
+            int from = membersFrom[column];
+            if (from < 0) {
+                continue;
+            }
+            int to = from;
             bool down = false;
-            for (int other = 0; other < ROOM_COLUMNS; other++) {
-                if (sets.Find(IndexOf({other, row})) == set) {
-                    members.push_back(other);
-                    down = down || goesDown[other];
-                }
+            for (; to < lattice.columns && bySet[to].first == bySet[from].first; to++) {
+                down = down || goesDown[bySet[to].second];
             }
-            if (members.front() == column && !down) {
-                goesDown[Pick(members, random)] = true;
+            if (!down) {
+                goesDown[bySet[from + RandomIndex(random, to - from)].second] = true;
             }
         }
-        for (int column = 0; column < ROOM_COLUMNS; column++) {
+        for (int column = 0; column < lattice.columns; column++) {
             if (goesDown[column]) {
-                sets.Merge(IndexOf({column, row}), IndexOf({column, row + 1}));
+                int here = IndexOf(lattice, {column, row});
+                sets.Merge(here, here + lattice.columns);
                 Join(lattice, {column, row}, {column, row + 1});
             }
         }
@@ -229,59 +277,123 @@ void CarveEller(Lattice& lattice, RandomSource& random) {
 
 // Hunt-and-kill: a random walk into rooms not yet reached until it is stuck, then a hunt row by
 // row from the top for the first room not reached beside one that is, joined to it, and on from
-// there. Long corridors like the backtracker's, found without a stack.
+// there. Long corridors like the backtracker's, found without a stack. The hunt takes the lowest
+// index of a heap of the rooms found beside a reached one, rather than going over every room
+// from the top each time, which on a large lattice would take time in the square of its rooms.
 void CarveHuntAndKill(Lattice& lattice, RandomSource& random) {
-    RoomMarks reached;
-    Room room = RandomRoom(random);
-    reached[room] = true;
+    RoomMarks reached(lattice);
+    RoomMarks inHeap(lattice);
+    std::priority_queue<int, std::vector<int>, std::greater<int>> besideReached;
+    auto reach = [&](Room room) {
+        reached[room] = true;
+        for (Room next : NeighboursOf(lattice, room)) {
+            if (!reached[next] && !inHeap[next]) {
+                inHeap[next] = true;
+                besideReached.push(IndexOf(lattice, next));
+            }
+        }
+    };
+    Room room = RandomRoom(lattice, random);
+    reach(room);
     for (;;) {
-        FewRooms onward = NeighboursMarked(room, reached, false);
+        FewRooms onward = NeighboursMarked(lattice, room, reached, false);
         if (!onward.empty()) {
             Room next = Pick(onward, random);
             Join(lattice, room, next);
-            reached[next] = true;
+            reach(next);
             room = next;
             continue;
         }
-        bool found = false;
-        for (int index = 0; index < ROOMS && !found; index++) {
-            Room candidate = RoomAt(index);
-            if (reached[candidate]) {
-                continue;
-            }
-            FewRooms inside = NeighboursMarked(candidate, reached, true);
-            if (!inside.empty()) {
-                Join(lattice, candidate, Pick(inside, random));
-                reached[candidate] = true;
-                room = candidate;
-                found = true;
-            }
+        // The rooms the walk reached since they were found stay in the heap until they come up.
+        while (!besideReached.empty() && reached[RoomAt(lattice, besideReached.top())]) {
+            besideReached.pop();
         }
-        if (!found) {
+        if (besideReached.empty()) {
             return;
         }
+        room = RoomAt(lattice, besideReached.top());
+        besideReached.pop();
+        Join(lattice, room, Pick(NeighboursMarked(lattice, room, reached, true), random));
+        reach(room);
     }
 }
+
+namespace {
+
+// The growing tree's list: every room in the order it joined, a bit for each telling whether it
+// is still in, and a Fenwick tree counting those bits 64 at a time, so that the room at any place
+// of the list is found and taken out in log time, where erasing it from the middle of a vector
+// moves every room after it. Counting by words keeps the tree small enough for the cache.
+struct GrowingList {
+    std::vector<Room> rooms;   // in the order they joined, those taken out too
+    std::vector<uint64_t> in;  // bit p % 64 of word p / 64: rooms[p] still in
+    std::vector<int> tree;     // tree[i]: the bits set in words i - (i & -i) to i - 1
+    int size = 0;              // the rooms still in
+    int top = 1;               // the words, rounded up to a power of two
+    // The tree is as large as the next power of two, the words past the last always empty, so
+    // that the search needs no bound.
+    explicit GrowingList(int capacity) : in(static_cast<size_t>(capacity) / 64 + 1) {
+        rooms.reserve(static_cast<size_t>(capacity));
+        while (top < static_cast<int>(in.size())) {
+            top *= 2;
+        }
+        tree.assign(static_cast<size_t>(top) + 1, 0);
+    }
+    void Count(size_t position, int change) {
+        in[position / 64] ^= uint64_t{1} << (position % 64);
+        for (size_t i = position / 64 + 1; i < tree.size(); i += i & (0 - i)) {
+            tree[i] += change;
+        }
+        size += change;
+    }
+    void Add(Room room) {
+        rooms.push_back(room);
+        Count(rooms.size() - 1, 1);
+    }
+    // The position in rooms of the one at place at, from 0, of those still in.
+    int PositionOf(int at) const {
+        // Without a branch on the counts, which go either way at random.
+        int word = 0;
+        for (int step = top; step > 0; step /= 2) {
+            int count = tree[word + step];
+            bool past = count <= at;
+            word += past ? step : 0;
+            at -= past ? count : 0;
+        }
+        // The word holds it: its bit at place at, the lower ones cleared.
+        uint64_t bits = in[word];
+        for (; at > 0; at--) {
+            bits &= bits - 1;
+        }
+        return word * 64 + std::countr_zero(bits);
+    }
+    void Remove(int position) { Count(static_cast<size_t>(position), -1); }
+};
+
+}  // namespace
 
 // The growing tree: a list of rooms that may still grow, each step growing the newest of them
 // or, as often, a random one. Between the backtracker (always the newest) and Prim (always a
 // random one) in its corridors and dead ends.
 void CarveGrowingTree(Lattice& lattice, RandomSource& random) {
-    RoomMarks reached;
-    std::vector<Room> growing = {RandomRoom(random)};
-    reached[growing.back()] = true;
-    while (!growing.empty()) {
-        size_t at =
-            RandomBelow(random, 2) == 0 ? growing.size() - 1 : RandomBelow(random, growing.size());
-        FewRooms onward = NeighboursMarked(growing[at], reached, false);
+    RoomMarks reached(lattice);
+    GrowingList growing(RoomCount(lattice));
+    Room first = RandomRoom(lattice, random);
+    growing.Add(first);
+    reached[first] = true;
+    while (growing.size > 0) {
+        int at = RandomBelow(random, 2) == 0 ? growing.size - 1 : RandomIndex(random, growing.size);
+        int position = growing.PositionOf(at);
+        Room room = growing.rooms[position];
+        FewRooms onward = NeighboursMarked(lattice, room, reached, false);
         if (onward.empty()) {
-            growing.erase(growing.begin() + static_cast<std::ptrdiff_t>(at));
+            growing.Remove(position);
             continue;
         }
         Room next = Pick(onward, random);
-        Join(lattice, growing[at], next);
+        Join(lattice, room, next);
         reached[next] = true;
-        growing.push_back(next);
+        growing.Add(next);
     }
 }
 
@@ -289,15 +401,16 @@ void CarveGrowingTree(Lattice& lattice, RandomSource& random) {
 // where both are there. The top row and the right column are open corridors, and every way up
 // and to the right is a diagonal staircase.
 void CarveBinaryTree(Lattice& lattice, RandomSource& random) {
-    for (int column = 0; column + 1 < ROOM_COLUMNS; column++) {
-        lattice.east[column][0] = true;  // nothing above the top row
+    for (int column = 0; column + 1 < lattice.columns; column++) {
+        Join(lattice, {column, 0}, {column + 1, 0});  // nothing above the top row
     }
-    for (int row = 1; row < ROOM_ROWS; row++) {
-        for (int column = 0; column < ROOM_COLUMNS; column++) {
-            if (column + 1 < ROOM_COLUMNS && RandomBelow(random, 2) != 0) {
-                lattice.east[column][row] = true;
+    for (int row = 1; row < lattice.rows; row++) {
+        for (int column = 0; column < lattice.columns; column++) {
+            if (column + 1 < lattice.columns && RandomBelow(random, 2) != 0) {
+                Join(lattice, {column, row}, {column + 1, row});
             } else {
-                lattice.south[column][row - 1] = true;  // nothing right of the right column
+                Join(lattice, {column, row},
+                     {column, row - 1});  // nothing right of the right column
             }
         }
     }
@@ -306,13 +419,13 @@ void CarveBinaryTree(Lattice& lattice, RandomSource& random) {
 // The sidewinder: the top row one corridor; below it each row in runs of rooms joined left to
 // right, each run ended at random and joined upwards from one of its rooms.
 void CarveSidewinder(Lattice& lattice, RandomSource& random) {
-    for (int column = 0; column + 1 < ROOM_COLUMNS; column++) {
+    for (int column = 0; column + 1 < lattice.columns; column++) {
         Join(lattice, {column, 0}, {column + 1, 0});
     }
-    for (int row = 1; row < ROOM_ROWS; row++) {
+    for (int row = 1; row < lattice.rows; row++) {
         int runStart = 0;
-        for (int column = 0; column < ROOM_COLUMNS; column++) {
-            if (column + 1 < ROOM_COLUMNS && RandomBelow(random, 2) == 0) {
+        for (int column = 0; column < lattice.columns; column++) {
+            if (column + 1 < lattice.columns && RandomBelow(random, 2) == 0) {
                 Join(lattice, {column, row}, {column + 1, row});
                 continue;
             }
@@ -325,42 +438,51 @@ void CarveSidewinder(Lattice& lattice, RandomSource& random) {
 
 namespace {
 
-// Walls one area across, with one gap, and the two parts the same way, until each is one room
-// wide or high. A wide area is cut from top to bottom, a tall one from side to side.
-void Divide(Lattice& lattice, RandomSource& random, Room corner, int width, int height) {
-    if (width < 2 || height < 2) {
-        return;
-    }
-    bool acrossRows = height > width || (height == width && RandomBelow(random, 2) == 0);
-    if (acrossRows) {
-        int above = 1 + RandomIndex(random, height - 1);  // the rows of the upper part
-        int gap = corner.column + RandomIndex(random, width);
-        for (int column = corner.column; column < corner.column + width; column++) {
-            lattice.south[column][corner.row + above - 1] = column == gap;
-        }
-        Divide(lattice, random, corner, width, above);
-        Divide(lattice, random, {corner.column, corner.row + above}, width, height - above);
-    } else {
-        int left = 1 + RandomIndex(random, width - 1);
-        int gap = corner.row + RandomIndex(random, height);
-        for (int row = corner.row; row < corner.row + height; row++) {
-            lattice.east[corner.column + left - 1][row] = row == gap;
-        }
-        Divide(lattice, random, corner, left, height);
-        Divide(lattice, random, {corner.column + left, corner.row}, width - left, height);
-    }
-}
+struct Area {
+    Room corner;  // the top left room
+    int width;
+    int height;
+};
 
 }  // namespace
 
 // Recursive division: from one open hall, walls across with a gap each. Long straight walls,
-// and corridors in the narrow parts they leave.
+// and corridors in the narrow parts they leave. A wide area is cut from top to bottom, a tall one
+// from side to side, each part the same way until it is one room wide or high. The areas waiting
+// are a stack, the first part of each cut on top, so that it is divided whole before the second,
+// as a recursion would, without the recursion's depth: a lattice 32768 rooms high may be cut
+// 32767 times one inside the other.
 void CarveDivision(Lattice& lattice, RandomSource& random) {
-    for (int column = 0; column < ROOM_COLUMNS; column++) {
-        for (int row = 0; row < ROOM_ROWS; row++) {
-            lattice.east[column][row] = column + 1 < ROOM_COLUMNS;
-            lattice.south[column][row] = row + 1 < ROOM_ROWS;
+    for (int row = 0; row < lattice.rows; row++) {
+        for (int column = 0; column < lattice.columns; column++) {
+            lattice.east[IndexOf(lattice, {column, row})] = column + 1 < lattice.columns;
+            lattice.south[IndexOf(lattice, {column, row})] = row + 1 < lattice.rows;
         }
     }
-    Divide(lattice, random, {0, 0}, ROOM_COLUMNS, ROOM_ROWS);
+    std::vector<Area> areas = {{{0, 0}, lattice.columns, lattice.rows}};
+    while (!areas.empty()) {
+        auto [corner, width, height] = areas.back();
+        areas.pop_back();
+        if (width < 2 || height < 2) {
+            continue;
+        }
+        bool acrossRows = height > width || (height == width && RandomBelow(random, 2) == 0);
+        if (acrossRows) {
+            int above = 1 + RandomIndex(random, height - 1);  // the rows of the upper part
+            int gap = corner.column + RandomIndex(random, width);
+            for (int column = corner.column; column < corner.column + width; column++) {
+                lattice.south[IndexOf(lattice, {column, corner.row + above - 1})] = column == gap;
+            }
+            areas.push_back({{corner.column, corner.row + above}, width, height - above});
+            areas.push_back({corner, width, above});
+        } else {
+            int left = 1 + RandomIndex(random, width - 1);
+            int gap = corner.row + RandomIndex(random, height);
+            for (int row = corner.row; row < corner.row + height; row++) {
+                lattice.east[IndexOf(lattice, {corner.column + left - 1, row})] = row == gap;
+            }
+            areas.push_back({{corner.column + left, corner.row}, width - left, height});
+            areas.push_back({corner, left, height});
+        }
+    }
 }

@@ -1,7 +1,9 @@
-// The rooms become cells: a room at every even row, the cell between two joined rooms a passage,
-// and the cells between four rooms always walls, so no 2x2 block is open. 26 columns hold 13
-// rooms a row with one column over; the middle rooms are two cells wide, so that both edges of
-// the grid are rooms and look alike.
+// The rooms become cells: a room at every even column and row, the cell between two joined rooms
+// a passage, and the cells between four rooms always walls, so no 2x2 block is open. An even
+// count of columns leaves one column over, as 26 columns hold 13 rooms and 12 walls: the middle
+// column of rooms is then two cells wide, so that both edges of the grid are rooms and look
+// alike. An even count of rows likewise makes the middle row of rooms two cells tall; where the
+// two meet, the room's bottom right cell stays a wall, so that it is no 2x2 block.
 #include "maze/generate.h"
 
 #include <algorithm>
@@ -17,35 +19,64 @@ constexpr Carve CARVERS[] = {CarveBacktracker,  CarvePrim,       CarveKruskal,  
                              CarveBinaryTree,   CarveSidewinder, CarveDivision};
 static_assert(std::size(CARVERS) == GENERATORS);
 
-constexpr int WIDE_ROOM_COLUMN = ROOM_COLUMNS / 2;
-// The rooms and the walls between them, one room column two cells wide.
-static_assert(ROOM_COLUMNS + (ROOM_COLUMNS - 1) + 1 == MAP_COLUMNS &&
-              ROOM_ROWS + (ROOM_ROWS - 1) == MAP_ROWS);
+// Where the rooms of one side of the maze sit: their count, and the one two cells across for an
+// even count of cells (none, rooms, for an odd one).
+struct Side {
+    int rooms;
+    int wide;
+};
 
-// The room's left cell; a wide room takes the next one too. A way down from a wide room goes
-// from its left cell.
-Place PlaceOf(Room room) {
-    return {2 * room.column + (room.column > WIDE_ROOM_COLUMN), 2 * room.row};
+constexpr Side SideOf(int cells) {
+    int rooms = (cells + 1) / 2;
+    return {rooms, cells % 2 == 0 ? rooms / 2 : rooms};
 }
 
-Maze Lay(const Lattice& lattice) {
-    Maze maze = MakeMaze(MAP_COLUMNS, MAP_ROWS, Cell::WALL);
-    for (int column = 0; column < ROOM_COLUMNS; column++) {
-        for (int row = 0; row < ROOM_ROWS; row++) {
-            Place place = PlaceOf({column, row});
+// The room's first cell on the side; a wide room takes the next one too. The last room's last
+// cell is the side's last, so that the corners of the maze are rooms.
+constexpr int CellOf(Side side, int room) {
+    return 2 * room + (room > side.wide);
+}
+
+// 26 columns as they always were: 13 rooms, the seventh two cells wide.
+static_assert(SideOf(MAP_COLUMNS).rooms == 13 && SideOf(MAP_COLUMNS).wide == 6 &&
+              CellOf(SideOf(MAP_COLUMNS), 12) == MAP_COLUMNS - 1);
+static_assert(SideOf(MAP_ROWS).rooms == 12 && CellOf(SideOf(MAP_ROWS), 11) == MAP_ROWS - 1);
+
+// A way down from a wide room goes from its left cell, a way right from a tall room from its top
+// cell.
+Maze Lay(const Lattice& lattice, int columns, int rows) {
+    Side across = SideOf(columns);
+    Side down = SideOf(rows);
+    Maze maze = MakeMaze(columns, rows, Cell::WALL);
+    for (int row = 0; row < lattice.rows; row++) {
+        for (int column = 0; column < lattice.columns; column++) {
+            int index = IndexOf(lattice, {column, row});
+            Place place = {CellOf(across, column), CellOf(down, row)};
+            bool wide = column == across.wide;
+            bool tall = row == down.wide;
             At(maze, place) = Cell::FREE;
-            if (column == WIDE_ROOM_COLUMN) {
+            if (wide) {
                 At(maze, {place.column + 1, place.row}) = Cell::FREE;
             }
-            if (lattice.east[column][row]) {
-                At(maze, {PlaceOf({column + 1, row}).column - 1, place.row}) = Cell::FREE;
-            }
-            if (lattice.south[column][row]) {
+            if (tall) {
                 At(maze, {place.column, place.row + 1}) = Cell::FREE;
+            }
+            if (lattice.east[index]) {
+                At(maze, {CellOf(across, column + 1) - 1, place.row}) = Cell::FREE;
+            }
+            if (lattice.south[index]) {
+                At(maze, {place.column, CellOf(down, row + 1) - 1}) = Cell::FREE;
             }
         }
     }
     return maze;
+}
+
+// The recipe's rooms joined by its generator, as cells; the lattice is gone once they are laid.
+Maze Carved(const MazeRecipe& recipe, RandomSource& random) {
+    Lattice lattice = MakeLattice(SideOf(recipe.columns).rooms, SideOf(recipe.rows).rooms);
+    CARVERS[recipe.generator](lattice, random);
+    return Lay(lattice, recipe.columns, recipe.rows);
 }
 
 bool IsFree(const Maze& maze, int column, int row) {
@@ -97,24 +128,6 @@ void OpenLoops(Maze& maze, RandomSource& random, int percent) {
     }
 }
 
-// The free cell nearest the corner, the first of the nearest in column order.
-Place NearestFree(const Maze& maze, Place corner) {
-    Place nearest = {-1, -1};
-    int shortest = 0;
-    for (int column = 0; column < maze.columns; column++) {
-        for (int row = 0; row < maze.rows; row++) {
-            int dx = column - corner.column;
-            int dy = row - corner.row;
-            if (At(maze, {column, row}) == Cell::FREE &&
-                (nearest.column < 0 || dx * dx + dy * dy < shortest)) {
-                nearest = {column, row};
-                shortest = dx * dx + dy * dy;
-            }
-        }
-    }
-    return nearest;
-}
-
 }  // namespace
 
 int FindGenerator(std::string_view name) {
@@ -126,14 +139,13 @@ int FindGenerator(std::string_view name) {
 
 Maze GenerateMaze(const MazeRecipe& recipe) {
     RandomSource random = {recipe.seed};
-    Lattice lattice;
-    CARVERS[recipe.generator](lattice, random);
-    Maze maze = Lay(lattice);
+    Maze maze = Carved(recipe, random);
     if (recipe.loopPercent > 0) {
         OpenLoops(maze, random, recipe.loopPercent);
     }
-    At(maze, NearestFree(maze, {0, 0})) = Cell::START;
-    At(maze, NearestFree(maze, {maze.columns - 1, maze.rows - 1})) = Cell::TARGET;
+    // Both corners are rooms at every size, so each is the free cell nearest itself.
+    At(maze, {0, 0}) = Cell::START;
+    At(maze, {maze.columns - 1, maze.rows - 1}) = Cell::TARGET;
     FindMarkers(maze);
     return maze;
 }

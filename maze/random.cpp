@@ -10,8 +10,13 @@ uint64_t NextRandom(RandomSource& random) {
 }
 
 // Draws below the largest multiple of bound that fits in 64 bits are taken modulo bound; the few
-// above it are drawn again, so no remainder comes up more often than another.
+// above it are drawn again, so no remainder comes up more often than another. A power of two
+// divides 2^64, so no draw is refused and the remainder is the low bits: the same number without
+// the two divisions, which the generators' choices among two or four rooms make by the million.
 uint64_t RandomBelow(RandomSource& random, uint64_t bound) {
+    if ((bound & (bound - 1)) == 0) {
+        return NextRandom(random) & (bound - 1);
+    }
     uint64_t threshold = (0 - bound) % bound;  // 2^64 mod bound: the draws to refuse
     for (;;) {
         uint64_t draw = NextRandom(random);

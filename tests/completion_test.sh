@@ -214,11 +214,29 @@ Check "mazepad -- maze.txt -" ""
 
 Check "mazegen --a" "--algorithm"
 Check "mazegen -s 5 --" "--algorithm
+--height
 --help
 --loops
 --output
 --seed
---version"
+--version
+--width"
+Check "mazegen --w" "--width"
+Check "mazegen -" "--algorithm
+--height
+--help
+--loops
+--output
+--seed
+--version
+--width
+-H
+-W
+-a
+-h
+-l
+-o
+-s"
 Check "mazegen -a " "aldous-broder
 backtracker
 binary-tree
@@ -245,6 +263,19 @@ sidewinder
 wilson"
 Check "mazegen -s " ""
 Check "mazegen --loops " ""
+Check "mazegen -W " ""
+Check "mazegen --height = " ""
+Check "mazegen -W 64 -H 33 -a " "aldous-broder
+backtracker
+binary-tree
+division
+eller
+growing-tree
+hunt-and-kill
+kruskal
+prim
+sidewinder
+wilson"
 Check "mazegen -o maps/s" "maps/spiral.txt"
 Check "mazegen --output = ma" "maps
 maze.txt"

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <regex>
 #include <set>
 #include <string>
@@ -35,11 +36,11 @@ std::string ReadAll(int fd) {
     return text;
 }
 
-// mazegen with the arguments, in dir, standard error into a pipe and standard output into
+// The program with the arguments, in dir, standard error into a pipe and standard output into
 // another or onto the file named.
-MazegenRun Mazegen(std::vector<std::string> arguments, const std::string& dir = "/",
-                   const char* outputFile = nullptr) {
-    arguments.insert(arguments.begin(), MAZEGEN_PATH);
+MazegenRun Spawn(const char* program, std::vector<std::string> arguments, const std::string& dir,
+                 const char* outputFile = nullptr) {
+    arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
@@ -64,7 +65,7 @@ MazegenRun Mazegen(std::vector<std::string> arguments, const std::string& dir = 
     close(out[1]);
     close(err[1]);
     MazegenRun run;
-    run.out = ReadAll(out[0]);  // one map, small enough for the pipe, so stderr cannot block
+    run.out = ReadAll(out[0]);  // standard error is a line or two, small enough for its pipe
     run.err = ReadAll(err[0]);
     close(out[0]);
     close(err[0]);
@@ -74,17 +75,26 @@ MazegenRun Mazegen(std::vector<std::string> arguments, const std::string& dir = 
     return run;
 }
 
-std::string MapBytes(const char* generator, uint64_t seed, int loopPercent) {
-    return FormatMap(GenerateMaze({FindGenerator(generator), seed, loopPercent}));
+MazegenRun Mazegen(std::vector<std::string> arguments, const std::string& dir = "/",
+                   const char* outputFile = nullptr) {
+    return Spawn(MAZEGEN_PATH, std::move(arguments), dir, outputFile);
 }
 
-constexpr char USAGE_LINE[] = "usage: mazegen [-a NAME] [-s SEED] [-l PERCENT] [-o FILE]\n";
+std::string MapBytes(const char* generator, uint64_t seed, int loopPercent,
+                     int columns = MAP_COLUMNS, int rows = MAP_ROWS) {
+    return FormatMap(GenerateMaze({FindGenerator(generator), seed, loopPercent, columns, rows}));
+}
+
+constexpr char USAGE_LINE[] =
+    "usage: mazegen [-a NAME] [-s SEED] [-l PERCENT] [-W COLUMNS] [-H ROWS] [-o FILE]\n";
 
 struct Written {
     std::vector<std::string> arguments;
     const char* generator;
     uint64_t seed;
     int loops;
+    int columns = MAP_COLUMNS;
+    int rows = MAP_ROWS;
 };
 
 void PrintTo(const Written& written, std::ostream* out) {
@@ -99,7 +109,8 @@ TEST_P(Options, WriteTheMapOfTheirGeneratorSeedAndLoops) {
     MazegenRun run = Mazegen(GetParam().arguments);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, MapBytes(GetParam().generator, GetParam().seed, GetParam().loops));
+    EXPECT_EQ(run.out, MapBytes(GetParam().generator, GetParam().seed, GetParam().loops,
+                                GetParam().columns, GetParam().rows));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,7 +124,25 @@ INSTANTIATE_TEST_SUITE_P(
         Written{{"--loops=25", "-a", "division", "--seed", "9"}, "division", 9, 25},
         Written{{"-s", "18446744073709551615", "-a", "wilson"}, "wilson", 18446744073709551615u, 0},
         Written{{"-s", "007", "-l", "0"}, "backtracker", 7, 0},
-        Written{{"-s", "1", "-a", "eller", "-s", "2"}, "eller", 2, 0}));
+        Written{{"-s", "1", "-a", "eller", "-s", "2"}, "eller", 2, 0},
+        Written{{"-W", "26", "-H", "23", "-s", "5"}, "backtracker", 5, 0},
+        Written{{"-W", "31", "-H", "17", "-s", "3"}, "backtracker", 3, 0, 31, 17},
+        Written{{"-H", "24", "-a", "kruskal", "-s", "3"}, "kruskal", 3, 0, 26, 24},
+        Written{{"--width=6", "--height", "5", "-a", "eller", "-s", "4", "-l", "10"},
+                "eller",
+                4,
+                10,
+                6,
+                5},
+        Written{{"-s", "9", "--height=0064", "-W", "5", "-a", "division"}, "division", 9, 0, 5, 64},
+        Written{{"-W", "65535", "-H", "5", "-a", "sidewinder", "-s", "1"},
+                "sidewinder",
+                1,
+                0,
+                65535,
+                5},
+        Written{
+            {"-W", "9", "-W", "10", "-H", "7", "-s", "2", "-a", "wilson"}, "wilson", 2, 0, 10, 7}));
 
 struct Refused {
     std::vector<std::string> arguments;
@@ -165,7 +194,73 @@ INSTANTIATE_TEST_SUITE_P(
         // As for every program here, a value is its own argument: "-aprim" is no option.
         Refused{{"-aprim", "-s5"}, "unknown option -aprim"},
         Refused{{"maze.txt"}, "unexpected argument maze.txt"},
-        Refused{{"-s", "1", "maze.txt", "-a", "prim"}, "unexpected argument maze.txt"}));
+        Refused{{"-s", "1", "maze.txt", "-a", "prim"}, "unexpected argument maze.txt"},
+        Refused{{"-W"}, "option -W needs a value (COLUMNS)"},
+        Refused{{"-s", "1", "--height"}, "option --height needs a value (ROWS)"},
+        Refused{{"-W", "4"}, "bad width: 4 (a whole number from 5 to 65535)"},
+        Refused{{"-W", "0"}, "bad width: 0 (a whole number from 5 to 65535)"},
+        Refused{{"--width=65536"}, "bad width: 65536 (a whole number from 5 to 65535)"},
+        Refused{{"-W", "-26"}, "bad width: -26 (a whole number from 5 to 65535)"},
+        Refused{{"-W", "+26"}, "bad width: +26 (a whole number from 5 to 65535)"},
+        Refused{{"-W", "26 "}, "bad width: 26  (a whole number from 5 to 65535)"},
+        Refused{{"--width", ""}, "bad width:  (a whole number from 5 to 65535)"},
+        Refused{{"-H", "4"}, "bad height: 4 (a whole number from 5 to 65535)"},
+        Refused{{"-H", "1e3"}, "bad height: 1e3 (a whole number from 5 to 65535)"},
+        Refused{{"--height=99999999999999999999"},
+                "bad height: 99999999999999999999 (a whole number from 5 to 65535)"},
+        Refused{{"-H", "23.0"}, "bad height: 23.0 (a whole number from 5 to 65535)"},
+        Refused{{"-w", "26"}, "unknown option -w"}, Refused{{"-W26"}, "unknown option -W26"}));
+
+struct Shape {
+    std::vector<std::string> arguments;
+    const char* header;  // nullptr for format 1
+    int columns;
+    int rows;
+};
+
+void PrintTo(const Shape& shape, std::ostream* out) {
+    for (const std::string& argument : shape.arguments) {
+        *out << argument << " ";
+    }
+}
+
+class Sizes : public testing::TestWithParam<Shape> {};
+
+// Format 1 as it always was at 26 by 23, bytes 0xB0 for walls; format 2, its header and # and .,
+// at any other size; the start and the target in the corners at every size.
+TEST_P(Sizes, GiveFormatOneAt26By23AndFormatTwoElse) {
+    std::vector<std::string> arguments = GetParam().arguments;
+    arguments.insert(arguments.end(), {"-s", "77", "-a", "prim"});
+    MazegenRun run = Mazegen(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string rest = run.out;
+    const char* header = GetParam().header;
+    if (header) {
+        ASSERT_EQ(rest.substr(0, rest.find('\n') + 1), std::string(header) + "\n");
+        rest.erase(0, rest.find('\n') + 1);
+    }
+    const std::string cells = header ? "#.MX" : "\xB0 MX";
+    int lines = 0;
+    for (size_t start = 0; start < rest.size(); start = rest.find('\n', start) + 1) {
+        std::string line = rest.substr(start, rest.find('\n', start) - start);
+        ASSERT_EQ(line.size(), static_cast<size_t>(GetParam().columns)) << "line " << lines;
+        ASSERT_EQ(line.find_first_not_of(cells), std::string::npos) << line;
+        lines++;
+    }
+    EXPECT_EQ(lines, GetParam().rows);
+    // The start in the top left corner, the target in the bottom right one.
+    EXPECT_EQ(rest.substr(0, 1), "M");
+    EXPECT_EQ(rest.substr(rest.size() - 2), "X\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mazegen, Sizes,
+    testing::Values(Shape{{}, nullptr, 26, 23}, Shape{{"-W", "26", "-H", "23"}, nullptr, 26, 23},
+                    Shape{{"-W", "26", "-H", "24"}, "maze 2 26 24", 26, 24},
+                    Shape{{"--width=27"}, "maze 2 27 23", 27, 23},
+                    Shape{{"-H", "22"}, "maze 2 26 22", 26, 22},
+                    Shape{{"-W", "5", "-H", "5"}, "maze 2 5 5", 5, 5},
+                    Shape{{"-H", "301", "-W", "40"}, "maze 2 40 301", 40, 301}));
 
 // Without a seed, a fresh one each run, said so that the maze can be made again.
 TEST(Mazegen, SaysTheFreshSeedItTook) {
@@ -195,6 +290,38 @@ TEST(Mazegen, AnswersHelpAndVersion) {
     MazegenRun run = Mazegen({"--version"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "mazegen 1.0\n");
+}
+
+// What the kernel says is free, in bytes; 0 when it does not say.
+uint64_t AvailableMemory() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    uint64_t kilobytes = 0;
+    while (meminfo >> key >> kilobytes) {
+        if (key == "MemAvailable:") {
+            return kilobytes * 1024;
+        }
+        meminfo.ignore(64, '\n');
+    }
+    return 0;
+}
+
+// The largest maze, 65535 by 65535, takes 64 GiB to search: refused, and nothing made, on any
+// machine with less free.
+TEST(Mazegen, RefusesAMazeTooLargeForTheMemoryFreeBeforeMakingIt) {
+    constexpr uint64_t CELLS = 65535ull * 65535ull;
+    uint64_t available = AvailableMemory();
+    if (available == 0 || available >= CELLS * SEARCH_BYTES_PER_CELL) {
+        GTEST_SKIP() << "this machine has room for it";
+    }
+    MazegenRun run = Mazegen({"-a", "aldous-broder", "-W", "65535", "-H", "65535"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(
+        std::regex_match(run.err, std::regex("mazegen: no room for a maze of 65535 by 65535: a "
+                                             "maze of 4294836225 cells takes 65535 MB to "
+                                             "search; [0-9]+ MB are free\n")))
+        << run.err;
 }
 
 TEST(Mazegen, SaysWhenStandardOutputTakesNoMap) {
@@ -329,6 +456,69 @@ TEST(Mazegen, OnATerminalShowsTheMazeAsTheOtherProgramsDo) {
         }
         EXPECT_EQ(screentest::RowText(*run, row + 1), drawn + " ") << "row " << row + 1;
     }
+}
+
+// The maze's rows as mazerun prints them solved: three columns a cell, after one blank, the
+// shortest path's cells as "o" from M, which it covers, to X.
+std::string SolvedRows(const Maze& maze, int& steps) {
+    std::vector<int> from(maze.cells.size(), -1);
+    std::vector<size_t> todo = {IndexOf(maze, maze.start)};
+    from[todo[0]] = static_cast<int>(todo[0]);
+    for (size_t next = 0; next < todo.size(); next++) {
+        Place place = PlaceAt(maze, todo[next]);
+        for (int heading = 0; heading < HEADINGS; heading++) {
+            Place beside = Moved(place, heading);
+            if (IsOpen(maze, beside) && from[IndexOf(maze, beside)] < 0) {
+                from[IndexOf(maze, beside)] = static_cast<int>(todo[next]);
+                todo.push_back(IndexOf(maze, beside));
+            }
+        }
+    }
+    std::vector<std::string> looks(maze.cells.size());
+    for (size_t index = 0; index < maze.cells.size(); index++) {
+        constexpr const char* LOOKS[] = {"   ", " M ", " X ", "\u2591\u2591\u2591"};
+        looks[index] = LOOKS[static_cast<int>(maze.cells[index])];
+    }
+    steps = 0;
+    size_t start = IndexOf(maze, maze.start);
+    for (size_t at = static_cast<size_t>(from[IndexOf(maze, maze.target)]);;
+         at = static_cast<size_t>(from[at])) {
+        looks[at] = " o ";
+        steps++;
+        if (at == start) {
+            break;
+        }
+    }
+    std::string text;
+    for (int row = 0; row < maze.rows; row++) {
+        text += ' ';
+        for (int column = 0; column < maze.columns; column++) {
+            text += looks[IndexOf(maze, {column, row})];
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// A maze of another size is a map mazerun reads: printed solved, as mazerun prints any map to
+// a pipe, along its one path.
+TEST_F(Output, OfAnotherSizeIsAMapMazerunSolves) {
+    MazegenRun run =
+        Mazegen({"-W", "31", "-H", "18", "-a", "kruskal", "-s", "8", "-o", "m.txt"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(Read("m.txt").substr(0, 13), "maze 2 31 18\n");
+    MazegenRun solved = Spawn(MAZERUN_PATH, {"m.txt"}, dir);
+    ASSERT_EQ(solved.status, 0) << solved.err;
+    EXPECT_EQ(solved.err, "");
+    int steps = 0;
+    std::string rows = SolvedRows(
+        GenerateMaze({.generator = FindGenerator("kruskal"), .seed = 8, .columns = 31, .rows = 18}),
+        steps);
+    EXPECT_EQ(solved.out.substr(0, rows.size()), rows) << solved.out;
+    EXPECT_EQ(solved.out.substr(rows.size())
+                  .rfind("shortest path " + std::to_string(steps) + " steps, ", 0),
+              0u)
+        << solved.out;
 }
 
 // The editor's F2 on the same maze writes the same file.

@@ -9,6 +9,7 @@
 #include <queue>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "maze/random.h"
 #include "maze_checks.h"
@@ -30,14 +31,28 @@ Rows RowsOf(const Maze& maze) {
     return rows;
 }
 
-Rows Generate(int generator, uint64_t seed, int loopPercent = 0) {
-    return RowsOf(GenerateMaze({.generator = generator, .seed = seed, .loopPercent = loopPercent}));
+struct Size {
+    int columns;
+    int rows;
+};
+
+constexpr Size MAP_SIZE = {MAP_COLUMNS, MAP_ROWS};
+
+MazeRecipe RecipeOf(int generator, uint64_t seed, int loopPercent, Size size) {
+    return {.generator = generator,
+            .seed = seed,
+            .loopPercent = loopPercent,
+            .columns = size.columns,
+            .rows = size.rows};
+}
+
+Rows Generate(int generator, uint64_t seed, int loopPercent = 0, Size size = MAP_SIZE) {
+    return RowsOf(GenerateMaze(RecipeOf(generator, seed, loopPercent, size)));
 }
 
 // The map file's bytes, as mazegen writes them and the editor saves them.
-std::string MapBytes(int generator, uint64_t seed, int loopPercent = 0) {
-    return FormatMap(
-        GenerateMaze({.generator = generator, .seed = seed, .loopPercent = loopPercent}));
+std::string MapBytes(int generator, uint64_t seed, int loopPercent = 0, Size size = MAP_SIZE) {
+    return FormatMap(GenerateMaze(RecipeOf(generator, seed, loopPercent, size)));
 }
 
 std::string Picture(const Rows& rows) {
@@ -163,14 +178,16 @@ INSTANTIATE_TEST_SUITE_P(Generators, EveryGenerator, testing::Range(0, GENERATOR
                              return TestName(GENERATOR_NAMES[info.param]);
                          });
 
-// The bytes of one maze per generator, pinned: a change of the random numbers or of the way a
-// generator draws them would give users other mazes for the seeds they keep.
+// The bytes of one maze per generator, pinned: a change of the random numbers, of the way a
+// generator draws them or of the lattice at a size would give users other mazes for the seeds
+// they keep.
 TEST(Generators, GiveThePinnedMazeForASeed) {
     struct Pin {
         const char* name;
         uint64_t seed;
         int loops;
         uint64_t checksum;
+        Size size = MAP_SIZE;
     };
     const Pin PINS[] = {
         {"backtracker", 20261213, 0, 0x0FA799FA216CE5AA},
@@ -186,11 +203,26 @@ TEST(Generators, GiveThePinnedMazeForASeed) {
         {"division", 20261213, 0, 0x10ED034299DCC84A},
         {"backtracker", 7, 10, 0xBD9233C4D79429CA},
         {"division", UINT64_MAX, 100, 0x758DAD975DD92E8A},
+        // At other sizes, in format 2: odd and even sides, the smallest even, a large one.
+        {"backtracker", 20261213, 0, 0x47B4EBBFE71AA211, {27, 24}},
+        {"prim", 20261213, 0, 0x4505853498DE7EE9, {27, 24}},
+        {"kruskal", 20261213, 0, 0xABB3E21421AFC213, {27, 24}},
+        {"wilson", 20261213, 0, 0x251D4F98C0267429, {27, 24}},
+        {"aldous-broder", 20261213, 0, 0x0924E31FF9E24F7D, {27, 24}},
+        {"eller", 20261213, 0, 0x56956D9B13C7E5C7, {27, 24}},
+        {"hunt-and-kill", 20261213, 0, 0xE2FA5A5ABEAF2EBB, {27, 24}},
+        {"growing-tree", 20261213, 0, 0x87E7358275DD77A7, {27, 24}},
+        {"binary-tree", 20261213, 0, 0x6A155ECD74C2E417, {27, 24}},
+        {"sidewinder", 20261213, 0, 0x32E5A3D4FC88C879, {27, 24}},
+        {"division", 20261213, 0, 0xA52AEB0F33E610A9, {27, 24}},
+        {"backtracker", 7, 10, 0xD6D87C285BA44E0F, {6, 6}},
+        {"division", UINT64_MAX, 100, 0x7C61EF7682084A0B, {301, 257}},
     };
     for (const Pin& pin : PINS) {
-        std::string bytes = MapBytes(FindGenerator(pin.name), pin.seed, pin.loops);
+        std::string bytes = MapBytes(FindGenerator(pin.name), pin.seed, pin.loops, pin.size);
         EXPECT_EQ(Checksum(bytes), pin.checksum)
-            << pin.name << " -s " << pin.seed << " -l " << pin.loops << ":\n"
+            << pin.name << " -s " << pin.seed << " -l " << pin.loops << " -W " << pin.size.columns
+            << " -H " << pin.size.rows << ":\n"
             << bytes;
     }
 }
@@ -199,8 +231,8 @@ TEST(Generators, GiveThePinnedMazeForASeed) {
 // opened by opening it.
 std::vector<std::pair<int, int>> WallsBetweenCorridors(const Rows& rows) {
     std::vector<std::pair<int, int>> walls;
-    for (int column = 0; column < MAP_COLUMNS; column++) {
-        for (int row = 0; row < MAP_ROWS; row++) {
+    for (int column = 0; column < ColumnCount(rows); column++) {
+        for (int row = 0; row < RowCount(rows); row++) {
             bool across = (IsFree(rows, column - 1, row) && IsFree(rows, column + 1, row)) ||
                           (IsFree(rows, column, row - 1) && IsFree(rows, column, row + 1));
             if (!IsFree(rows, column, row) && across && !CompletesOpenSquare(rows, column, row)) {
@@ -211,10 +243,41 @@ std::vector<std::pair<int, int>> WallsBetweenCorridors(const Rows& rows) {
     return walls;
 }
 
+// Checks the looped maze against the perfect maze of the same seed: the same but for walls
+// between corridors opened, the share asked, rounded, unless every wall not opened would by then
+// open a 2x2 block; and so many loops at least, with no 2x2 block. Says how many were wanted and
+// opened.
+testing::AssertionResult OpensTheLoopsAsked(const Rows& perfect, const Rows& looped, int percent,
+                                            int& opened, int& wanted) {
+    std::vector<std::pair<int, int>> walls = WallsBetweenCorridors(perfect);
+    wanted = (static_cast<int>(walls.size()) * percent + 50) / 100;
+    opened = 0;
+    for (int column = 0; column < ColumnCount(perfect); column++) {
+        for (int row = 0; row < RowCount(perfect); row++) {
+            if (IsFree(perfect, column, row) && looped[row][column] != perfect[row][column]) {
+                return testing::AssertionFailure() << "changed at " << column << "," << row;
+            }
+            opened += !IsFree(perfect, column, row) && IsFree(looped, column, row);
+        }
+    }
+    bool allTried = true;
+    for (auto [column, row] : walls) {
+        allTried =
+            allTried && (IsFree(looped, column, row) || CompletesOpenSquare(looped, column, row));
+    }
+    if (opened != wanted && (opened > wanted || !allTried)) {
+        return testing::AssertionFailure() << opened << " opened of " << wanted << " wanted";
+    }
+    Graph graph = GraphOf(looped);
+    if (graph.edges - graph.cells + 1 < opened) {
+        return testing::AssertionFailure() << "too few loops";
+    }
+    return IsGeneratedMaze(looped, opened > 0);
+}
+
 class Loops : public testing::TestWithParam<int> {};
 
-// The looped maze is the perfect maze of the same seed with walls between corridors opened: the
-// share asked, rounded, unless every wall not opened would by then open a 2x2 block.
+// The looped maze is the perfect maze of the same seed with walls between corridors opened.
 TEST_P(Loops, OpenTheShareAskedOfTheWallsBetweenCorridorsAndNoSquare) {
     int percent = GetParam();
     int opened = 0;
@@ -222,30 +285,12 @@ TEST_P(Loops, OpenTheShareAskedOfTheWallsBetweenCorridorsAndNoSquare) {
     for (int generator = 0; generator < GENERATORS; generator++) {
         for (uint64_t seed = 0; seed < 40; seed++) {
             SCOPED_TRACE(std::string(GENERATOR_NAMES[generator]) + " seed " + std::to_string(seed));
-            Rows perfect = Generate(generator, seed);
             Rows looped = Generate(generator, seed, percent);
-            std::vector<std::pair<int, int>> walls = WallsBetweenCorridors(perfect);
-            int mazeWanted = (static_cast<int>(walls.size()) * percent + 50) / 100;
             int mazeOpened = 0;
-            bool allTried = true;
-            for (int column = 0; column < MAP_COLUMNS; column++) {
-                for (int row = 0; row < MAP_ROWS; row++) {
-                    ASSERT_TRUE(!IsFree(perfect, column, row) ||
-                                looped[row][column] == perfect[row][column])
-                        << "at " << column << "," << row;
-                    mazeOpened += !IsFree(perfect, column, row) && IsFree(looped, column, row);
-                }
-            }
-            for (auto [column, row] : walls) {
-                allTried = allTried && (IsFree(looped, column, row) ||
-                                        CompletesOpenSquare(looped, column, row));
-            }
-            ASSERT_TRUE(mazeOpened == mazeWanted || (mazeOpened < mazeWanted && allTried))
-                << mazeOpened << " opened of " << mazeWanted << " wanted\n"
+            int mazeWanted = 0;
+            ASSERT_TRUE(OpensTheLoopsAsked(Generate(generator, seed), looped, percent, mazeOpened,
+                                           mazeWanted))
                 << Picture(looped);
-            Graph graph = GraphOf(looped);
-            EXPECT_GE(graph.edges - graph.cells + 1, mazeOpened) << "too few loops";
-            ASSERT_TRUE(IsGeneratedMaze(looped, mazeOpened > 0)) << Picture(looped);
             opened += mazeOpened;
             wanted += mazeWanted;
         }
@@ -260,6 +305,104 @@ INSTANTIATE_TEST_SUITE_P(Percents, Loops, testing::Values(0, 1, 10, 25, 50, 100)
                          [](const testing::TestParamInfo<int>& info) {
                              return std::to_string(info.param) + "Percent";
                          });
+
+// Every generator at sides odd and even, the smallest, format 1's and beside it, and a large one:
+// the even sides are where the middle room is two cells across, and both where a room is both.
+constexpr Size SIZES[] = {{5, 5},   {6, 6},   {5, 6},   {6, 5},    {7, 12},
+                          {26, 23}, {27, 24}, {64, 33}, {301, 257}};
+
+class EverySize : public testing::TestWithParam<std::tuple<int, Size>> {
+protected:
+    int generator = std::get<0>(GetParam());
+    Size size = std::get<1>(GetParam());
+    // Fewer seeds for the large size: each maze there is 300 of format 1's.
+    uint64_t seeds = size.columns * size.rows > 10000 ? 2 : 20;
+};
+
+bool SolidColumn(const Rows& rows, int column) {
+    for (int row = 0; row < RowCount(rows); row++) {
+        if (IsFree(rows, column, row)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SolidRow(const Rows& rows, int row) {
+    return rows[row].find_first_not_of('#') == std::string::npos;
+}
+
+TEST_P(EverySize, MakesPerfectMazesOfTheSizeWithEveryEdgeOpen) {
+    for (uint64_t seed = 0; seed < seeds; seed++) {
+        Maze maze = GenerateMaze(RecipeOf(generator, seed, 0, size));
+        ASSERT_EQ(maze.columns, size.columns);
+        ASSERT_EQ(maze.rows, size.rows);
+        Rows rows = RowsOf(maze);
+        ASSERT_TRUE(IsGeneratedMaze(rows, false)) << "seed " << seed << ":\n" << Picture(rows);
+        EXPECT_EQ(maze.start, (Place{0, 0}));
+        EXPECT_EQ(maze.target, (Place{size.columns - 1, size.rows - 1}));
+        for (int edge : {0, size.columns - 1}) {
+            ASSERT_FALSE(SolidColumn(rows, edge)) << "column " << edge << ", seed " << seed;
+        }
+        for (int edge : {0, size.rows - 1}) {
+            ASSERT_FALSE(SolidRow(rows, edge)) << "row " << edge << ", seed " << seed;
+        }
+    }
+}
+
+TEST_P(EverySize, OpensLoopsWithoutA2x2Block) {
+    int opened = 0;
+    for (uint64_t seed = 0; seed < seeds; seed++) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Rows looped = Generate(generator, seed, 10, size);
+        int mazeOpened = 0;
+        int mazeWanted = 0;
+        ASSERT_TRUE(OpensTheLoopsAsked(Generate(generator, seed, 0, size), looped, 10, mazeOpened,
+                                       mazeWanted))
+            << Picture(looped);
+        opened += mazeOpened;
+    }
+    // Three rooms a side leave at most four walls between corridors, a tenth of which rounds to
+    // none.
+    if (size.columns > 6 || size.rows > 6) {
+        EXPECT_GT(opened, 0);
+    }
+}
+
+TEST_P(EverySize, GivesTheSameBytesForTheSameSeedAndOthersForOthers) {
+    std::set<std::string> seen;
+    for (uint64_t seed : {uint64_t{0}, uint64_t{42}, UINT64_MAX}) {
+        for (int loops : {0, 10}) {
+            std::string bytes = MapBytes(generator, seed, loops, size);
+            EXPECT_EQ(bytes, MapBytes(generator, seed, loops, size))
+                << "seed " << seed << ", loops " << loops;
+            if (loops == 0) {
+                seen.insert(bytes);
+            }
+        }
+    }
+    // The smallest have too few mazes for three seeds to be sure to differ.
+    if (size.columns * size.rows >= 100) {
+        EXPECT_EQ(seen.size(), 3u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Generators, EverySize,
+                         testing::Combine(testing::Range(0, GENERATORS), testing::ValuesIn(SIZES)),
+                         [](const testing::TestParamInfo<std::tuple<int, Size>>& info) {
+                             Size size = std::get<1>(info.param);
+                             return TestName(GENERATOR_NAMES[std::get<0>(info.param)]) + "_" +
+                                    std::to_string(size.columns) + "x" + std::to_string(size.rows);
+                         });
+
+// A recipe that says no size is for format 1's, as the editor's Ctrl+G asks.
+TEST(Generators, MakeFormatOnesSizeByDefault) {
+    for (int generator = 0; generator < GENERATORS; generator++) {
+        Maze maze = GenerateMaze({.generator = generator, .seed = 3});
+        EXPECT_EQ(maze.columns, MAP_COLUMNS);
+        EXPECT_EQ(maze.rows, MAP_ROWS);
+    }
+}
 
 // What the mazes of one generator are like, on average over many seeds.
 struct Character {

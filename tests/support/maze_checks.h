@@ -1,30 +1,38 @@
 // What every generated maze must be, checked on the maze as a person reads it: rows of '#' for a
 // wall, ' ' for a free cell, 'M' and 'X' for the start and the target. The free cells (the
-// markers' too) are a graph whose edges join cells side by side or one above the other.
+// markers' too) are a graph whose edges join cells side by side or one above the other. A maze is
+// of any size: as many columns as its rows have characters.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "maze/map_file.h"
 
 namespace mazechecks {
 
 using Rows = std::vector<std::string>;
 
+inline int ColumnCount(const Rows& rows) {
+    return rows.empty() ? 0 : static_cast<int>(rows[0].size());
+}
+inline int RowCount(const Rows& rows) {
+    return static_cast<int>(rows.size());
+}
+
 inline bool IsFree(const Rows& rows, int column, int row) {
-    return column >= 0 && column < MAP_COLUMNS && row >= 0 && row < MAP_ROWS &&
+    return column >= 0 && column < ColumnCount(rows) && row >= 0 && row < RowCount(rows) &&
            rows[row][column] != '#';
 }
 
 // Which cells a path from (column, row) reaches over free cells, by column and row; none when
 // the cell is a wall.
 inline std::vector<std::vector<bool>> ReachedFrom(const Rows& rows, int column, int row) {
-    std::vector<std::vector<bool>> reached(MAP_COLUMNS, std::vector<bool>(MAP_ROWS, false));
+    std::vector<std::vector<bool>> reached(ColumnCount(rows),
+                                           std::vector<bool>(RowCount(rows), false));
     std::vector<std::pair<int, int>> todo;
     if (IsFree(rows, column, row)) {
         reached[column][row] = true;
@@ -52,8 +60,8 @@ struct Graph {
 inline Graph GraphOf(const Rows& rows) {
     Graph graph;
     std::vector<std::vector<bool>> reached;
-    for (int column = 0; column < MAP_COLUMNS; column++) {
-        for (int row = 0; row < MAP_ROWS; row++) {
+    for (int column = 0; column < ColumnCount(rows); column++) {
+        for (int row = 0; row < RowCount(rows); row++) {
             if (!IsFree(rows, column, row)) {
                 continue;
             }
@@ -86,8 +94,8 @@ inline bool CompletesOpenSquare(const Rows& rows, int column, int row) {
 }
 
 inline bool HasOpenSquare(const Rows& rows) {
-    for (int column = 0; column < MAP_COLUMNS; column++) {
-        for (int row = 0; row < MAP_ROWS; row++) {
+    for (int column = 0; column < ColumnCount(rows); column++) {
+        for (int row = 0; row < RowCount(rows); row++) {
             if (IsFree(rows, column, row) && CompletesOpenSquare(rows, column, row)) {
                 return true;
             }
@@ -100,14 +108,14 @@ inline bool HasOpenSquare(const Rows& rows) {
 inline testing::AssertionResult OneMarkerNearest(const Rows& rows, char marker, int cornerColumn,
                                                  int cornerRow) {
     auto distance = [&](int column, int row) {
-        int dx = column - cornerColumn;
-        int dy = row - cornerRow;
+        int64_t dx = column - cornerColumn;
+        int64_t dy = row - cornerRow;
         return dx * dx + dy * dy;
     };
     std::vector<std::pair<int, int>> places;
-    int nearest = MAP_COLUMNS * MAP_COLUMNS + MAP_ROWS * MAP_ROWS;
-    for (int column = 0; column < MAP_COLUMNS; column++) {
-        for (int row = 0; row < MAP_ROWS; row++) {
+    int64_t nearest = INT64_MAX;
+    for (int column = 0; column < ColumnCount(rows); column++) {
+        for (int row = 0; row < RowCount(rows); row++) {
             if (rows[row][column] == marker) {
                 places.push_back({column, row});
             }
@@ -145,11 +153,11 @@ inline testing::AssertionResult IsGeneratedMaze(const Rows& rows, bool loops) {
     if (HasOpenSquare(rows)) {
         return testing::AssertionFailure() << "an open 2x2 block";
     }
-    if (graph.cells * 10 < MAP_COLUMNS * MAP_ROWS * 4) {
+    if (int64_t{graph.cells} * 10 < int64_t{ColumnCount(rows)} * RowCount(rows) * 4) {
         return testing::AssertionFailure() << "only " << graph.cells << " cells free";
     }
     testing::AssertionResult start = OneMarkerNearest(rows, 'M', 0, 0);
-    return start ? OneMarkerNearest(rows, 'X', (MAP_COLUMNS - 1), (MAP_ROWS - 1)) : start;
+    return start ? OneMarkerNearest(rows, 'X', ColumnCount(rows) - 1, RowCount(rows) - 1) : start;
 }
 
 }  // namespace mazechecks
