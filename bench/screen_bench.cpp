@@ -39,6 +39,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int QUIET_MS = 300;
+constexpr int READING_MS = 500;
 constexpr int POLL_MS = 20;
 constexpr int RUN_TIMEOUT_MS = 120000;
 constexpr int SCREEN_COLUMNS = 80;
@@ -67,8 +68,8 @@ PtyHandle Start(const std::vector<std::string>& argv) {
     return run;
 }
 
-void Quiet(PtyRun& run) {
-    if (!WaitForQuiet(run, QUIET_MS, RUN_TIMEOUT_MS)) {
+void Quiet(PtyRun& run, int quietMs = QUIET_MS) {
+    if (!WaitForQuiet(run, quietMs, RUN_TIMEOUT_MS)) {
         Fail("a program never went quiet");
     }
 }
@@ -581,6 +582,8 @@ EditorFigures EditorBytes(const std::string& map) {
     if (!WaitForText(*run, "unsaved edits: F4 again to load", RUN_TIMEOUT_MS)) {
         Fail("mazepad never asked about the unsaved edits");
     }
+    // Only a key typed once the question could be read (the console's READING_TIME) answers it.
+    Quiet(*run, READING_MS + QUIET_MS);
     SendKeys(*run, F4);
     SendKeys(*run, "maze.mzw");
     if (!WaitForText(*run, "Load File > maze.mzw", RUN_TIMEOUT_MS)) {
