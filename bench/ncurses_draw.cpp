@@ -1,7 +1,7 @@
 // The yardstick of the screen benchmark: ncurses drawing given screens, one refresh each, the
 // way a program built on it would. Never linked into the programs.
 //
-//   ncurses_draw SCREENS
+//   ncurses_draw [--default-colours] [--no-insert-delete] SCREENS
 //
 // SCREENS holds screens of 25 lines of 80 cells, each screen ended by a line "=COLUMN,ROW", the
 // place the cursor is left at. A cell is two hex digits of its PC attribute (foreground in the
@@ -101,20 +101,36 @@ void Draw(const Screen& screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: ncurses_draw SCREENS\n");
+    bool defaultColours = false;
+    bool insertDelete = true;
+    int at = 1;
+    for (; at < argc - 1; at++) {
+        std::string option = argv[at];
+        if (option == "--default-colours") {
+            defaultColours = true;
+        } else if (option == "--no-insert-delete") {
+            insertDelete = false;
+        } else {
+            break;
+        }
+    }
+    if (at != argc - 1) {
+        fprintf(stderr, "usage: ncurses_draw [--default-colours] [--no-insert-delete] SCREENS\n");
         return 2;
     }
     setlocale(LC_ALL, "");
-    std::vector<Screen> screens = ReadScreens(argv[1]);
+    std::vector<Screen> screens = ReadScreens(argv[at]);
     initscr();
     cbreak();
     noecho();
     nonl();
     curs_set(0);
-    idlok(stdscr, TRUE);
-    idcok(stdscr, TRUE);
+    idlok(stdscr, insertDelete ? TRUE : FALSE);
+    idcok(stdscr, insertDelete ? TRUE : FALSE);
     start_color();
+    if (defaultColours) {
+        use_default_colors();
+    }
     // The first refresh clears in the screen's black, as the programs' first drawing does.
     bkgdset(' ' | COLOR_PAIR(PairOf(0x07)));
     for (const Screen& screen : screens) {

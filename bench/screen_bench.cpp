@@ -5,7 +5,8 @@
 //
 // Every program runs on an 80x25 pseudo-terminal (TERM=xterm-256color, UTF-8) through the
 // tests' harness, which counts the bytes the terminal receives and reads them into libvterm.
-// ncurses gets each screen as that emulator shows it, every cell in the same colours (a blank
+// ncurses gets each screen as that emulator shows it, set up in each of the ways a program may
+// set it up (SETUPS), and the fewest bytes of them count, every cell in the same colours (a blank
 // takes the foreground of the cell before it when their backgrounds agree: a blank's foreground
 // is free on both sides). Both sides count to the same point, the key wait after the screen:
 // a whole screen from a blank terminal, set-up included; a key's update from the same screen
@@ -39,6 +40,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int QUIET_MS = 300;
+constexpr int READING_MS = 500;
 constexpr int POLL_MS = 20;
 constexpr int RUN_TIMEOUT_MS = 120000;
 constexpr int SCREEN_COLUMNS = 80;
@@ -67,8 +69,8 @@ PtyHandle Start(const std::vector<std::string>& argv) {
     return run;
 }
 
-void Quiet(PtyRun& run) {
-    if (!WaitForQuiet(run, QUIET_MS, RUN_TIMEOUT_MS)) {
+void Quiet(PtyRun& run, int quietMs = QUIET_MS) {
+    if (!WaitForQuiet(run, quietMs, RUN_TIMEOUT_MS)) {
         Fail("a program never went quiet");
     }
 }
@@ -110,16 +112,71 @@ std::string Capture(const PtyRun& run) {
     return screen + "=" + std::to_string(cursor.column) + "," + std::to_string(cursor.row) + "\n";
 }
 
+// One of the ways a program sets ncurses up: its own colours or the terminal's as the default
+// pair, the alternate screen or not (as the terminfo entry says), insert and delete line and
+// character allowed or not.
+struct Setup {
+    const char* name;
+    bool defaultColours;
+    bool alternateScreen;
+    bool insertDelete;
+};
+
+const Setup SETUPS[] = {
+    {"plain", false, true, true},
+    {"use_default_colors", true, true, true},
+    {"plain, no alternate screen", false, false, true},
+    {"use_default_colors, no alternate screen", true, false, true},
+    {"plain, no insert/delete", false, true, false},
+    {"use_default_colors, no insert/delete", true, true, false},
+    {"plain, no alternate screen nor insert/delete", false, false, false},
+    {"use_default_colors, no alternate screen nor insert/delete", true, false, false},
+};
+
+// A terminfo directory whose xterm-256color is the system's without smcup and rmcup, so that
+// ncurses keeps to the normal screen.
+std::string NormalScreenTerminfo() {
+    static std::string made;
+    if (!made.empty()) {
+        return made;
+    }
+    fs::path source = scratch / "xterm-normal-screen.src";
+    fs::path directory = scratch / "terminfo";
+    std::string command = "infocmp -x -1 xterm-256color | grep -v -e '^\tsmcup=' -e '^\trmcup=' >" +
+                          source.string() + " && tic -x -o " + directory.string() + " " +
+                          source.string();
+    if (system(command.c_str()) != 0) {
+        Fail("cannot make a terminfo entry without the alternate screen");
+    }
+    made = directory.string();
+    return made;
+}
+
 // The bytes of each of ncurses' refreshes of the screens up to the key wait after it, the first
-// from its start; a screen the same as the one before costs nothing.
-std::vector<size_t> NcursesBytes(const std::vector<std::string>& screens) {
+// from its start, set up so; a screen the same as the one before costs nothing.
+std::vector<size_t> NcursesBytes(const std::vector<std::string>& screens, const Setup& setup) {
     fs::path file = scratch / "screens.txt";
     std::ofstream out(file, std::ios::binary);
     for (const std::string& screen : screens) {
         out << screen;
     }
     out.close();
-    PtyHandle run = Start({binDir + "/ncurses_draw", file.string()});
+    std::vector<std::string> argv = {binDir + "/ncurses_draw"};
+    if (setup.defaultColours) {
+        argv.push_back("--default-colours");
+    }
+    if (!setup.insertDelete) {
+        argv.push_back("--no-insert-delete");
+    }
+    argv.push_back(file.string());
+    std::vector<std::string> env;
+    if (!setup.alternateScreen) {
+        env.push_back("TERMINFO=" + NormalScreenTerminfo());
+    }
+    PtyHandle run = StartOnPty(argv, SCREEN_COLUMNS, SCREEN_ROWS, scratch.string(), env);
+    if (!run) {
+        Fail("no pseudo-terminal");
+    }
     std::vector<size_t> bytes;
     for (size_t i = 0; i < screens.size(); i++) {
         if (i > 0) {
@@ -130,6 +187,23 @@ std::vector<size_t> NcursesBytes(const std::vector<std::string>& screens) {
     SendKeys(*run, " ");
     WaitForExit(*run, RUN_TIMEOUT_MS);
     return bytes;
+}
+
+// The fewest bytes of ncurses' set-ups for the refresh of the screen at index, and the set-up.
+struct Yardstick {
+    size_t bytes = SIZE_MAX;
+    std::string setup;
+};
+
+Yardstick NcursesBest(const std::vector<std::string>& screens, size_t index) {
+    Yardstick best;
+    for (const Setup& setup : SETUPS) {
+        size_t bytes = NcursesBytes(screens, setup)[index];
+        if (bytes < best.bytes) {
+            best = {bytes, setup.name};
+        }
+    }
+    return best;
 }
 
 // mazerun -d 0: the bytes until the key wait, and the final screen. The map is run by its bare
@@ -577,6 +651,8 @@ EditorFigures EditorBytes(const std::string& map) {
     if (!WaitForText(*run, "unsaved edits: F4 again to load", RUN_TIMEOUT_MS)) {
         Fail("mazepad never asked about the unsaved edits");
     }
+    // Only a key typed once the question could be read (the console's READING_TIME) answers it.
+    Quiet(*run, READING_MS + QUIET_MS);
     SendKeys(*run, F4);
     SendKeys(*run, "maze.mzw");
     if (!WaitForText(*run, "Load File > maze.mzw", RUN_TIMEOUT_MS)) {
@@ -589,10 +665,10 @@ EditorFigures EditorBytes(const std::string& map) {
     return figures;
 }
 
-// ncurses' bytes for the same change: its refresh of the screen after, on the screen before,
-// counted from the key to the key wait as the program's are.
-size_t NcursesUpdate(const Update& update) {
-    return NcursesBytes({update.before, update.after})[1];
+// ncurses' bytes for the same change, the fewest of its set-ups: its refresh of the screen
+// after, on the screen before, counted from the key to the key wait as the program's are.
+Yardstick NcursesUpdate(const Update& update) {
+    return NcursesBest({update.before, update.after}, 1);
 }
 
 // write(2) calls per key in the editor's key loop, moving the marker about.
@@ -662,22 +738,24 @@ int main(int argc, char** argv) {
     for (const Whole& whole : wholes) {
         std::string screen;
         size_t ours = SolverBytes(whole.map, screen);
-        size_t theirs = NcursesBytes({screen}).front();
+        Yardstick theirs = NcursesBest({screen}, 0);
         Row(std::string(whole.name) + ", bytes from the start to the key wait", Number(ours),
-            "ncurses draws the final screen, from its start to the key wait: " + Number(theirs),
-            Ratio(ours, theirs), "at most 1.0x");
+            "ncurses draws the final screen, from its start to the key wait (" + theirs.setup +
+                "): " + Number(theirs.bytes),
+            Ratio(ours, theirs.bytes), "at most 1.0x");
     }
 
     EditorFigures editor = EditorBytes((maps / "stdmap.txt").string());
-    size_t start = NcursesBytes({editor.startScreen}).front();
+    Yardstick start = NcursesBest({editor.startScreen}, 0);
     Row("editor start-up, bytes from the start to the key wait", Number(editor.startBytes),
-        "ncurses, from its start to the key wait: " + Number(start),
-        Ratio(editor.startBytes, start), "at most 1.0x");
-    size_t redraw = NcursesUpdate(editor.redraw);
+        "ncurses, from its start to the key wait (" + start.setup + "): " + Number(start.bytes),
+        Ratio(editor.startBytes, start.bytes), "at most 1.0x");
+    Yardstick redraw = NcursesUpdate(editor.redraw);
     Row("editor F4 load of the same file, bytes from Enter to the key wait",
         Number(editor.redraw.bytes),
-        "ncurses, from the prompt's screen to the loaded one: " + Number(redraw),
-        Ratio(editor.redraw.bytes, redraw), "at most 1.0x");
+        "ncurses, from the prompt's screen to the loaded one (" + redraw.setup +
+            "): " + Number(redraw.bytes),
+        Ratio(editor.redraw.bytes, redraw.bytes), "at most 1.0x");
 
     for (const char* name : {"stdmap", "spiral", "open", "nopath"}) {
         std::string map = (maps / (std::string(name) + ".txt")).string();
@@ -696,22 +774,23 @@ int main(int argc, char** argv) {
     Row("`mazerun -d 50` (stdmap), CPU time over wall time",
         Number(100 * waiting.cpuShare, 2) + "%", "", 0, "at most 0.5%");
 
-    size_t inserted = NcursesUpdate(editor.insert);
+    Yardstick inserted = NcursesUpdate(editor.insert);
     Row("editor Alt+Y (insert a row) mid-grid, shipped maze, bytes from the key to the key wait",
-        Number(editor.insert.bytes), "ncurses with insert/delete line: " + Number(inserted),
-        Ratio(editor.insert.bytes, inserted), "at most 400 bytes");
-    size_t removed = NcursesUpdate(editor.remove);
+        Number(editor.insert.bytes), "ncurses (" + inserted.setup + "): " + Number(inserted.bytes),
+        Ratio(editor.insert.bytes, inserted.bytes), "at most 0.8x");
+    Yardstick removed = NcursesUpdate(editor.remove);
     Row("editor Ctrl+Y (delete a row) mid-grid, bytes from the key to the key wait",
-        Number(editor.remove.bytes), "ncurses with insert/delete line: " + Number(removed),
-        Ratio(editor.remove.bytes, removed), "at most 400 bytes");
+        Number(editor.remove.bytes), "ncurses (" + removed.setup + "): " + Number(removed.bytes),
+        Ratio(editor.remove.bytes, removed.bytes), "at most 0.8x");
     double ourMoves = 0;
     double theirMoves = 0;
     for (const Update& move : editor.moves) {
         ourMoves += static_cast<double>(move.bytes) / MARKER_MOVES;
-        theirMoves += static_cast<double>(NcursesUpdate(move)) / MARKER_MOVES;
+        theirMoves += static_cast<double>(NcursesUpdate(move).bytes) / MARKER_MOVES;
     }
     Row("editor, bytes per marker move, from the key to the key wait", Number(ourMoves, 1),
-        "ncurses: " + Number(theirMoves, 1), Ratio(ourMoves, theirMoves), "at most 1.05x");
+        "ncurses, the best set-up for each: " + Number(theirMoves, 1), Ratio(ourMoves, theirMoves),
+        "at most 1.05x");
     double writes = WritesPerKey(stdmap);
     Row("editor, write(2) calls per key", Number(writes, 2), "", 0, "1");
     fs::remove_all(scratch);

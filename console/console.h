@@ -55,7 +55,15 @@ struct InputEvent {
     int code = 0;            // KEY: the character, or KEY_EXTENDED for a two-code key
     int scan = 0;            // KEY: the second code of a two-code key, else 0
     MouseReport mouse = {};  // MOUSE: the report
+    // KEY or MOUSE: it was typed before the screen as it last changed on the terminal could be
+    // seen, and so cannot answer anything that change shows: it had already come, read or
+    // waiting to be read, or it came less than READING_TIME after.
+    bool typedAhead = false;
 };
+
+// Less time than a person takes to see a change of the screen and answer it. Terminals may also
+// hold a key back for a while: GNU screen, for one, sends the second of two Esc keys 0.3 s late.
+constexpr auto READING_TIME = std::chrono::milliseconds(500);
 
 // One cell of the window as the console holds it. A wide character fills two cells: its glyph is
 // in the first, and the second, its right half, holds "".

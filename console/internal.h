@@ -56,6 +56,8 @@ struct Console {
     // The terminal erases, and fills what inserting or deleting leaves, in the background in
     // force (terminfo's bce); otherwise in its own colours, whatever is in force.
     bool backgroundErase = false;
+    // The terminal repeats the character before as many times as CSI n b says (terminfo's rep).
+    bool repeats = false;
     bool newlineReturns = false;  // the terminal's output mapping sends "\n" as "\r\n"
     // The terminal's size; erasing stays within the window when the terminal is larger.
     int termColumns = SCREEN_COLUMNS;
@@ -78,13 +80,23 @@ struct Console {
     KeyMode keyMode = KeyMode::QUIET;
     // Bytes that followed a key in one burst, for the next key.
     std::string pendingKeys;
-    // An event a reader gave back, for the next read before any other.
+    // An event a reader gave back, for the next read before any other, and where its first
+    // byte stands in the input.
     std::optional<InputEvent> unreadEvent;
+    uint64_t unreadAt = 0;
+    // Bytes read from standard input so far: the input's next byte stands at inputRead less
+    // what pendingKeys holds.
+    uint64_t inputRead = 0;
+    // Where the input stood, and when, as the screen last changed on the terminal: what came
+    // before, or soon after, was typed ahead of that screen.
+    uint64_t inputSeenFrom = 0;
+    ConsoleClock::time_point screenChangedAt;
 
     int signalPipe[2] = {-1, -1};  // written by the resize and continue handlers
 
-    bool mouseReports = false;    // the program takes mouse reports as events
-    bool mouseReporting = false;  // the terminal has been asked to send them
+    bool mouseReports = false;     // the program takes mouse reports as events
+    bool mouseReporting = false;   // the terminal has been asked to send them
+    bool mouseRequestDue = false;  // and is yet to be told of the last change of that
 
     Cast* cast = nullptr;  // where what the terminal is sent is recorded too
 };
@@ -139,8 +151,11 @@ void LendTerminal();
 bool HandleScreenEvents();
 // Puts the terminal in the mode, which stays in force until the next call.
 void SetKeyMode(KeyMode mode);
+// Notes, as the screen is about to change on the terminal, that the input come so far, read or
+// waiting, was typed ahead of it.
+void NoteInputAhead();
 // Asks the terminal to send mouse reports, or to stop; only for a program that takes them, with
-// the keys and the screen on the terminal. The request goes out with the next flush.
+// the keys and the screen on the terminal. The request goes out with the next flush, once.
 void ReportMouse(bool on);
 
 // render.cpp: what the terminal shows, and the bytes that make it show the window copy.

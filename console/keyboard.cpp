@@ -83,6 +83,7 @@ int ReadKeyByte(Deadline deadline) {
         unsigned char byte;
         ssize_t count = read(STDIN_FILENO, &byte, 1);
         if (count == 1) {
+            console.inputRead++;
             return byte;
         }
         if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
@@ -92,10 +93,25 @@ int ReadKeyByte(Deadline deadline) {
     }
 }
 
+// Where the input's next byte stands, counted from its first.
+uint64_t InputPlace() {
+    return console.inputRead - console.pendingKeys.size();
+}
+
+// Of a key whose first byte stands at place and was taken from the input at taken.
+bool TypedAhead(uint64_t place, ConsoleClock::time_point taken) {
+    return place < console.inputSeenFrom || taken < console.screenChangedAt + READING_TIME;
+}
+
 // The next key, its first byte awaited until deadline.
 InputEvent DecodeNextKey(Deadline deadline) {
     std::string bytes;
+    uint64_t first = 0;
+    ConsoleClock::time_point taken;
     for (;;) {
+        if (bytes.empty()) {
+            first = InputPlace();
+        }
         Deadline next = bytes.empty()       ? deadline
                         : bytes.size() == 1 ? ConsoleClock::now() + ESC_WAIT
                                             : ConsoleClock::now() + SEQUENCE_WAIT;
@@ -108,6 +124,9 @@ InputEvent DecodeNextKey(Deadline deadline) {
         }
         bool atEnd = byte < 0;
         if (!atEnd) {
+            if (bytes.empty()) {
+                taken = ConsoleClock::now();
+            }
             bytes += static_cast<char>(byte);
         }
         DecodedKey key = DecodeKey(bytes, atEnd);
@@ -117,10 +136,10 @@ InputEvent DecodeNextKey(Deadline deadline) {
         console.pendingKeys.insert(0, bytes, key.length);
         bytes.clear();
         if (key.status == KeyStatus::COMPLETE) {
-            return {InputKind::KEY, key.code, key.scan};
+            return {InputKind::KEY, key.code, key.scan, {}, TypedAhead(first, taken)};
         }
         if (key.status == KeyStatus::MOUSE && console.mouseReports) {
-            return {InputKind::MOUSE, 0, 0, key.mouse};
+            return {InputKind::MOUSE, 0, 0, key.mouse, TypedAhead(first, taken)};
         }
     }
 }
@@ -130,6 +149,7 @@ bool TakeUnread(InputEvent& event) {
         return false;
     }
     event = *console.unreadEvent;
+    event.typedAhead = event.typedAhead || console.unreadAt < console.inputSeenFrom;
     console.unreadEvent.reset();
     return true;
 }
@@ -165,4 +185,6 @@ void WaitUntil(ConsoleClock::time_point deadline) {
 
 void UnreadEvent(const InputEvent& event) {
     console.unreadEvent = event;
+    // Read already, it comes before whatever the screen changes to next.
+    console.unreadAt = console.inputSeenFrom;
 }

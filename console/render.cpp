@@ -428,7 +428,31 @@ void MoveAndSet(Shown& shown, std::string& out, int column, int row, int renditi
     }
 }
 
-void SendCells(Shown& shown, std::string& out, int row) {
+// How many cells after column the row's glyph at column fills again in its rendition, where the
+// terminal may be asked to repeat it: a glyph of one column sent as itself.
+int RepeatsAfter(int row, int column) {
+    const ScreenCell& cell = Back(column, row);
+    if (IsBlank(cell.glyph) || GlyphBytes(cell.glyph) != cell.glyph) {
+        return 0;
+    }
+    int end = column;
+    while (end < SCREEN_COLUMNS && strcmp(Back(end + 1, row).glyph, cell.glyph) == 0 &&
+           Rendition(Back(end + 1, row).attribute) == Rendition(cell.attribute)) {
+        end++;
+    }
+    // A wide character begins its own run.
+    return end < SCREEN_COLUMNS && IsRightHalf(Back(end + 1, row).glyph) ? 0 : end - column;
+}
+
+// Whether asking the terminal to repeat the glyph at column count times costs less than sending
+// it again count times.
+bool RepeatPays(int row, int column, int count) {
+    return count > 0 && Sequence(count, 'b').size() < count * strlen(Back(column, row).glyph);
+}
+
+// The row's changed cells sent, each run of a glyph written once and then repeated where the
+// terminal does that and it costs less (with repeats), or every glyph written out.
+void SendCells(Shown& shown, std::string& out, int row, bool repeats = false) {
     for (int column = NextChanged(shown, row, 1); column != 0;) {
         // A right half is sent with the wide character it belongs to.
         if (IsRightHalf(Back(column, row).glyph)) {
@@ -442,6 +466,17 @@ void SendCells(Shown& shown, std::string& out, int row) {
         int width = column < SCREEN_COLUMNS && IsRightHalf(Back(column + 1, row).glyph) ? 2 : 1;
         MoveAndSet(shown, out, column, row, Rendition(cell.attribute));
         out += GlyphBytes(cell.glyph);
+        int again = repeats ? RepeatsAfter(row, column) : 0;
+        // Some terminals (libvterm 0.1 among them) take a repeat that leaves the cursor on the
+        // last column as one that went past it, and wrap the next character: such a run stops
+        // a column sooner.
+        if (column + again == console.termColumns - 1) {
+            again--;
+        }
+        if (RepeatPays(row, column, again)) {
+            out += Sequence(again, 'b');
+            width += again;
+        }
         CutWide(shown, row, column, column + width - 1);
         for (int at = column; at < column + width; at++) {
             ShownCell& front = Front(shown, at, row);
@@ -589,22 +624,45 @@ bool HoldsWide(const Shown& shown, int row) {
     return false;
 }
 
+// Whether a changed cell of the row begins a run of its glyph that the terminal could repeat
+// for less.
+bool Repeatable(const Shown& shown, int row) {
+    if (!console.repeats) {
+        return false;
+    }
+    for (int column = NextChanged(shown, row, 1); column != 0;
+         column = NextChanged(shown, row, column + 1)) {
+        if (RepeatPays(row, column, RepeatsAfter(row, column))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void SendRow(Shown& shown, std::string& out, int row) {
     int first = NextChanged(shown, row, 1);
     int by = first != 0 && WindowFillsWidth() && !HoldsWide(shown, row)
                  ? BestCellShift(shown, row, first)
                  : 0;
-    if (by == 0) {
+    bool repeatable = first != 0 && Repeatable(shown, row);
+    if (by == 0 && !repeatable) {
         SendCells(shown, out, row);
         return;
     }
     Cheapest cheapest;
-    Try(shown, cheapest, RowRange(row, row),
-        [&](std::string& bytes) { SendCells(shown, bytes, row); });
-    Try(shown, cheapest, RowRange(row, row), [&](std::string& bytes) {
-        ShiftCells(shown, bytes, row, first, by);
-        SendCells(shown, bytes, row);
-    });
+    for (bool repeats : {false, true}) {
+        if (repeats && !repeatable) {
+            continue;
+        }
+        Try(shown, cheapest, RowRange(row, row),
+            [&](std::string& bytes) { SendCells(shown, bytes, row, repeats); });
+        if (by != 0) {
+            Try(shown, cheapest, RowRange(row, row), [&](std::string& bytes) {
+                ShiftCells(shown, bytes, row, first, by);
+                SendCells(shown, bytes, row, repeats);
+            });
+        }
+    }
     Take(shown, cheapest, out);
 }
 
@@ -785,6 +843,7 @@ void SendModes(std::string& out) {
     // small, and reports no more.
     if (console.mouseReporting) {
         out += MOUSE_REPORTS_ON;
+        console.mouseRequestDue = false;
     }
     console.shown.rendition = ResetRendition();
     console.shown.column = 1;
@@ -807,6 +866,10 @@ void WriteOut() {
     if (console.modesNeeded) {
         SendModes(out);
     }
+    if (console.mouseRequestDue) {
+        out += console.mouseReporting ? MOUSE_REPORTS_ON : MOUSE_REPORTS_OFF;
+        console.mouseRequestDue = false;
+    }
     // A cursor about to be hidden goes before the drawing, one about to show after it.
     if (console.cursorHidden) {
         SendCursorVisibility(out, true);
@@ -825,6 +888,9 @@ void WriteOut() {
     }
     out.append(static_cast<size_t>(console.bells), '\a');
     console.bells = 0;
+    if (!out.empty()) {
+        NoteInputAhead();
+    }
     SendTerminal(out);
     out.clear();
 }

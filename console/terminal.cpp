@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/write_all.h"
 #include "console/cast.h"
@@ -164,36 +165,45 @@ std::string SizeMessage(int columns, int rows) {
 // loaded at run time, where the system has it.
 using SetUpTermCall = int (*)(const char* term, int fd, int* error);
 using TiGetFlagCall = int (*)(const char* capability);
+using TiGetStrCall = char* (*)(const char* capability);
 using SetCurTermCall = void* (*)(void* terminal);
 using DelCurTermCall = int (*)(void* terminal);
 constexpr char TINFO_LIBRARY[] = "libtinfo.so.6";
+// ECMA-48's repeat, the one form the renderer sends: the character, then CSI count b.
+constexpr char REPEAT_FORM[] = "%p1%c\x1b[%p2%{1}%-%db";
 
-// Whether the terminal TERM names fills erased cells with the background in force: the bce
-// flag of its terminfo entry. Without the library, TERM, or an entry for it, the answer is no,
-// since blanks written look right on every terminal and erased ones only on some.
-bool ErasesInBackground() {
+// What the terminfo entry of the terminal TERM names says of it: whether it fills erased cells
+// with the background in force (the bce flag), and whether it repeats the character before (rep,
+// in ECMA-48's form). Without the library, TERM, or an entry for it, the answer is no to both,
+// since what is written out in full looks right on every terminal.
+void ReadTerminfo() {
+    console.backgroundErase = false;
+    console.repeats = false;
     const char* term = getenv("TERM");
     if (term == nullptr || term[0] == '\0') {
-        return false;
+        return;
     }
     // Loaded once and kept: what setupterm leaves behind stays the library's.
     static void* library = dlopen(TINFO_LIBRARY, RTLD_LAZY | RTLD_LOCAL);
     if (library == nullptr) {
-        return false;
+        return;
     }
     auto setUpTerm = reinterpret_cast<SetUpTermCall>(dlsym(library, "setupterm"));
     auto tiGetFlag = reinterpret_cast<TiGetFlagCall>(dlsym(library, "tigetflag"));
+    auto tiGetStr = reinterpret_cast<TiGetStrCall>(dlsym(library, "tigetstr"));
     auto setCurTerm = reinterpret_cast<SetCurTermCall>(dlsym(library, "set_curterm"));
     auto delCurTerm = reinterpret_cast<DelCurTermCall>(dlsym(library, "del_curterm"));
     // Given somewhere to say what went wrong, setupterm neither prints nor exits.
     int error = 0;
-    if (!setUpTerm || !tiGetFlag || !setCurTerm || !delCurTerm ||
+    if (!setUpTerm || !tiGetFlag || !tiGetStr || !setCurTerm || !delCurTerm ||
         setUpTerm(term, console.outputFd, &error) != 0) {
-        return false;
+        return;
     }
-    bool erases = tiGetFlag("bce") == 1;
+    console.backgroundErase = tiGetFlag("bce") == 1;
+    const char* repeat = tiGetStr("rep");
+    console.repeats = repeat != nullptr && repeat != reinterpret_cast<char*>(-1) &&
+                      strcmp(repeat, REPEAT_FORM) == 0;
     delCurTerm(setCurTerm(nullptr));
-    return erases;
 }
 
 // The handlers' notes have done their work once the events are looked at.
@@ -260,6 +270,9 @@ bool TakeTerminal(const ConsoleOptions& options) {
     console.mouseReports = options.mouseReports;
     console.cast = options.cast;
     console.mouseReporting = false;
+    console.mouseRequestDue = false;
+    // What was read before was typed before there was a screen.
+    console.inputSeenFrom = console.inputRead;
     console.isTerminal = isatty(options.outputFd);
     console.utf8 = Utf8();
     const char* noColour = getenv("NO_COLOR");
@@ -271,7 +284,7 @@ bool TakeTerminal(const ConsoleOptions& options) {
         return false;
     }
     NoteTerminalSize();
-    console.backgroundErase = ErasesInBackground();
+    ReadTerminfo();
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &console.original) == 0) {
         console.ttyFd = STDIN_FILENO;
         console.quiet = console.original;
@@ -329,6 +342,7 @@ void SendTerminal(std::string_view bytes) {
 void LendTerminal() {
     SendTerminal(HandBackModes());
     console.mouseReporting = false;  // until the next key is awaited
+    console.mouseRequestDue = false;
     if (console.ttyFd >= 0) {
         tcsetattr(console.ttyFd, TCSANOW, &console.original);
     }
@@ -363,9 +377,18 @@ void SetKeyMode(KeyMode mode) {
     tcsetattr(console.ttyFd, TCSANOW, &raw);
 }
 
+void NoteInputAhead() {
+    int waiting = 0;
+    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) < 0 || waiting < 0) {
+        waiting = 0;
+    }
+    console.inputSeenFrom = console.inputRead + static_cast<uint64_t>(waiting);
+    console.screenChangedAt = ConsoleClock::now();
+}
+
 void ReportMouse(bool on) {
     if (MouseCanReport() && on != console.mouseReporting) {
-        console.out += on ? MOUSE_REPORTS_ON : MOUSE_REPORTS_OFF;
         console.mouseReporting = on;
+        console.mouseRequestDue = true;
     }
 }

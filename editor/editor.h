@@ -311,8 +311,9 @@ std::string FindSolver(const SolverSources& sources);
 
 // Acts on one key or mouse report as ReadEvent gives it. A key acts by the key table; keys
 // without an action do nothing. A key or a press over the help screen only takes it away, and
-// one after a question answers it. False when the editor is to end: Esc with no unsaved edits;
-// with some, Esc at the question Esc asks, or F2 there once the save has worked.
+// one after a question answers it; one typed ahead of the question (typedAhead) is not taken as
+// an answer, nor used at all. False when the editor is to end: Esc with no unsaved edits; with
+// some, Esc at the question Esc asks, or F2 there once the save has worked.
 bool HandleEvent(Editor& editor, const InputEvent& event);
 
 enum class LoopEnd { ESCAPE, INPUT_FAILED };

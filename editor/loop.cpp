@@ -289,6 +289,12 @@ InputEvent ReadInput() {
 }  // namespace
 
 bool HandleEvent(Editor& editor, const InputEvent& event) {
+    // A question is answered only by what was typed once it could be seen. What had already
+    // come when it was drawn was meant for the screen before it (a terminal may also hold a
+    // key back and send it with the next), so it goes unused and the question stands.
+    if (editor.asking != Question::NONE && event.typedAhead) {
+        return true;
+    }
     if (event.kind == InputKind::MOUSE && event.mouse.action == MouseAction::DRAG) {
         DragStroke(editor, event.mouse);
         return true;

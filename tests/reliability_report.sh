@@ -20,7 +20,8 @@ suite=$(grep -E '^[0-9]+% tests passed' "$work/suite.log" || echo "the build fai
 # The fault tests once more, from the sanitized build, for their case-by-case results.
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-for faults in solver_fault_tests editor_fault_tests write_fault_tests console_screen_tests; do
+for faults in solver_fault_tests editor_fault_tests random_keys_tests write_fault_tests \
+    console_screen_tests; do
     "$root/build-asan/bin/$faults" >>"$work/faults.log" 2>&1 || failed=1
 done
 
@@ -73,9 +74,9 @@ FaultRow() {
         "mazepad: Ctrl+Z then fg under a shell, the marker included; a signal with keys from a pipe keeps the edits; keys typed while the window is too small (Space, F3 with a name, F2) dropped, nothing saved"
     FaultRow "Resizes/EditorTooSmall" "mazepad: a window below 80x25 and back: the message, then the screen as it was"
     FaultRow "Megabyte/RandomKeys" \
-        "mazepad: a megabyte of random bytes from a file: exit at end of input, grid as a model of the key table makes it"
+        "mazepad: a quarter megabyte of random bytes from a file (a megabyte in the normal build): exit at end of input, grid as a model of the key table makes it"
     FaultRow "RandomKeys" \
-        "mazepad: a megabyte of random bytes typed on the terminal: after every piece of about 1 KB, the model's grid and marker"
+        "mazepad: a quarter megabyte of random bytes typed on the terminal (a megabyte in the normal build): after every piece of about 1 KB, the model's grid and marker"
     FaultRow "WriteFault" \
         "mazepad under \`ulimit -f 0\`: F2 says \"File too large\", the file, the grid and the directory as they were; a hang-up leaves no cut-short recovery file"
     FaultRow "WriteSignals/IgnoredSignal" "mazepad: SIGPIPE or SIGXFSZ from elsewhere: the editor goes on with its grid"

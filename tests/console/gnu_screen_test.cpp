@@ -151,4 +151,127 @@ TEST_F(EditorInScreen, DrawsTheHelpAndThePromptInTheirColours) {
     EXPECT_TRUE(BecomesColoured(*run));
 }
 
+// The process among the descendants of ancestor whose command is name, or 0: the program
+// screen runs in its window.
+pid_t DescendantNamed(pid_t ancestor, const std::string& name) {
+    auto parentOf = [](pid_t pid) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // The command is in parentheses and may hold spaces; the state and the parent follow.
+        size_t end = line.rfind(')');
+        if (end == std::string::npos) {
+            return pid_t{0};
+        }
+        std::istringstream rest(line.substr(end + 1));
+        std::string state;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        return parent;
+    };
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        std::string digits = entry.path().filename().string();
+        if (digits.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream comm(entry.path() / "comm");
+        std::string command;
+        std::getline(comm, command);
+        if (command != name) {
+            continue;
+        }
+        pid_t pid = std::stoi(digits);
+        for (pid_t up = parentOf(pid); up > 1; up = parentOf(up)) {
+            if (up == ancestor) {
+                return pid;
+            }
+        }
+    }
+    return 0;
+}
+
+// With the mouse reported, as the editor asks for it, screen holds a lone Esc back until the next
+// key comes and then sends the two together. Keys sent one by one, each given time to reach
+// screen alone: the outcome is the same if the machine is slow and they come together.
+void TypeOneByOne(PtyRun& run, const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+        SendKeys(run, key);
+        WaitForQuiet(run, 300, TIMEOUT_MS);
+    }
+}
+
+struct LoneEscCase {
+    const char* name;
+    std::vector<std::string> keys;  // after a wall was toggled, so with an unsaved edit
+    const char* keysAsSent;         // the keys as the editor is sent them, for the model
+    bool asks;                      // the last row then asks before the editor ends
+};
+
+void PrintTo(const LoneEscCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LoneEscInScreen : public mazepadrun::MazepadRun,
+                        public testing::WithParamInterface<LoneEscCase> {};
+
+// No key the user could not have meant as the answer ends the editor with edits unsaved: the
+// Esc that came with the one held back was sent before the question could be seen. The editor
+// goes on, and a signal that ends it then leaves the edits in the recovery file.
+TEST_P(LoneEscInScreen, NeverQuitsWithUnsavedEditsBeforeTheQuestionIsSeen) {
+    const LoneEscCase& c = GetParam();
+    PtyHandle run = StartInScreen(dir, {MAZEPAD_PATH, "maze.mzw"});
+    ASSERT_TRUE(run);
+    editormodel::SeenMaze maze = editormodel::VariedMaze();
+    ASSERT_TRUE(mazepadrun::ShowsMaze(*run, maze));
+    ASSERT_TRUE(mazepadrun::Type(*run, maze, " "));
+    TypeOneByOne(*run, c.keys);
+    editormodel::ApplyKeys(maze, c.keysAsSent);
+    ASSERT_TRUE(mazepadrun::ShowsMaze(*run, maze));
+    if (c.asks) {
+        EXPECT_TRUE(WaitForRowText(*run, 25, "unsaved edits: Esc again to quit", TIMEOUT_MS))
+            << ScreenText(*run);
+    } else {
+        EXPECT_EQ(RowText(*run, 25).find("unsaved edits"), std::string::npos) << ScreenText(*run);
+    }
+
+    // The help shown (after a key that answers the question going on), so the editor has taken
+    // every key before it and is still there.
+    mazepadrun::WaitUntilRead(*run);
+    SendKeys(*run, c.asks ? "??" : "?");
+    ASSERT_TRUE(WaitForText(*run, "Ctrl+R", TIMEOUT_MS)) << ScreenText(*run);
+    pid_t editor = DescendantNamed(ChildPid(*run), "mazepad");
+    ASSERT_GT(editor, 0);
+    ASSERT_EQ(kill(editor, SIGTERM), 0);
+    ASSERT_TRUE(WaitForExit(*run, TIMEOUT_MS));
+    EXPECT_EQ(Read("maze.mzw.save"), editormodel::MapText(maze));
+    EXPECT_EQ(Read("maze.mzw"), editormodel::MapText(editormodel::VariedMaze()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LoneEscInScreen,
+    testing::Values(
+        // The Esc held back and the next together: the first asks, the second is not its answer.
+        LoneEscCase{"EscThenEsc", {"\x1b", "\x1b"}, "", true},
+        // Esc and a letter together are Alt and the letter: Alt+Y inserts a row.
+        LoneEscCase{"EscThenY", {"\x1b", "y"}, "\x1by", false}),
+    [](const testing::TestParamInfo<LoneEscCase>& info) { return info.param.name; });
+
+// At the question, seen, Esc answers it even when screen holds it back until the next: the
+// editor ends without saving, as asked.
+TEST_F(LoneEscInScreen, QuitsWhenTheQuestionSeenIsAnsweredWithEsc) {
+    PtyHandle run = StartInScreen(dir, {MAZEPAD_PATH, "maze.mzw"});
+    ASSERT_TRUE(run);
+    editormodel::SeenMaze maze = editormodel::VariedMaze();
+    ASSERT_TRUE(mazepadrun::ShowsMaze(*run, maze));
+    ASSERT_TRUE(mazepadrun::Type(*run, maze, " "));
+    TypeOneByOne(*run, {"\x1b", "\x1b"});
+    ASSERT_TRUE(WaitForRowText(*run, 25, "unsaved edits: Esc again to quit", TIMEOUT_MS))
+        << ScreenText(*run);
+    mazepadrun::WaitUntilRead(*run);
+    TypeOneByOne(*run, {"\x1b", "\x1b"});
+    EXPECT_TRUE(WaitForExit(*run, TIMEOUT_MS));
+    EXPECT_FALSE(fs::exists(dir / "maze.mzw.save"));
+    EXPECT_EQ(Read("maze.mzw"), editormodel::MapText(editormodel::VariedMaze()));
+}
+
 }  // namespace

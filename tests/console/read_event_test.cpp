@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -228,6 +229,40 @@ TEST_F(TypedInput, AnEventGivenBackComesBeforeWhatWasTypedAfterIt) {
     ASSERT_EQ(first.code, 'a');
     UnreadEvent(first);
     ExpectEvents({{KEY, 'a', 0}, {KEY, 'b', 0}, {KEY, KEY_EXTENDED, SCAN_LEFT}});
+}
+
+// A key that had come, read or waiting, when the screen last changed was typed ahead of that
+// screen; one typed after it had stood for the reading time, or before a flush that changed
+// nothing, was not.
+TEST_F(TypedInput, TellsTheKeysTypedAheadOfTheScreen) {
+    auto type = [this](const char* bytes) {
+        ASSERT_EQ(write(typing, bytes, strlen(bytes)), static_cast<ssize_t>(strlen(bytes)));
+    };
+    auto next = [](int code) {
+        InputEvent event = ReadEvent();
+        EXPECT_EQ(event.code, code);
+        return event;
+    };
+    type("ab");
+    WritePlain("the question");
+    EXPECT_TRUE(next('a').typedAhead);
+    std::this_thread::sleep_for(READING_TIME);
+    type("c");
+    EXPECT_TRUE(next('b').typedAhead);
+    InputEvent c = next('c');
+    EXPECT_FALSE(c.typedAhead);
+    // Given back, it is as it was until the screen changes; after that it was read before.
+    UnreadEvent(c);
+    EXPECT_FALSE(next('c').typedAhead);
+    UnreadEvent(c);
+    WritePlain("another");
+    EXPECT_TRUE(next('c').typedAhead);
+    // A key that came with the one before it was waiting as well.
+    std::this_thread::sleep_for(READING_TIME);
+    type("\x1b\x1b");
+    EXPECT_FALSE(next(KEY_ESC).typedAhead);
+    WritePlain("asked");
+    EXPECT_TRUE(next(KEY_ESC).typedAhead);
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ TEST_P(UnreadableAtStart, SaysWhyAndF2LeavesTheFile) {
             : std::string("cannot save other: ") +
                   (unloadable.make == MakeDirectory ? "Is a directory" : "Invalid argument");
     ASSERT_TRUE(WaitForRowText(*run, 25, answer, TIMEOUT_MS)) << ScreenText(*run);
+    WaitUntilRead(*run);
     SendKeys(*run, "n");
     ASSERT_TRUE(WaitForRowText(*run, 25, std::string(80, ' '), TIMEOUT_MS)) << ScreenText(*run);
     struct stat after {};
@@ -381,6 +382,25 @@ TEST_F(EditorFileFault, StartUpNamesANewerRecoveryFileBesideTheMap) {
     // Any key takes the notice away, as every message on row 25.
     SendKeys(*run, RIGHT);
     EXPECT_TRUE(WaitForRowText(*run, 25, std::string(80, ' '), TIMEOUT_MS)) << ScreenText(*run);
+}
+
+// F4 offers the recovery file's path with the cursor after it, so that Backspace and typing edit
+// its end.
+TEST_F(EditorFileFault, TheOfferedRecoveryPathIsEditedAtItsEnd) {
+    Write("m.mzw", MapText(VariedMaze()));
+    fs::last_write_time(dir / "m.mzw", fs::last_write_time(dir / "m.mzw") - std::chrono::hours(1));
+    Write("m.mzw.save", MapText(VariedMaze()));
+    PtyHandle run = Start({"m.mzw"});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "F4 then Enter takes them back", TIMEOUT_MS))
+        << ScreenText(*run);
+    SendKeys(*run, F4);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "Load File > m.mzw.save", TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, "\x7f\x7fmp");
+    const std::string edited = "Load File > m.mzw.samp";
+    ASSERT_TRUE(WaitForRowText(*run, 25, edited, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying(edited));
+    EXPECT_EQ(CursorPos(*run), (CursorPlace{5 + static_cast<int>(edited.size()), 25}));
 }
 
 }  // namespace

@@ -142,11 +142,13 @@ TEST_F(FileKeys, LoadWithUnsavedEditsAsksFirst) {
     SendKeys(*run, F4);
     ASSERT_TRUE(WaitForRowText(*run, 25, question, TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 25), Row25Saying(question));
+    WaitUntilRead(*run);
     SendKeys(*run, "x");
     ASSERT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_TRUE(ShowsMaze(*run, maze));
     SendKeys(*run, F4);
     ASSERT_TRUE(WaitForRowText(*run, 25, question, TIMEOUT_MS)) << ScreenText(*run);
+    WaitUntilRead(*run);
     SendKeys(*run, F4);
     ASSERT_TRUE(WaitForRowText(*run, 25, "Load File > ", TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, "other.mzw\r");
@@ -202,6 +204,7 @@ TEST_F(FileKeys, SaveAsOntoAnotherFileAsksFirst) {
         SendKeys(*run, "b.txt\r");
         ASSERT_TRUE(WaitForRowText(*run, 25, question, TIMEOUT_MS)) << ScreenText(*run);
         EXPECT_EQ(RowText(*run, 25), Row25Saying(question));
+        WaitUntilRead(*run);
         SendKeys(*run, answer);
         ASSERT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS)) << ScreenText(*run);
         EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0  a.txt* "))
@@ -213,6 +216,7 @@ TEST_F(FileKeys, SaveAsOntoAnotherFileAsksFirst) {
     ASSERT_TRUE(WaitForRowText(*run, 25, "Save As > ", TIMEOUT_MS));
     SendKeys(*run, "b.txt\r");
     ASSERT_TRUE(WaitForRowText(*run, 25, question, TIMEOUT_MS)) << ScreenText(*run);
+    WaitUntilRead(*run);
     SendKeys(*run, "y");
     ASSERT_TRUE(WaitForRowText(*run, 25, "saved b.txt", TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0  b.txt  ")) << RowText(*run, 1);

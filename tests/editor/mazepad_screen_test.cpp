@@ -44,7 +44,13 @@ TEST_F(MazepadScreen, StartsWithoutAFileOnAllWallsWithTheMarkerTopLeft) {
     EXPECT_TRUE(AltScreen(*run));
     // Presses, releases and drags reported, in the encoding that tells every position.
     EXPECT_EQ(MouseMode(*run), MouseTracking::DRAG);
-    EXPECT_NE(Output(*run).find("\x1b[?1006h"), std::string::npos);
+    // Each mode asked for once.
+    for (const std::string mode : {"\x1b[?1000h", "\x1b[?1002h", "\x1b[?1006h"}) {
+        const std::string& out = Output(*run);
+        size_t at = out.find(mode);
+        EXPECT_NE(at, std::string::npos) << mode.substr(1);
+        EXPECT_EQ(out.find(mode, at + 1), std::string::npos) << mode.substr(1) << " again";
+    }
     EXPECT_FALSE(fs::exists(dir / "new.mzw"));
 }
 
@@ -413,8 +419,8 @@ TEST_F(MazepadScreen, HelpCoversTheGridUntilTheNextKey) {
 }
 
 // A Right arrow that a slow link splits into Esc and "[C" 100 ms later: with unsaved edits the Esc
-// only asks, "[" answers it and is used up, and "C" means nothing. The edits stay, and the editor
-// still takes keys.
+// only asks, and "[C", come before the question could be read, is no answer and means nothing.
+// The edits stay, the question stands until a key answers it, and the editor still takes keys.
 TEST_F(MazepadScreen, EscSplitFromTheRestOfAnArrowLosesNothing) {
     PtyHandle run = StartOnMap();
     ASSERT_TRUE(run);
@@ -423,10 +429,12 @@ TEST_F(MazepadScreen, EscSplitFromTheRestOfAnArrowLosesNothing) {
     SendKeys(*run, "\x1b");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     SendKeys(*run, "[C");
-    ASSERT_TRUE(WaitForQuiet(*run, 300, TIMEOUT_MS));
+    WaitUntilRead(*run);
     EXPECT_TRUE(ShowsMaze(*run, maze));
-    EXPECT_EQ(RowText(*run, 25), std::string(80, ' '));
-    EXPECT_NE(Output(*run).find("unsaved edits: Esc again to quit"), std::string::npos);
+    EXPECT_NE(RowText(*run, 25).find("unsaved edits: Esc again to quit"), std::string::npos)
+        << ScreenText(*run);
+    SendKeys(*run, "n");
+    EXPECT_TRUE(WaitForRowText(*run, 25, std::string(80, ' '), TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_TRUE(Type(*run, maze, "\x1b[C"));
     EXPECT_TRUE(RowText(*run, 1).starts_with(" Mazeworth Editor 1.0  maze.mzw*  "));
     EndWithEsc(*run, true);

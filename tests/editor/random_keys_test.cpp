@@ -1,7 +1,8 @@
-// A megabyte of random bytes typed into the real mazepad. It must not crash, must end cleanly
-// when the input ends, and must have changed the grid only as the keys of its table and the mouse
-// reports among the bytes do: the recovery file it writes at the end of input is compared with a
-// reference model that is given the same bytes through the console's own key decoder.
+// A megabyte of random bytes typed into the real mazepad (a quarter of one under the sanitizers).
+// It must not crash, must end cleanly when the input ends, and must have changed the grid only as
+// the keys of its table and the mouse reports among the bytes do: the recovery file it writes at
+// the end of input is compared with a reference model that is given the same bytes through the
+// console's own key decoder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -16,9 +17,18 @@ using namespace mazepadrun;
 namespace {
 
 constexpr size_t MEGABYTE = 1 << 20;
-// A whole run draws the editor's window for each of about a million keys: half a minute of work
-// on an idle machine, minutes on a loaded one. Its safety net is long for that.
-constexpr int RUN_TIMEOUT_MS = 480000;
+// A whole run draws the editor's window for each of about a million keys: tens of seconds of CPU
+// time in the normal build, several times that under the sanitizers, which type a quarter of it
+// for the same work. A run is waited for as long as the editor works, however slowly a loaded
+// machine lets it; it fails only when the editor has spent far more CPU time than that, or sits
+// idle with keys still to read.
+#ifdef MAZE_SANITIZE
+constexpr size_t TYPED = MEGABYTE / 4;
+#else
+constexpr size_t TYPED = MEGABYTE;
+#endif
+constexpr double RUN_CPU_SECONDS = 1200;
+constexpr int IDLE_MS = 60000;
 
 // Keys that end the editor (Esc) or leave the grid for a file, a prompt or the solver (F2 to F6)
 // would stop the typing long before the megabyte is used up, or wait for a file name, and the
@@ -61,7 +71,7 @@ std::string WithoutSignalBytes(std::string input) {
 std::string UniformBytes(std::mt19937& random) {
     std::uniform_int_distribution<int> byte(0, 255);
     std::string bytes;
-    while (bytes.size() < MEGABYTE) {
+    while (bytes.size() < TYPED) {
         bytes += static_cast<char>(byte(random));
     }
     return bytes;
@@ -81,11 +91,11 @@ std::string SequencePieces(std::mt19937& random) {
     std::uniform_int_distribution<size_t> piece(0, PIECES.size());
     std::uniform_int_distribution<int> byte(0, 255);
     std::string bytes;
-    while (bytes.size() < MEGABYTE) {
+    while (bytes.size() < TYPED) {
         size_t i = piece(random);
         bytes += i < PIECES.size() ? PIECES[i] : std::string(1, static_cast<char>(byte(random)));
     }
-    bytes.resize(MEGABYTE);
+    bytes.resize(TYPED);
     return bytes;
 }
 
@@ -102,7 +112,7 @@ TEST_P(RandomKeys, ChangeTheGridOnlyAsTheKeyTableSays) {
     std::mt19937 random(input.seed);
     std::string typed = WithoutKeysThatLeave(input.make(random));
     // Only a little is taken out: nearly the whole megabyte is typed.
-    ASSERT_GT(typed.size(), MEGABYTE * 9 / 10);
+    ASSERT_GT(typed.size(), TYPED * 9 / 10);
     Write("keys", typed);
 
     SeenMaze maze = VariedMaze();
@@ -116,7 +126,9 @@ TEST_P(RandomKeys, ChangeTheGridOnlyAsTheKeyTableSays) {
     // what the model assumes. What the editor says at the end is on the terminal.
     PtyHandle run = StartOnKeysFile();
     ASSERT_TRUE(run);
-    EXPECT_EQ(WaitForExit(*run, RUN_TIMEOUT_MS), (ExitStatus{0, 0})) << ScreenText(*run);
+    EXPECT_EQ(WaitForExitWhileWorking(*run, RUN_CPU_SECONDS, IDLE_MS), (ExitStatus{0, 0}))
+        << ScreenText(*run);
+    RecordProperty("cpu_ms", static_cast<int>(1000 * ChildCpuSeconds(*run)));
     EXPECT_EQ(RowText(*run, 1).find("mazepad: unsaved maze written to maze.mzw.save"), 0u)
         << ScreenText(*run);
     EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
@@ -162,9 +174,9 @@ TEST_F(RandomKeys, TypedOnTheTerminalShowTheGridOfTheKeyTableAfterEveryPiece) {
         ASSERT_TRUE(ShowsMaze(*run, maze)) << "after byte " << sent;
     }
     RecordProperty("pieces", pieces);
-    EXPECT_GT(sent, MEGABYTE * 9 / 10);
+    EXPECT_GT(sent, TYPED * 9 / 10);
     EndWithEsc(*run, maze.done > 0);
-    EXPECT_EQ(WaitForExit(*run, RUN_TIMEOUT_MS), (ExitStatus{0, 0}));
+    EXPECT_EQ(WaitForExitWhileWorking(*run, RUN_CPU_SECONDS, IDLE_MS), (ExitStatus{0, 0}));
     EXPECT_TRUE(screenchecks::TerminalRestored(*run));
 }
 

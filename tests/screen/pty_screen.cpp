@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -381,6 +383,54 @@ std::optional<ExitStatus> WaitForExit(PtyRun& run, int timeoutMs) {
         return ExitStatus{-1, WTERMSIG(status)};
     }
     return ExitStatus{WEXITSTATUS(status), 0};
+}
+
+namespace {
+
+// The CPU time a running child has used so far, from its /proc/PID/stat; 0 once it is gone.
+double RunningCpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The command is in parentheses and may hold anything; the user and system times are the
+    // 12th and 13th fields after it.
+    size_t end = line.rfind(')');
+    if (end == std::string::npos) {
+        return 0;
+    }
+    std::istringstream fields(line.substr(end + 1));
+    std::string field;
+    long long ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; i++) {
+        if (i >= 12) {
+            ticks += std::stoll(field);
+        }
+    }
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
+std::optional<ExitStatus> WaitForExitWhileWorking(PtyRun& run, double cpuSeconds, int idleMs) {
+    double cpu = 0;
+    size_t bytes = BytesRead(run);
+    auto idleUntil = Deadline(idleMs);
+    for (;;) {
+        double used = RunningCpuSeconds(run.pid);
+        if (used > cpu || BytesRead(run) > bytes) {
+            cpu = std::max(cpu, used);
+            bytes = BytesRead(run);
+            idleUntil = Deadline(idleMs);
+        }
+        if (cpu > cpuSeconds || MsLeft(idleUntil) == 0) {
+            return std::nullopt;
+        }
+        // What is left once the child has ended comes within a poll slice.
+        std::optional<ExitStatus> status = WaitForExit(run, POLL_SLICE_MS);
+        if (status || run.reaped) {
+            return status;
+        }
+    }
 }
 
 pid_t ChildPid(const PtyRun& run) {

@@ -81,6 +81,10 @@ bool WaitForQuiet(PtyRun& run, int quietMs, int timeoutMs);
 std::optional<ExitStatus> WaitForExit(PtyRun& run, int timeoutMs);
 
 // The child's process id, for sending it signals; it leads its own process group.
+// As WaitForExit, with no limit on the time a slow or loaded machine takes: gives up (nullopt)
+// only once the child has used cpuSeconds of CPU time, or has gone idleMs neither using CPU
+// time nor writing, waiting for something that does not come.
+std::optional<ExitStatus> WaitForExitWhileWorking(PtyRun& run, double cpuSeconds, int idleMs);
 pid_t ChildPid(const PtyRun& run);
 // The user and system time the child used, once WaitForExit has seen it end.
 double ChildCpuSeconds(const PtyRun& run);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -300,6 +301,35 @@ TEST_F(SolverRun, SvgNamesTheMapInItsTitleSafely) {
     }
 }
 
+// A long map name is cut in its middle, its start and its end kept around a "…", so that the
+// caption takes its 72 characters and no more; a name that just fits is shown whole.
+TEST_F(SolverRun, SvgCaptionCutsALongNameToItsWidth) {
+    const std::string result = ": shortest path 7 steps";
+    const size_t fits = 72 - result.size();
+    for (size_t length : {fits, fits + 1, size_t{120}}) {
+        SCOPED_TRACE(length);
+        std::string name = std::string(length / 2, 'a') + std::string(length - length / 2 - 4, 'z');
+        name += ".txt";
+        Write(name, CorridorMap());
+        Finished run = RunInDir({MAZERUN_PATH, "--svg", name}, dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        size_t end = run.out.find(result + "</text>");
+        ASSERT_NE(end, std::string::npos) << run.out;
+        size_t start = run.out.rfind('>', end) + 1;
+        std::string caption = run.out.substr(start, end + result.size() - start);
+        size_t characters = std::count_if(caption.begin(), caption.end(),
+                                          [](char c) { return (c & 0xC0) != 0x80; });
+        EXPECT_EQ(characters, std::min<size_t>(length + result.size(), 72)) << caption;
+        if (length == fits) {
+            EXPECT_EQ(caption, name + result);
+        } else {
+            size_t kept = (fits - 1) / 2;
+            EXPECT_EQ(caption, name.substr(0, fits - 1 - kept) + "\u2026" +
+                                   name.substr(name.size() - kept) + result);
+        }
+    }
+}
+
 // Whether standard output is a terminal or not, --svg and --directions print and draw nothing:
 // no escape sequence reaches the terminal, and no key is waited for.
 TEST_F(SolverRun, SvgAndDirectionsOnATerminalPrintOnly) {
@@ -373,6 +403,17 @@ INSTANTIATE_TEST_SUITE_P(
         DirectionsCase{"SeveralStarts", Map({"M M X"}),
                        "right 2\nshortest path 2 steps, last of 2 starts, 4 cells reached\n"}),
     [](const testing::TestParamInfo<DirectionsCase>& info) { return info.param.name; });
+
+// Two routes of 10 steps lead from M, one leaving it to the left, one down, and both reach the
+// cell below M's left neighbour in 2 steps. A* takes a cell again only at a lower cost, so the
+// route it marks is the one that reached that cell first: the one leaving M to the left.
+TEST_F(SolverRun, AStarMarksTheRouteThatReachedACellFirst) {
+    Write("maze.txt", Map({"   X", "  ##", " # M", "    "}));
+    Finished run = RunInDir({MAZERUN_PATH, "--directions", "-a", "astar", "maze.txt"}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with("left 1, down 1, left 2, ")) << run.out;
+    EXPECT_NE(run.out.find("\nastar: path 10 steps, "), std::string::npos) << run.out;
+}
 
 // ---- The recording ----
 
@@ -563,7 +604,16 @@ INSTANTIATE_TEST_SUITE_P(
         CastFaultCase{"TerminalTooSmall", "", CAST_RUN, "", 60, false,
                       "mazerun: the terminal is 60x25; it needs at least 80x25", false},
         CastFaultCase{"FileSizeLimit", "ulimit -f 1; ", CAST_RUN, "", 80, true,
-                      "mazerun: cannot write the recording run.cast: File too large\r\n", true}),
+                      "mazerun: cannot write the recording run.cast: File too large\r\n", true},
+        // Every write went through, but the recording is not on the disk until it is synced,
+        // and that fails: said as a write that failed. (A sanitizer's runtime lets the
+        // preloaded library come before it.)
+        CastFaultCase{"SyncFails",
+                      "export LD_PRELOAD=" FSYNC_FAILS_PATH
+                      " ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0; ",
+                      CAST_RUN, "", 80, true,
+                      "mazerun: cannot write the recording run.cast: Input/output error\r\n",
+                      true}),
     [](const testing::TestParamInfo<CastFaultCase>& info) { return info.param.name; });
 
 // With standard output a file there is no screen to record: said, and no file made.

@@ -64,6 +64,7 @@ protected:
         SendKeys(run, key);
         if (unsaved) {
             ASSERT_TRUE(WaitForRowText(run, 25, "unsaved edits: ", TIMEOUT_MS)) << ScreenText(run);
+            WaitUntilRead(run);
             SendKeys(run, key);
         }
         ASSERT_TRUE(WaitForRowText(run, 25, " > ", TIMEOUT_MS)) << ScreenText(run);

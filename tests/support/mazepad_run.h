@@ -56,12 +56,19 @@ inline testing::AssertionResult Type(PtyRun& run, SeenMaze& maze, std::string_vi
     return ShowsMaze(run, maze);
 }
 
+// A question is answered only by a key typed once it could be read, READING_TIME after it was
+// drawn: waits until the screen has stood still that long.
+inline void WaitUntilRead(PtyRun& run) {
+    WaitForQuiet(run, static_cast<int>(READING_TIME.count()) + 100, TIMEOUT_MS);
+}
+
 // Ends the editor with Esc. With unsaved edits it first asks on row 25, and Esc again answers.
 inline void EndWithEsc(PtyRun& run, bool unsaved) {
     SendKeys(run, "\x1b");
     if (unsaved) {
         EXPECT_TRUE(WaitForRowText(run, 25, "unsaved edits: Esc again to quit", TIMEOUT_MS))
             << ScreenText(run);
+        WaitUntilRead(run);
         SendKeys(run, "\x1b");
     }
 }
