@@ -1,5 +1,6 @@
 #include "maze/maze.h"
 
+#include <charconv>
 #include <cstdio>
 
 Maze MakeMaze(int columns, int rows, Cell fill) {
@@ -54,6 +55,17 @@ bool PlaceForMarker(const Maze& maze, Place place, std::string& why) {
         return false;
     }
     return true;
+}
+
+bool ReadPlace(std::string_view text, Place& place) {
+    size_t comma = text.find(',');
+    auto number = [](std::string_view digits, int& value) {
+        const char* end = digits.data() + digits.size();
+        auto [stop, error] = std::from_chars(digits.data(), end, value);
+        return !digits.empty() && digits[0] != '-' && error == std::errc() && stop == end;
+    };
+    return comma != std::string_view::npos && number(text.substr(0, comma), place.column) &&
+           number(text.substr(comma + 1), place.row);
 }
 
 void FindMarkers(Maze& maze) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class Cell : uint8_t { FREE, START, TARGET, WALL };
@@ -75,6 +76,10 @@ void MoveTarget(Maze& maze, Place place);
 // Whether a marker may go at place; when not, why ("is outside the maze of 26 by 23 cells", "is
 // a wall").
 bool PlaceForMarker(const Maze& maze, Place place, std::string& why);
+
+// A place written as "COLUMN,ROW", each counted from 0 in decimal, as the programs' options take
+// it; false for any other text.
+bool ReadPlace(std::string_view text, Place& place);
 
 // Finds the markers again after the cells changed: the start and target places and how many
 // there are, as reading the maze row by row finds them.

@@ -4,6 +4,7 @@
 // back; "+" halves the delay and "-" doubles it; Esc or Enter finish it at once. Any other key
 // would end the program at the key wait after the flood, so it finishes the flood at once too
 // and waits, with everything typed after it, for that key wait.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -14,10 +15,17 @@
 
 namespace {
 
+// A maze larger than the window shows ten seconds of search by default, whatever its size, and
+// at most a frame a sixtieth of a second: as many cells a frame as that takes.
+constexpr std::chrono::nanoseconds VIEWED_RUN = std::chrono::seconds(10);
+constexpr std::chrono::nanoseconds FRAME = std::chrono::nanoseconds(1'000'000'000 / 60);
+constexpr std::chrono::nanoseconds LEAST_CELL_TIME = std::chrono::microseconds(1);
+
 struct Animation {
     Solver& solver;
     const std::vector<Reached>& cells;  // every cell the search reaches, in its order
     size_t shown = 0;                   // how many of them are on the screen
+    bool viewed = false;                // the maze is seen through the view, drawn whole each frame
     Pace pace = {};
     bool finishing = false;   // the rest goes without waits
     bool inputEnded = false;  // so no key is read any more, and the flood goes on at its pace
@@ -33,8 +41,26 @@ void DrawNumber(const Maze& maze, const Reached& reached) {
 }
 
 void DrawNext(Animation& animation) {
-    DrawNumber(animation.solver.maze, animation.cells[animation.shown++]);
+    if (animation.viewed) {
+        animation.solver.shown = ++animation.shown;
+    } else {
+        DrawNumber(animation.solver.maze, animation.cells[animation.shown++]);
+    }
     animation.pace.paced++;
+}
+
+// The view brought to the newest cell drawn, and drawn.
+void DrawFrame(Animation& animation) {
+    Solver& solver = animation.solver;
+    if (animation.shown > 0) {
+        ShowPlace(solver, PlaceAt(solver.maze, animation.cells[animation.shown - 1].cell));
+    }
+    DrawView(solver);
+}
+
+std::chrono::nanoseconds CellTime(const Animation& animation) {
+    return animation.viewed ? animation.solver.cellTime
+                            : std::chrono::milliseconds(animation.solver.delay);
 }
 
 void RestartPace(Animation& animation) {
@@ -53,6 +79,12 @@ void SetDelay(Animation& animation, int delay) {
     RestartPace(animation);
 }
 
+void SetCellTime(Animation& animation, std::chrono::nanoseconds time) {
+    animation.solver.cellTime = time;
+    DrawTitle(animation.solver);
+    RestartPace(animation);
+}
+
 void TogglePause(Animation& animation) {
     SetPaused(animation, !animation.solver.paused);
 }
@@ -60,6 +92,9 @@ void TogglePause(Animation& animation) {
 void StepForward(Animation& animation) {
     if (animation.solver.paused && animation.shown < animation.cells.size()) {
         DrawNext(animation);
+        if (animation.viewed) {
+            DrawFrame(animation);
+        }
         RestartPace(animation);
     }
 }
@@ -68,18 +103,35 @@ void StepForward(Animation& animation) {
 void StepBack(Animation& animation) {
     if (animation.solver.paused && animation.shown > 1) {
         const Reached& cell = animation.cells[--animation.shown];
-        DrawMazeCell(animation.solver, PlaceAt(animation.solver.maze, cell.cell));
+        if (animation.viewed) {
+            animation.solver.shown = animation.shown;
+            DrawFrame(animation);
+        } else {
+            DrawMazeCell(animation.solver, PlaceAt(animation.solver.maze, cell.cell));
+        }
         RestartPace(animation);
     }
 }
 
+// A maze seen through the view may go faster than a cell a millisecond.
 void Faster(Animation& animation) {
+    if (animation.viewed) {
+        SetCellTime(animation, std::max(animation.solver.cellTime / 2, LEAST_CELL_TIME));
+        return;
+    }
     int delay = animation.solver.delay / 2;
     SetDelay(animation, delay < MIN_DELAY_MS ? MIN_DELAY_MS : delay);
 }
 
 // A delay given above the longest is left as it is rather than shortened.
 void Slower(Animation& animation) {
+    constexpr std::chrono::nanoseconds LONGEST = std::chrono::milliseconds(MAX_DELAY_MS);
+    if (animation.viewed) {
+        if (animation.solver.cellTime < LONGEST) {
+            SetCellTime(animation, std::min(2 * animation.solver.cellTime, LONGEST));
+        }
+        return;
+    }
     int delay = animation.solver.delay;
     if (delay < MAX_DELAY_MS) {
         SetDelay(animation, delay > MAX_DELAY_MS / 2 ? MAX_DELAY_MS : 2 * delay);
@@ -120,6 +172,10 @@ void Steer(Animation& animation, const InputEvent& event) {
             }
         }
     }
+    if (animation.viewed && MoveView(animation.solver, event)) {
+        DrawView(animation.solver);
+        return;
+    }
     UnreadEvent(event);
     if (event.kind == InputKind::KEY) {
         Finish(animation);
@@ -131,11 +187,12 @@ void Steer(Animation& animation, const InputEvent& event) {
     }
 }
 
-// Shows what has been drawn, then waits to the next cell's deadline, acting on the keys that come
-// meanwhile; a pause lasts until a key ends it.
-void SteerUntilNextCell(Animation& animation) {
+// Shows what has been drawn, then waits to the next cell's deadline, but not before notBefore,
+// acting on the keys that come meanwhile; a pause lasts until a key ends it.
+void SteerUntilNextCell(Animation& animation, ConsoleClock::time_point notBefore = {}) {
     while (!animation.finishing) {
-        ConsoleClock::time_point deadline = PaceDeadline(animation.pace, animation.solver.delay);
+        ConsoleClock::time_point deadline =
+            std::max(PaceDeadline(animation.pace, CellTime(animation)), notBefore);
         InputEvent event = {InputKind::TIMEOUT};
         if (animation.inputEnded) {
             WaitUntil(deadline);
@@ -152,8 +209,8 @@ void SteerUntilNextCell(Animation& animation) {
 
 }  // namespace
 
-ConsoleClock::time_point PaceDeadline(const Pace& pace, int delay) {
-    return pace.start + pace.paced * std::chrono::milliseconds(delay);
+ConsoleClock::time_point PaceDeadline(const Pace& pace, std::chrono::nanoseconds cellTime) {
+    return pace.start + pace.paced * cellTime;
 }
 
 void RestartPace(Pace& pace, ConsoleClock::time_point now, int continues) {
@@ -173,9 +230,45 @@ bool NextCellDue(Pace& pace, ConsoleClock::time_point now, int continues) {
     return true;
 }
 
+namespace {
+
+// Every cell due by now drawn, then the frame, and the wait to the next cell but for a frame's
+// time at least. -d 0 draws the end only.
+void AnimateThroughView(Solver& solver) {
+    PrepareView(solver);
+    size_t cells = solver.result.reached.size();
+    std::chrono::nanoseconds share = VIEWED_RUN / static_cast<int64_t>(std::max<size_t>(cells, 1));
+    solver.cellTime = solver.delayGiven ? std::chrono::milliseconds(solver.delay)
+                                        : std::clamp<std::chrono::nanoseconds>(
+                                              share, LEAST_CELL_TIME,
+                                              std::chrono::milliseconds(DEFAULT_DELAY_MS));
+    if (solver.cellTime.count() <= 0) {
+        solver.shown = cells;
+        return;
+    }
+    Animation animation = {.solver = solver, .cells = solver.result.reached, .viewed = true};
+    DrawTitle(solver);
+    animation.pace = {ConsoleClock::now(), 0, TimesContinued()};
+    while (animation.shown < cells) {
+        ConsoleClock::time_point now = ConsoleClock::now();
+        do {
+            DrawNext(animation);
+        } while (animation.shown < cells &&
+                 (animation.finishing || PaceDeadline(animation.pace, solver.cellTime) <= now));
+        DrawFrame(animation);
+        SteerUntilNextCell(animation, now + FRAME);
+    }
+}
+
+}  // namespace
+
 // The search is run whole first, so that a step back and forward again shows the same cells.
 void AnimateSearch(Solver& solver) {
     solver.result = RunSearch(solver.maze, solver.search);
+    if (SeenThroughView(solver.maze)) {
+        AnimateThroughView(solver);
+        return;
+    }
     Animation animation = {.solver = solver, .cells = solver.result.reached};
     // Nothing drawn yet: the first cell's wait ends one delay after it.
     animation.pace = {ConsoleClock::now(), 0, TimesContinued()};

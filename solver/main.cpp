@@ -39,6 +39,10 @@ constexpr char USAGE[] =
     "/stdmap.txt)\n"
     "  -a, --algorithm NAME  the search: bfs (the default), dfs, astar, greedy,\n"
     "                        bidir or wall\n"
+    "      --from X,Y        put the start at column X, row Y (counted from 0)\n"
+    "                        instead of the map's own; outside the maze or on a\n"
+    "                        wall is an error (exit status 2)\n"
+    "      --to X,Y          put the target at column X, row Y likewise\n"
     "  -d MILLISECONDS       pause after each cell (default 50; 0 for none)\n"
     "      --compare         print every search's path steps and cells reached on\n"
     "                        one map, and whether its path is a shortest one\n"
@@ -140,6 +144,9 @@ int RunText(Solver& solver) {
             status = 1;
             continue;
         }
+        if (std::string mistake = PlaceChosenMarkers(solver); !mistake.empty()) {
+            return UsageError("mazerun", USAGE, mistake);
+        }
         NoteMissingMarkers(solver);
         const char* what = nullptr;
         std::string text = TextOf(solver, what);
@@ -161,17 +168,35 @@ int RunText(Solver& solver) {
 // map was given.
 int ShowRun(Solver& solver) {
     HideCursor();
-    if (!SettleMap(solver)) {
-        WritePlain("\n");
+    std::string broken;
+    if (!SettleMap(solver, broken)) {
+        if (broken.empty()) {
+            WritePlain("\n");
+        }
         CloseConsole();
-        fprintf(stderr, "mazerun: no map file given\n");
+        if (broken.empty()) {
+            fprintf(stderr, "mazerun: no map file given\n");
+        } else {
+            SayWhyNot(solver, broken);
+        }
         return 1;
+    }
+    if (std::string mistake = PlaceChosenMarkers(solver); !mistake.empty()) {
+        CloseConsole();
+        return UsageError("mazerun", USAGE, mistake);
     }
     DrawSolverScreen(solver);
     AnimateSearch(solver);
     solver.solved = true;
+    bool viewed = SeenThroughView(solver.maze);
+    if (viewed) {
+        ShowSolved(solver);
+    }
     DrawSolverScreen(solver);
-    ReadEvent();
+    // A maze seen through the view is looked over with the keys that move it; any other key ends.
+    for (InputEvent event = ReadEvent(); viewed && MoveView(solver, event); event = ReadEvent()) {
+        DrawView(solver);
+    }
     CloseConsole();
     return 0;
 }

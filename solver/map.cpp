@@ -1,4 +1,5 @@
 // The choice of map file and loading it.
+#include <cerrno>
 #include <climits>
 #include <string>
 
@@ -33,9 +34,13 @@ bool MapReady(Solver& solver, std::string& why) {
     return LoadMapFile(solver.mapName, solver.maze, why);
 }
 
-bool SettleMap(Solver& solver) {
+bool SettleMap(Solver& solver, std::string& broken) {
     std::string why;
-    while (!MapReady(solver, why)) {
+    for (bool named = solver.mapGiven; !MapReady(solver, why); named = false) {
+        if (named && errno == EINVAL) {
+            broken = why;
+            return false;
+        }
         WritePlain(RefusalLine(solver.mapName, why) + "\n");
         WritePlain(MAP_PROMPT);
         if (ReadLine(solver.mapName, ANSWER_MAX) != LineOutcome::ACCEPTED) {

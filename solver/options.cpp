@@ -33,6 +33,7 @@ std::string TakeMapName(Solver& solver, const char* name) {
 
 std::string TakeDelay(Solver& solver, const char* text) {
     solver.delay = ParseDelay(text);
+    solver.delayGiven = true;
     return "";
 }
 
@@ -92,12 +93,30 @@ std::string TakeCast(Solver& solver, const char* file) {
     return "";
 }
 
+std::string TakePlace(const char* option, const char* text, bool& given, Place& place) {
+    if (!ReadPlace(text, place)) {
+        return std::string(option) + " takes COLUMN,ROW, counted from 0: " + Printable(text);
+    }
+    given = true;
+    return "";
+}
+
+std::string TakeFrom(Solver& solver, const char* text) {
+    return TakePlace("--from", text, solver.fromGiven, solver.from);
+}
+
+std::string TakeTo(Solver& solver, const char* text) {
+    return TakePlace("--to", text, solver.toGiven, solver.to);
+}
+
 constexpr Option<Solver> SOLVER_OPTIONS[] = {
     {'m', nullptr, "MAPFILE", TakeMapName},
     {'d', nullptr, "MILLISECONDS", TakeDelay},
     {0, nullptr, "MAPFILE", TakeMapName},
     // Which search, or all of them side by side, or the maze's figures.
     {'a', "--algorithm", "NAME", TakeSearch},
+    {0, "--from", "X,Y", TakeFrom},
+    {0, "--to", "X,Y", TakeTo},
     {0, "--compare", nullptr, TakeCompare},
     {0, "--stats", nullptr, TakeStats},
     // Sharing the solved maze.
@@ -149,6 +168,28 @@ CommandLine ReadOptions(Solver& solver, int argc, const char* const* argv, bool 
         line.asked = line.mistake.empty() ? Asked::RUN : Asked::MISTAKE;
     }
     return line;
+}
+
+std::string PlaceChosenMarkers(Solver& solver) {
+    struct Chosen {
+        const char* option;
+        bool given;
+        Place place;
+        void (*move)(Maze&, Place);
+    };
+    const Chosen chosen[] = {{"--from", solver.fromGiven, solver.from, MoveStart},
+                             {"--to", solver.toGiven, solver.to, MoveTarget}};
+    for (const Chosen& marker : chosen) {
+        std::string why;
+        if (marker.given && !PlaceForMarker(solver.maze, marker.place, why)) {
+            return std::string(marker.option) + " " + std::to_string(marker.place.column) + "," +
+                   std::to_string(marker.place.row) + " " + why;
+        }
+        if (marker.given) {
+            marker.move(solver.maze, marker.place);
+        }
+    }
+    return "";
 }
 
 void PickInstalledMap(Solver& solver, const char* installedMap) {

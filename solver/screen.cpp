@@ -1,9 +1,12 @@
 // The solver's screen: title bar, maze, map name; and the same maze as plain text.
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base/text.h"
 #include "console/console.h"
+#include "maze/map_file.h"
 #include "maze/route.h"
 #include "solver/solver.h"
 
@@ -11,6 +14,59 @@ namespace {
 
 // A wall's bytes as the console shows them, for text that does not go through the console.
 constexpr char WALL_GLYPHS_UTF8[] = "\u2591\u2591\u2591";
+
+// The name row, centred. A name too long for the row is cut at its end rather than let run
+// past the bottom right corner, which would scroll the whole maze up.
+void DrawMapName(const std::string& name) {
+    int column = (84 - DisplayWidth(name)) / 2;
+    MoveCursor(column, SCREEN_ROWS);
+    WritePlain(FitToWidth(name, SCREEN_COLUMNS - CursorColumn(), false));
+}
+
+// The pause after each cell in milliseconds: a maze seen through the view may take less than
+// one for each.
+std::string DelayText(const Solver& solver) {
+    if (!SeenThroughView(solver.maze)) {
+        return std::to_string(solver.delay);
+    }
+    char text[24];
+    snprintf(text, sizeof text, "%.4g",
+             std::chrono::duration<double, std::milli>(solver.cellTime).count());
+    return text;
+}
+
+// While the flood runs with a delay, the delay and whether a key holds the flood.
+std::string FloodState(const Solver& solver) {
+    std::string state = "delay " + DelayText(solver) + " ms ";
+    return solver.paused ? "paused  " + state : state;
+}
+
+// While the flood runs the title names the map, after the search unless it is bfs, and at its
+// right end shows the delay when there is one; afterwards it tells what the search found. A long
+// name gives way to the delay, cut in the middle, where the ends that tell names apart stay; the
+// last column stays blank as the first is.
+std::string TitleText(const Solver& solver) {
+    std::string text = std::string(SOLVER_TITLE) + "  ";
+    if (solver.maze.columns != MAP_COLUMNS || solver.maze.rows != MAP_ROWS) {
+        text += std::to_string(solver.maze.columns) + "x" + std::to_string(solver.maze.rows) + "  ";
+    }
+    if (solver.solved) {
+        return FitToWidth(text + ResultText(solver, SCREEN_COLUMNS - text.size()), SCREEN_COLUMNS);
+    }
+    if (solver.search != Search::BFS) {
+        text += std::string(NameOf(solver.search)) + ": ";
+    }
+    bool paced = SeenThroughView(solver.maze) ? solver.cellTime.count() > 0 : solver.delay > 0;
+    std::string state = paced ? "  " + FloodState(solver) : " ";
+    int room = SCREEN_COLUMNS - static_cast<int>(text.size() + state.size());
+    return text + FitToWidth(FitInMiddle(solver.mapName, room), room) + state;
+}
+
+std::string Counted(int count, const char* one, const char* many) {
+    return std::to_string(count) + (count == 1 ? one : many);
+}
+
+}  // namespace
 
 // The solver shows no start marker: the flood's first number stands there.
 CellLook MazeLook(Cell cell) {
@@ -26,43 +82,6 @@ void DrawCell(CellLook look) {
     }
 }
 
-// The name row, centred. A name too long for the row is cut at its end rather than let run
-// past the bottom right corner, which would scroll the whole maze up.
-void DrawMapName(const std::string& name) {
-    int column = (84 - DisplayWidth(name)) / 2;
-    MoveCursor(column, SCREEN_ROWS);
-    WritePlain(FitToWidth(name, SCREEN_COLUMNS - CursorColumn(), false));
-}
-
-// While the flood runs with a delay, the delay and whether a key holds the flood.
-std::string FloodState(const Solver& solver) {
-    std::string state = "delay " + std::to_string(solver.delay) + " ms ";
-    return solver.paused ? "paused  " + state : state;
-}
-
-// While the flood runs the title names the map, after the search unless it is bfs, and at its
-// right end shows the delay when there is one; afterwards it tells what the search found. A long
-// name gives way to the delay, cut in the middle, where the ends that tell names apart stay; the
-// last column stays blank as the first is.
-std::string TitleText(const Solver& solver) {
-    std::string text = std::string(SOLVER_TITLE) + "  ";
-    if (solver.solved) {
-        return FitToWidth(text + ResultText(solver, SCREEN_COLUMNS - text.size()), SCREEN_COLUMNS);
-    }
-    if (solver.search != Search::BFS) {
-        text += std::string(NameOf(solver.search)) + ": ";
-    }
-    std::string state = solver.delay > 0 ? "  " + FloodState(solver) : " ";
-    int room = SCREEN_COLUMNS - static_cast<int>(text.size() + state.size());
-    return text + FitToWidth(FitInMiddle(solver.mapName, room), room) + state;
-}
-
-std::string Counted(int count, const char* one, const char* many) {
-    return std::to_string(count) + (count == 1 ? one : many);
-}
-
-}  // namespace
-
 // The screen is cleared in its own colours, not in those the last drawing left, which may be
 // the title bar's.
 void DrawSolverScreen(const Solver& solver) {
@@ -73,6 +92,11 @@ void DrawSolverScreen(const Solver& solver) {
     DrawTitle(solver);
     SetBackground(COLOUR_BLACK);
     SetForeground(COLOUR_WHITE);
+    if (SeenThroughView(solver.maze)) {
+        DrawView(solver);
+        DrawMapName(solver.mapName);
+        return;
+    }
     WriteColoured(" ");
     std::vector<CellLook> looks = SolverLooks(solver);
     for (int row = 0; row < solver.maze.rows; row++) {

@@ -1,6 +1,8 @@
 // The solver: a maze map loaded, searched and drawn on the console.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,24 @@ struct Solver {
     bool directions = false;
     bool cast = false;
     std::string castName;
+    bool delayGiven = false;  // -d was given: the pause after each cell whatever the maze
+    // A maze larger than the window (SeenThroughView) is seen through a view: the cell at its
+    // top left, and whether the overview shows instead. The animation's pace there, the time it
+    // gives each cell; how many of the result's cells it has drawn; for each cell its place in
+    // the result's order plus one, or 0; the largest number reached; and once solved each
+    // cell's look. So any part of the maze can be drawn again as the animation left it.
+    Place view = {};
+    bool overview = false;
+    std::chrono::nanoseconds cellTime = {};
+    size_t shown = 0;
+    std::vector<uint32_t> order;
+    int32_t farthest = 0;
+    std::vector<CellLook> looks;
+    // Start and target places from the command line, over the markers the map holds.
+    bool fromGiven = false;
+    Place from = {};
+    bool toGiven = false;
+    Place to = {};
 };
 
 // Takes the arguments after the program name, in any order: "-m" and a map name, or a map name
@@ -49,6 +69,10 @@ struct Solver {
 // (base/command_line.h). Text output (not a terminal), --stats and --directions take several
 // map names; --compare, --svg, --cast and a terminal one.
 CommandLine ReadOptions(Solver& solver, int argc, const char* const* argv, bool terminal = true);
+// Puts the start and target where the command line places them, in the maze loaded. "" or the
+// mistake: a place outside the maze or on a wall ("--from 3,40 is outside the maze of 26 by 23
+// cells").
+std::string PlaceChosenMarkers(Solver& solver);
 // With no map named on the command line and no map file at the relative default, the installed
 // copy of the shipped maze, when there is one, is the map.
 void PickInstalledMap(Solver& solver, const char* installedMap);
@@ -64,8 +88,9 @@ bool MapReady(Solver& solver, std::string& why);
 // Settles on a map, asking for another name while mapName names no readable map file, and loads
 // it: each time a line "cannot read NAME: why", then the prompt. The answer is the typed line,
 // without the blanks around it. False when standard input ends first or the question is
-// cancelled.
-bool SettleMap(Solver& solver);
+// cancelled, or when the map the command line names is a file that breaks its format's rules:
+// broken then says how, and nobody is asked.
+bool SettleMap(Solver& solver, std::string& broken);
 void DrawSolverScreen(const Solver& solver);
 // The title bar alone, as the flood's keys change what it says.
 void DrawTitle(const Solver& solver);
@@ -96,6 +121,29 @@ std::string DirectionsText(const Solver& solver);
 constexpr int SVG_CELL = 10;
 std::string SvgPicture(const Solver& solver);
 
+// The view of a maze larger than the window (solver/view.cpp).
+// Whether the maze is larger than the window's grid at three columns a cell.
+bool SeenThroughView(const Maze& maze);
+// A number as a cell's three columns show it: up to 999 as it is, larger ones shortened to
+// three characters ("1k2", "12k", ".1M", "1M2", "12M", ".1G", "1G2"), cut, never rounded up.
+std::string CellNumber(int64_t number);
+// Ready to draw the result found, none of its cells drawn yet.
+void PrepareView(Solver& solver);
+// Moves the view, when place is out of it, to show place in its middle, as near as the maze's
+// edges allow.
+void ShowPlace(Solver& solver, Place place);
+// The keys that move the view: arrows by a cell (a character in the overview), PgUp and PgDn by
+// a screen, Home to the top left corner and End to the bottom right; "z" switches between the
+// view and the overview. True when the key was one of them.
+bool MoveView(Solver& solver, const InputEvent& event);
+// Once solved: the route's looks kept, and its end beside the target in view.
+void ShowSolved(Solver& solver);
+// The window's grid rows as the view or the overview shows the maze.
+void DrawView(const Solver& solver);
+// How the solver shows a cell of the maze before any number is drawn on it, and draws that look.
+CellLook MazeLook(Cell cell);
+void DrawCell(CellLook look);
+
 // The run recorded to solver.castName: a new file, never one that is there already. Each says
 // what went wrong on standard error and returns false. OpenCastFile makes the file and writes
 // the recording's header; DropCastFile removes it again, when the run could not begin;
@@ -114,7 +162,7 @@ struct Pace {
     int continues = 0;  // TimesContinued() when the pace started
 };
 // When the wait under way ends.
-ConsoleClock::time_point PaceDeadline(const Pace& pace, int delay);
+ConsoleClock::time_point PaceDeadline(const Pace& pace, std::chrono::nanoseconds cellTime);
 // The pace afresh at now: the wait under way ends one delay later.
 void RestartPace(Pace& pace, ConsoleClock::time_point now, int continues);
 // A wait has ended at now, continues the console's count then. True when the next cell is due;

@@ -290,4 +290,44 @@ INSTANTIATE_TEST_SUITE_P(
                     NameLength{"PathOf4096Bytes", PathOf4096Bytes, "File name too long"}),
     [](const testing::TestParamInfo<NameLength>& info) { return info.param.label; });
 
+// A map in the text format that breaks its rules is told on one line that says where, before
+// anything is drawn, and the run ends with status 1: no question, since the file named is there
+// and no other name would be the one meant.
+struct BrokenTextCase {
+    const char* name;
+    std::string bytes;
+    std::string error;
+};
+
+void PrintTo(const BrokenTextCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BrokenTextMap : public SolverRun, public testing::WithParamInterface<BrokenTextCase> {};
+
+TEST_P(BrokenTextMap, IsToldWithItsPlaceAndNothingDrawn) {
+    const BrokenTextCase& c = GetParam();
+    WriteFile(dir / "big.maze", c.bytes);
+    PtyHandle run = Start({"big.maze"});
+    ASSERT_TRUE(run);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{1, 0}));
+    std::string screen = ScreenText(*run);
+    EXPECT_NE(screen.find("mazerun: cannot read big.maze: " + c.error), std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find(PROMPT), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Mazeworth"), std::string::npos) << screen;
+    EXPECT_TRUE(screenchecks::TerminalRestored(*run));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, BrokenTextMap,
+    testing::Values(BrokenTextCase{"ShortLine", "maze 2 5 3\n#####\n#M.X\n#####\n",
+                                   "line 3 has 4 cells, the header says 5"},
+                    BrokenTextCase{"RowMissing", "maze 2 5 3\n#####\n#M.X#\n",
+                                   "the header says 3 rows, the file has 2"},
+                    BrokenTextCase{"OtherCharacter", "maze 2 5 3\n#####\n#M?X#\n#####\n",
+                                   "line 3, column 3: '?' is no cell"},
+                    BrokenTextCase{"AbsurdHeader", "maze 2 99999 3\n", "line 1 is no header"}),
+    [](const testing::TestParamInfo<BrokenTextCase>& info) { return info.param.name; });
+
 }  // namespace

@@ -568,4 +568,96 @@ TEST(Stats, FiguresOfEachMapAfterItsName) {
     EXPECT_EQ(run.status, 0);
 }
 
+// --from and --to place the start and target on a map that holds none (the path-finding
+// benchmark's format) or over those it holds; a place off the maze or on a wall is a mistake of
+// the command line, and the map's own markers then never run.
+struct ChosenMarkersCase {
+    const char* name;
+    const char* map;
+    std::vector<std::string> options;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+void PrintTo(const ChosenMarkersCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChosenMarkers : public InScratchDir<testing::TestWithParam<ChosenMarkersCase>> {};
+
+TEST_P(ChosenMarkers, PlaceTheStartAndTargetOrTellTheMistake) {
+    const ChosenMarkersCase& c = GetParam();
+    Write("corridor.map", c.map);
+    std::vector<std::string> arguments = c.options;
+    arguments.push_back((dir / "corridor.map").string());
+    SolverRun run = RunSolver(arguments);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+}
+
+// A corridor of three free cells between walls, five columns by three rows.
+constexpr char BENCHMARK_CORRIDOR[] = "type octile\nheight 3\nwidth 5\nmap\n@@@@@\n@...@\n@@@@@\n";
+constexpr char MARKED_CORRIDOR[] = "maze 2 5 3\n#####\n#M.X#\n#####\n";
+const std::string WALLS = "\u2591\u2591\u2591";
+const std::string WALL_ROW = " " + WALLS + WALLS + WALLS + WALLS + WALLS + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ChosenMarkers,
+    testing::Values(
+        ChosenMarkersCase{"NoneOnABenchmarkMap",
+                          BENCHMARK_CORRIDOR,
+                          {},
+                          WALL_ROW + " " + WALLS + "         " + WALLS + "\n" + WALL_ROW +
+                              "no start (M) and no target (X) in the map, 0 cells reached\n",
+                          "",
+                          0},
+        ChosenMarkersCase{"BothOnABenchmarkMap",
+                          BENCHMARK_CORRIDOR,
+                          {"--from", "1,1", "--to", "3,1"},
+                          WALL_ROW + " " + WALLS + " o  o  X " + WALLS + "\n" + WALL_ROW +
+                              "shortest path 2 steps, 2 cells reached\n",
+                          "",
+                          0},
+        ChosenMarkersCase{"TheOtherWayRound",
+                          BENCHMARK_CORRIDOR,
+                          {"--to", "1,1", "--from", "3,1"},
+                          WALL_ROW + " " + WALLS + " X  o  o " + WALLS + "\n" + WALL_ROW +
+                              "shortest path 2 steps, 2 cells reached\n",
+                          "",
+                          0},
+        ChosenMarkersCase{"TargetOverTheMapsOwn",
+                          MARKED_CORRIDOR,
+                          {"--to", "2,1"},
+                          WALL_ROW + " " + WALLS + " o  X    " + WALLS + "\n" + WALL_ROW +
+                              "shortest path 1 step, 1 cell reached\n",
+                          "",
+                          0},
+        ChosenMarkersCase{"OnAWall",
+                          BENCHMARK_CORRIDOR,
+                          {"--from", "0,0", "--to", "3,1"},
+                          "",
+                          "mazerun: --from 0,0 is a wall\n" + SOLVER_USAGE,
+                          2},
+        ChosenMarkersCase{"OutsideTheMaze",
+                          MARKED_CORRIDOR,
+                          {"--to", "5,1"},
+                          "",
+                          "mazerun: --to 5,1 is outside the maze of 5 by 3 cells\n" + SOLVER_USAGE,
+                          2},
+        ChosenMarkersCase{"NotAPlace",
+                          MARKED_CORRIDOR,
+                          {"--from", "1;1"},
+                          "",
+                          "mazerun: --from takes COLUMN,ROW, counted from 0: 1;1\n" + SOLVER_USAGE,
+                          2},
+        ChosenMarkersCase{"Negative",
+                          MARKED_CORRIDOR,
+                          {"--to", "-1,1"},
+                          "",
+                          "mazerun: --to takes COLUMN,ROW, counted from 0: -1,1\n" + SOLVER_USAGE,
+                          2}),
+    [](const testing::TestParamInfo<ChosenMarkersCase>& info) { return info.param.name; });
+
 }  // namespace

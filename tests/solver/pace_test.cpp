@@ -12,7 +12,7 @@ namespace {
 using std::chrono::milliseconds;
 using namespace std::chrono_literals;
 
-constexpr int DELAY = 50;
+constexpr std::chrono::milliseconds DELAY{50};
 constexpr int CELLS = 40;
 
 struct PaceCase {
@@ -50,7 +50,7 @@ TEST_P(PaceRuns, LastTheCellsDelaysPlusTheStopButNeverTheLatenessOfEachWait) {
         } while (!NextCellDue(pace, now, continues));
     }
     milliseconds lasted = std::chrono::duration_cast<milliseconds>(now - start);
-    milliseconds least = CELLS * milliseconds(DELAY) + c.stop;
+    milliseconds least = CELLS * DELAY + c.stop;
     EXPECT_GE(lasted, least);
     EXPECT_LE(lasted, least + c.late);
 }
