@@ -37,12 +37,13 @@ Place Span(const Solver& solver) {
                            : Place{VIEW_COLUMNS, VIEW_ROWS};
 }
 
-// The view's corner kept inside the maze, or at its first cell where the maze is smaller.
-void KeepInside(Solver& solver) {
+// The top left cell shown: the view's corner kept inside the maze, or the maze's first cell
+// where the maze is smaller. The corner itself is kept as it is, so that the view and the
+// overview each show what they showed before z switched between them.
+Place Corner(const Solver& solver) {
     Place span = Span(solver);
-    solver.view.column =
-        std::clamp(solver.view.column, 0, std::max(0, solver.maze.columns - span.column));
-    solver.view.row = std::clamp(solver.view.row, 0, std::max(0, solver.maze.rows - span.row));
+    return {std::clamp(solver.view.column, 0, std::max(0, solver.maze.columns - span.column)),
+            std::clamp(solver.view.row, 0, std::max(0, solver.maze.rows - span.row))};
 }
 
 // The number of the cell at index as far as the animation has drawn, or 0.
@@ -70,11 +71,12 @@ void DrawViewCell(const Solver& solver, Place place) {
 }
 
 void DrawCells(const Solver& solver) {
+    Place corner = Corner(solver);
     for (int row = 0; row < VIEW_ROWS; row++) {
         MoveCursor(1, ScreenRow(row));
         WritePlain(" ");
         for (int column = 0; column < VIEW_COLUMNS; column++) {
-            Place place = {solver.view.column + column, solver.view.row + row};
+            Place place = {corner.column + column, corner.row + row};
             if (Inside(solver.maze, place)) {
                 DrawViewCell(solver, place);
             } else {
@@ -115,11 +117,12 @@ int OverviewColour(const Solver& solver, Place place) {
 }
 
 void DrawOverview(const Solver& solver) {
+    Place corner = Corner(solver);
     for (int row = 0; row < VIEW_ROWS; row++) {
         MoveCursor(1, ScreenRow(row));
         WritePlain(" ");
         for (int column = 0; column < OVERVIEW_COLUMNS; column++) {
-            Place upper = {solver.view.column + column, solver.view.row + 2 * row};
+            Place upper = {corner.column + column, corner.row + 2 * row};
             SetForeground(OverviewColour(solver, upper));
             SetBackground(OverviewColour(solver, {upper.column, upper.row + 1}));
             WriteColoured(UPPER_HALF_BLOCK);
@@ -181,10 +184,11 @@ void PrepareView(Solver& solver) {
 
 void ShowPlace(Solver& solver, Place place) {
     Place span = Span(solver);
-    if (place.column < solver.view.column || place.column >= solver.view.column + span.column ||
-        place.row < solver.view.row || place.row >= solver.view.row + span.row) {
+    Place corner = Corner(solver);
+    if (place.column < corner.column || place.column >= corner.column + span.column ||
+        place.row < corner.row || place.row >= corner.row + span.row) {
         solver.view = {place.column - span.column / 2, place.row - span.row / 2};
-        KeepInside(solver);
+        solver.view = Corner(solver);
     }
 }
 
@@ -195,7 +199,6 @@ bool MoveView(Solver& solver, const InputEvent& event) {
     }
     if (event.code == 'z' || event.code == 'Z') {
         solver.overview = !solver.overview;
-        KeepInside(solver);
         return true;
     }
     Place span = Span(solver);
@@ -216,9 +219,9 @@ bool MoveView(Solver& solver, const InputEvent& event) {
     };
     for (const Move& move : moves) {
         if (event.code == KEY_EXTENDED && event.scan == move.scan) {
-            solver.view.column += move.by.column;
-            solver.view.row += move.by.row;
-            KeepInside(solver);
+            Place corner = Corner(solver);
+            solver.view = {corner.column + move.by.column, corner.row + move.by.row};
+            solver.view = Corner(solver);
             return true;
         }
     }

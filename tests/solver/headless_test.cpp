@@ -606,10 +606,12 @@ const std::string WALL_ROW = " " + WALLS + WALLS + WALLS + WALLS + WALLS + "\n";
 INSTANTIATE_TEST_SUITE_P(
     Places, ChosenMarkers,
     testing::Values(
+        // As in any map without a target, the walk back starts from the top left cell.
         ChosenMarkersCase{"NoneOnABenchmarkMap",
                           BENCHMARK_CORRIDOR,
                           {},
-                          WALL_ROW + " " + WALLS + "         " + WALLS + "\n" + WALL_ROW +
+                          "  X " + WALLS + WALLS + WALLS + WALLS + "\n" + " " + WALLS +
+                              "         " + WALLS + "\n" + WALL_ROW +
                               "no start (M) and no target (X) in the map, 0 cells reached\n",
                           "",
                           0},
