@@ -73,7 +73,13 @@ constexpr char USAGE[] =
     "paused, Right or . draws the next cell and Left takes the last one back;\n"
     "+ halves the pause and - doubles it (1 ms to 2 s); Esc or Enter finish at\n"
     "once. Any other key finishes at once too and ends the program as soon as the\n"
-    "solved maze is shown. See mazerun(1).\n"
+    "solved maze is shown.\n"
+    "\n"
+    "A maze larger than 26 by 23 cells is seen through a view that follows the\n"
+    "search; Up and Down (Left and Right too once solved), PgUp, PgDn, Home and\n"
+    "End move it, and z switches to an overview of two cells a character. Numbers\n"
+    "past 999 are shortened to three characters (1k2 is 1200 to 1299). Without -d\n"
+    "its search lasts about ten seconds. See mazerun(1).\n"
     "With NO_COLOR set (not empty), draws without colours.\n";
 
 // What text output gives for the map loaded, and what it is called when it cannot be written.
