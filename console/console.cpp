@@ -1,4 +1,4 @@
-// The window copy: what the programs draw, kept cell by cell with the cursor and the current
+// The back buffer: what the programs draw, kept cell by cell with the cursor and the current
 // attribute, and the console's state. Nothing here writes to the terminal: each flush sends the
 // difference (render.cpp).
 #include "console/console.h"

@@ -92,7 +92,7 @@ bool OpenConsole(const ConsoleOptions& options);
 // Gives the terminal back as it was found: cursor shown, colours reset, modes restored.
 void CloseConsole();
 
-// Drawing. Each call changes the window copy only; FlushConsole (and every read) brings the
+// Drawing. Each call changes the back buffer only; FlushConsole (and every read) brings the
 // terminal to show it.
 
 // Every cell blank in the current attribute; the cursor to (1, 1).
@@ -160,7 +160,7 @@ void UnreadEvent(const InputEvent& event);
 enum class LineOutcome { ACCEPTED, CANCELLED, INPUT_ENDED };
 LineOutcome ReadLine(std::string& line, size_t maxLength, std::string_view start = {});
 
-// Sends what the terminal lacks: it then shows the window copy, its cursor at the
+// Sends what the terminal lacks: it then shows the back buffer, its cursor at the
 // cursor. Repaints first after a resize or a return from the background.
 void FlushConsole();
 

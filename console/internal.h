@@ -1,6 +1,6 @@
 // What the console's source files share: its state, and what each part offers the parts that
 // build on it. Not for the programs. The parts call one way only, each only parts above it in
-// this list: console.cpp (the window copy and the state) uses none; cast.cpp (the recording)
+// this list: console.cpp (the back buffer and the state) uses none; cast.cpp (the recording)
 // uses console.cpp; terminal.cpp uses cast.cpp and console.cpp; render.cpp uses terminal.cpp and
 // console.cpp; keyboard.cpp uses render.cpp, terminal.cpp, console.cpp and keys.cpp;
 // file_names.cpp uses none; line_input.cpp uses keyboard.cpp, file_names.cpp and console.cpp;
@@ -126,7 +126,7 @@ inline bool IsRightHalf(const char* glyph) {
     return glyph[0] == '\0';
 }
 
-// console.cpp: the window copy.
+// console.cpp: the back buffer.
 
 // Every cell blank in the default attribute, which is also the current one, the cursor at
 // (1, 1) and shown.
@@ -158,7 +158,7 @@ void NoteInputAhead();
 // the keys and the screen on the terminal. The request goes out with the next flush, once.
 void ReportMouse(bool on);
 
-// render.cpp: what the terminal shows, and the bytes that make it show the window copy.
+// render.cpp: what the terminal shows, and the bytes that make it show the back buffer.
 
 // The next flush sends the whole window afresh, with the modes the console draws in: when it
 // takes the terminal, and after a resize or a return from the background.

@@ -1,5 +1,5 @@
 // The terminal's side of the console: what the terminal shows (the front buffer, `Shown`) and,
-// at each flush, the bytes that bring it to show the window copy (the back buffer). Only the
+// at each flush, the bytes that bring it to show the back buffer. Only the
 // difference goes out, so whatever the programs drew and drew over between two flushes costs
 // nothing. Each piece is sent the cheapest way this file knows: cursor moves of every kind or
 // the cells in between written again, blank runs erased, colour changes naming only what
@@ -64,7 +64,7 @@ int GlyphLook(const char* glyph, int rendition) {
     return IsBlank(glyph) ? BlankLook(rendition) : rendition;
 }
 
-// The look the window copy's cell asks for.
+// The look the back buffer's cell asks for.
 int BackLook(const ScreenCell& cell) {
     return GlyphLook(cell.glyph, Rendition(cell.attribute));
 }
@@ -89,7 +89,7 @@ ShownCell& Front(Shown& shown, int column, int row) {
     return shown.cells[row - 1][column - 1];
 }
 
-// Whether the terminal's cell shows what the window copy's cell holds.
+// Whether the terminal's cell shows what the back buffer's cell holds.
 bool Matches(const ShownCell& front, const ScreenCell& back) {
     return front.look == BackLook(back) && strcmp(front.glyph, back.glyph) == 0;
 }
@@ -612,7 +612,7 @@ int BestCellShift(const Shown& shown, int row, int first) {
     return best;
 }
 
-// Whether the row holds a wide character, on the terminal or in the window copy: moving cells
+// Whether the row holds a wide character, on the terminal or in the back buffer: moving cells
 // along the row could cut one in half.
 bool HoldsWide(const Shown& shown, int row) {
     for (int column = 2; column <= SCREEN_COLUMNS; column++) {
@@ -756,7 +756,7 @@ int ChangedCells(const Shown& shown, uint32_t rows) {
     return changed;
 }
 
-// The background most blanks of the window copy have, to erase the window in.
+// The background most blanks of the back buffer have, to erase the window in.
 int CommonBlankLook() {
     int counts[8] = {};
     for (int row = 1; row <= SCREEN_ROWS; row++) {
@@ -776,7 +776,7 @@ int CommonBlankLook() {
     return best << 4;
 }
 
-// Of the ways to bring the terminal to the window copy, the one with the fewest bytes: the rows
+// Of the ways to bring the terminal to the back buffer, the one with the fewest bytes: the rows
 // as they are, or first a run of rows moved up or down, or first the whole window erased. Only
 // the rows drawn in since the last flush can differ.
 void SendDifference(std::string& out, uint32_t rows) {
@@ -859,7 +859,7 @@ void SendCursorVisibility(std::string& out, bool hidden) {
     }
 }
 
-// Sends what makes the terminal show the window copy, its cursor where the programs' cursor is,
+// Sends what makes the terminal show the back buffer, its cursor where the programs' cursor is,
 // and writes the output buffer out.
 void WriteOut() {
     std::string& out = console.out;

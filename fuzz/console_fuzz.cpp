@@ -2,13 +2,13 @@
 // pseudo-terminal. Whatever the programs write, the cursor never leaves the 80x25 window and
 // every cell holds one printable character (control bytes show as "?") or the right half of a
 // wide one. And the terminal side: after every flush, a terminal emulator (libvterm, as the
-// tests use) fed everything the console sent shows exactly the window copy, each cell's text and
+// tests use) fed everything the console sent shows exactly the back buffer, each cell's text and
 // colours (a blank's background only, a right half's none of its own), with colours or with
 // NO_COLOR, so that no choice of cheaper bytes ever draws something else.
 //
 // The first byte picks the run's kind: bit 0 NO_COLOR; bit 1 text from an alphabet of
 // characters the emulator measures as the console does, so its screen can be compared cell by
-// cell (otherwise the bytes are taken as they come, and only the window copy is checked); bit 2 a
+// cell (otherwise the bytes are taken as they come, and only the back buffer is checked); bit 2 a
 // terminal larger than the window, whose other cells must keep the terminal's own colours; bit 3
 // a terminal that erases in its own colours (its terminfo entry has no bce), as the emulator is
 // made to do for that run.
@@ -218,7 +218,7 @@ void OpenTerminal(Terminal& terminal) {
     std::thread(ReadAll, &terminal).detach();
 }
 
-// Whether the emulator's cell holds the glyph, as UTF-8 in the form the window copy keeps it: a
+// Whether the emulator's cell holds the glyph, as UTF-8 in the form the back buffer keeps it: a
 // blank as a space, the right half of a wide character as nothing.
 bool ShowsGlyph(const VTermScreenCell& cell, const char* glyph) {
     if (cell.chars[0] == 0) {
@@ -257,7 +257,7 @@ bool IsColour(const VTermColor& colour, int index) {
            !VTERM_COLOR_IS_DEFAULT_BG(&colour) && colour.indexed.idx == index;
 }
 
-// Says where the emulator's screen and the window copy differ, then stops.
+// Says where the emulator's screen and the back buffer differ, then stops.
 void CheckCell(bool same, const char* what, int column, int row, const Snapshot& window) {
     if (!same) {
         fprintf(
@@ -268,7 +268,7 @@ void CheckCell(bool same, const char* what, int column, int row, const Snapshot&
     }
 }
 
-// The emulator's screen is the window copy as the flush left it, cell for cell, as a person
+// The emulator's screen is the back buffer as the flush left it, cell for cell, as a person
 // sees it.
 void CheckShown(Terminal& terminal, const Snapshot& window) {
     for (int row = 1; row <= SCREEN_ROWS; row++) {
@@ -409,7 +409,7 @@ void Mark(Terminal& terminal, int mark) {
     }
 }
 
-// Keeps the window copy as it stands, to be compared once the terminal has caught up.
+// Keeps the back buffer as it stands, to be compared once the terminal has caught up.
 void MarkWindow(Terminal& terminal, bool noColour) {
     Snapshot& window = terminal.windows.emplace_back();
     for (int row = 1; row <= SCREEN_ROWS; row++) {
@@ -485,7 +485,7 @@ void Run(Script& script, Terminal& terminal, bool compare, bool noColour) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The window copy takes text as UTF-8, as the emulator does.
+    // The back buffer takes text as UTF-8, as the emulator does.
     setenv("LC_ALL", "C.UTF-8", 1);
     return 0;
 }

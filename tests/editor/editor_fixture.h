@@ -16,7 +16,7 @@ protected:
     bool Press(int code, int scan = 0) { return Give({InputKind::KEY, code, scan}); }
     bool Press(editormodel::KeyCodes key) { return Press(key.code, key.scan); }
 
-    // The window copy's grid rows show the maze and its marker.
+    // The back buffer's grid rows show the maze and its marker.
     static testing::AssertionResult ShowsMaze(const editormodel::SeenMaze& want) {
         for (int y = 0; y < MAP_ROWS; y++) {
             if (RowText(ScreenRow(y)) != editormodel::RowLook(want, y)) {

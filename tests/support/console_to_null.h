@@ -25,7 +25,7 @@ protected:
         close(sink);
     }
 
-    // A screen row of the window copy as the terminal would show it.
+    // A screen row of the back buffer as the terminal would show it.
     static std::string RowText(int row) {
         std::string text;
         for (int column = 1; column <= SCREEN_COLUMNS; column++) {
