@@ -61,6 +61,7 @@ constexpr char USAGE[] =
 struct Arguments {
     Editor& editor;
     bool fileGiven = false;
+    bool standardInput = false;  // named "-"
 };
 
 std::string TakeFileName(Arguments& arguments, const char* name) {
@@ -68,6 +69,7 @@ std::string TakeFileName(Arguments& arguments, const char* name) {
         return "more than one file: " + Printable(name);
     }
     arguments.fileGiven = true;
+    arguments.standardInput = std::string_view(name) == "-";
     if (!SetFileName(arguments.editor, name)) {
         return Printable(name) + ": " + strerror(ENAMETOOLONG);
     }
@@ -89,6 +91,12 @@ int main(int argc, char** argv) {
         return status;
     }
     IgnoreWriteSignals();
+    if (arguments.standardInput) {
+        fprintf(stderr,
+                "mazepad: cannot edit standard input: a maze is saved back to the file it "
+                "came from; write the map to a file (mazegen -o FILE) and name that\n");
+        return 1;
+    }
     // The screen is escape sequences, meant for a terminal only; keys may still come from a
     // pipe, for scripted use.
     if (!isatty(STDOUT_FILENO)) {

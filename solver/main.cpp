@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -101,7 +102,7 @@ std::string TextOf(Solver& solver, const char*& what) {
 void NoteMissingMarkers(const Solver& solver) {
     Verdict verdict = VerdictOf(solver.maze, SearchResult());
     if (solver.compare && (verdict.starts == 0 || verdict.targets == 0)) {
-        fprintf(stderr, "mazerun: %s: %s\n", Printable(solver.mapName).c_str(),
+        fprintf(stderr, "mazerun: %s: %s\n", Printable(ShownMapName(solver.mapName)).c_str(),
                 FindingText(verdict, Search::BFS).c_str());
     }
 }
@@ -115,8 +116,8 @@ void SayWhyNot(const Solver& solver, const std::string& why) {
                 MapFileProblem(INSTALLED_MAP).c_str());
         return;
     }
-    fprintf(stderr, "mazerun: cannot read %s: %s\n", Printable(solver.mapName).c_str(),
-            why.c_str());
+    fprintf(stderr, "mazerun: cannot read %s: %s\n",
+            Printable(ShownMapName(solver.mapName)).c_str(), why.c_str());
 }
 
 // Output to a file or a pipe gets the solved maze as text: no escape sequences, no pauses and
@@ -144,7 +145,7 @@ int RunText(Solver& solver) {
         const char* what = nullptr;
         std::string text = TextOf(solver, what);
         if (names.size() > 1) {
-            text = "==> " + Printable(name) + " <==\n" + text;
+            text = "==> " + Printable(ShownMapName(name)) + " <==\n" + text;
         }
         if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
             if (errno == EPIPE) {
@@ -179,11 +180,28 @@ int ShowRun(Solver& solver) {
 // With --cast the run is recorded as it is drawn, the file made before anything is, and what
 // could not be recorded said once the terminal is the user's again.
 int RunOnTerminal(Solver& solver) {
+    // Standard input holds the map, so the keys come from the terminal itself.
+    int keys = STDIN_FILENO;
+    if (MapFromInput(solver)) {
+        keys = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+        if (keys < 0) {
+            fprintf(stderr,
+                    "mazerun: the map comes from standard input, and there is no terminal to "
+                    "read keys from: /dev/tty: %s\n",
+                    strerror(errno));
+            return 1;
+        }
+    }
     Cast cast;
     if (solver.cast && !OpenCastFile(solver, cast)) {
         return 1;
     }
-    if (!OpenConsole({.programName = "mazerun", .cast = solver.cast ? &cast : nullptr})) {
+    // The name row repeats what the title says while the flood runs, so a terminal of 24 rows
+    // keeps the maze's last row, where a target may stand, in its place.
+    if (!OpenConsole({.programName = "mazerun",
+                      .inputFd = keys,
+                      .lastRowSpare = true,
+                      .cast = solver.cast ? &cast : nullptr})) {
         if (solver.cast) {
             DropCastFile(solver, cast);
         }
@@ -206,6 +224,7 @@ int main(int argc, char** argv) {
         return status;
     }
     IgnoreWriteSignals();
+    TakeMapFromInput(solver);
     PickInstalledMap(solver, INSTALLED_MAP);
     bool text = !terminal || solver.compare || solver.stats || solver.svg || solver.directions;
     if (text && solver.cast) {

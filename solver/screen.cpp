@@ -54,7 +54,7 @@ std::string TitleText(const Solver& solver) {
     }
     std::string state = solver.delay > 0 ? "  " + FloodState(solver) : " ";
     int room = SCREEN_COLUMNS - static_cast<int>(text.size() + state.size());
-    return text + FitToWidth(FitInMiddle(solver.mapName, room), room) + state;
+    return text + FitToWidth(FitInMiddle(ShownMapName(solver.mapName), room), room) + state;
 }
 
 std::string Counted(int count, const char* one, const char* many) {
@@ -81,7 +81,7 @@ void DrawSolverScreen(const Solver& solver) {
         }
         WritePlain("\n ");
     }
-    DrawMapName(solver.mapName);
+    DrawMapName(ShownMapName(solver.mapName));
 }
 
 // Its 80 characters fill row 1, so the cursor ends at column 1 of row 2.
