@@ -13,6 +13,8 @@
 
 constexpr int SCREEN_COLUMNS = 80;
 constexpr int SCREEN_ROWS = 25;
+// The fewest rows a terminal may have: row 25 is then drawn over row 24 (OpenConsole).
+constexpr int FEWEST_ROWS = SCREEN_ROWS - 1;
 
 // PC palette indices used by the programs.
 constexpr int COLOUR_BLACK = 0;
@@ -78,6 +80,10 @@ struct ConsoleOptions {
     const char* programName = "";  // prefix of error messages
     bool alternateScreen = false;  // keep the user's shell screen aside while running
     int outputFd = 1;              // where the screen goes; a non-terminal gets no size check
+    int inputFd = 0;               // where keys come from: a terminal, or a pipe for scripts
+    // Row 25 says nothing the rest of the screen needs: on a terminal of 24 rows it is shown
+    // only while the cursor stands in it to take a line, the maze's last row kept in view.
+    bool lastRowSpare = false;
     // Mouse presses, drags and releases as events of their own: the terminal is asked for them
     // while keys are read from it. Without it, mouse reports are dropped as no key.
     bool mouseReports = false;
@@ -86,8 +92,11 @@ struct ConsoleOptions {
     Cast* cast = nullptr;
 };
 
-// Takes over the terminal on standard output. When standard output is a terminal smaller than
-// the window, says so on standard error and returns false; the caller exits with status 1.
+// Takes over the terminal on standard output. A terminal one row short of the window (80x24, the
+// size most terminals start at) shows rows 1 to 24, and row 25 over row 24 while row 25 has
+// something to say: a character or a background other than black, or the cursor shown in it
+// (lastRowSpare: the cursor only). When standard output is a terminal smaller than that, says so
+// on standard error and returns false; the caller exits with status 1.
 bool OpenConsole(const ConsoleOptions& options);
 // Gives the terminal back as it was found: cursor shown, colours reset, modes restored.
 void CloseConsole();

@@ -62,6 +62,9 @@ struct Console {
     // The terminal's size; erasing stays within the window when the terminal is larger.
     int termColumns = SCREEN_COLUMNS;
     int termRows = SCREEN_ROWS;
+    bool lastRowSpare = false;  // ConsoleOptions::lastRowSpare
+    // On a terminal one row short: row 25 stands over row 24 as the terminal shows it.
+    bool lastRowOver = false;
 
     // The terminal's side. Drawing changes only the cells above; each flush sends what makes
     // the terminal show them.
@@ -73,7 +76,8 @@ struct Console {
     int bells = 0;             // rung since the last flush
 
     // Keyboard: terminal modes and bytes read but not yet used.
-    int ttyFd = -1;  // standard input when it is a terminal
+    int inputFd = 0;  // where keys are read
+    int ttyFd = -1;   // inputFd when it is a terminal
     termios original{};
     termios quiet{};  // as found, without echo: between reads
     // The mode in force, applied again on a return from the background.
@@ -84,7 +88,7 @@ struct Console {
     // byte stands in the input.
     std::optional<InputEvent> unreadEvent;
     uint64_t unreadAt = 0;
-    // Bytes read from standard input so far: the input's next byte stands at inputRead less
+    // Bytes read from the input so far: the input's next byte stands at inputRead less
     // what pendingKeys holds.
     uint64_t inputRead = 0;
     // Where the input stood, and when, as the screen last changed on the terminal: what came
@@ -109,15 +113,17 @@ constexpr char CURSOR_VISIBLE[] = "\x1b[?25h";
 constexpr char CURSOR_INVISIBLE[] = "\x1b[?25l";
 constexpr char ALTERNATE_SCREEN_ON[] = "\x1b[?1049h";  // the user's screen kept aside meanwhile
 constexpr char ALTERNATE_SCREEN_OFF[] = "\x1b[?1049l";
-// A line feed on the window's bottom row scrolls the window's rows only, not a taller terminal.
+// A line feed on the window's bottom row scrolls the window's rows only, not a taller terminal;
+// on a terminal one row short, the rows it shows.
 constexpr char SCROLL_WINDOW_ROWS[] = "\x1b[1;25r";
+constexpr char SCROLL_SHORT_WINDOW_ROWS[] = "\x1b[1;24r";
 constexpr char SCROLL_WHOLE_SCREEN[] = "\x1b[r";
 constexpr char ERASE_SCREEN[] = "\x1b[2J";
 // Presses and releases (1000), moves with a button held (1002), reported in the SGR encoding
 // (1006), which has no limit on the position and tells which button was let go.
 constexpr char MOUSE_REPORTS_ON[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr char MOUSE_REPORTS_OFF[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
-static_assert(SCREEN_ROWS == 25, "SCROLL_WINDOW_ROWS names the window's last row");
+static_assert(SCREEN_ROWS == 25 && FEWEST_ROWS == 24, "the scrolling regions name the last row");
 
 constexpr uint32_t ALL_ROWS = (1u << SCREEN_ROWS) - 1;
 
@@ -159,6 +165,9 @@ void NoteInputAhead();
 void ReportMouse(bool on);
 
 // render.cpp: what the terminal shows, and the bytes that make it show the back buffer.
+
+// The window's rows the terminal shows: 25, or 24 on a terminal one row short.
+int ShownRows();
 
 // The next flush sends the whole window afresh, with the modes the console draws in: when it
 // takes the terminal, and after a resize or a return from the background.

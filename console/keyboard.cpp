@@ -1,4 +1,4 @@
-// Keys from standard input.
+// Keys from the console's input: standard input, or the terminal the program was given.
 #include <poll.h>
 #include <unistd.h>
 
@@ -42,14 +42,15 @@ timespec* TimeLeft(Deadline deadline, timespec& left) {
     return &left;
 }
 
-// Sleeps until standard input has a byte (when keys is set) or the deadline passes, in one call
+// Sleeps until the input has a byte (when keys is set) or the deadline passes, in one call
 // that a signal also ends. A resize or a return from the background is dealt with on the way and
 // the sleep goes on to the same deadline. INPUT_READY, INPUT_TIMEOUT, or INPUT_END when the wait
 // itself fails.
 int WaitForInput(Deadline deadline, bool keys) {
     for (;;) {
         timespec left;
-        pollfd fds[2] = {{keys ? STDIN_FILENO : -1, POLLIN, 0}, {console.signalPipe[0], POLLIN, 0}};
+        pollfd fds[2] = {{keys ? console.inputFd : -1, POLLIN, 0},
+                         {console.signalPipe[0], POLLIN, 0}};
         int ready = ppoll(fds, 2, TimeLeft(deadline, left), nullptr);
         if (ready < 0) {
             if (errno == EINTR) {
@@ -70,7 +71,7 @@ int WaitForInput(Deadline deadline, bool keys) {
     }
 }
 
-// One byte of a key, read alone so that nothing after the key is taken from standard input.
+// One byte of a key, read alone so that nothing after the key is taken from the input.
 int ReadKeyByte(Deadline deadline) {
     if (!console.pendingKeys.empty()) {
         return TakeFirst(console.pendingKeys);
@@ -81,7 +82,7 @@ int ReadKeyByte(Deadline deadline) {
             return waited;
         }
         unsigned char byte;
-        ssize_t count = read(STDIN_FILENO, &byte, 1);
+        ssize_t count = read(console.inputFd, &byte, 1);
         if (count == 1) {
             console.inputRead++;
             return byte;
@@ -139,6 +140,10 @@ InputEvent DecodeNextKey(Deadline deadline) {
             return {InputKind::KEY, key.code, key.scan, {}, TypedAhead(first, taken)};
         }
         if (key.status == KeyStatus::MOUSE && console.mouseReports) {
+            // Row 24 of a short terminal shows row 25 while that stands over it.
+            if (console.lastRowOver && key.mouse.row == FEWEST_ROWS) {
+                key.mouse.row = SCREEN_ROWS;
+            }
             return {InputKind::MOUSE, 0, 0, key.mouse, TypedAhead(first, taken)};
         }
     }

@@ -133,10 +133,12 @@ std::string NameRow(const std::vector<std::string>& names, int width) {
     return FitToWidth(row, width - DisplayWidth(more), false) + more;
 }
 
-// Below the line, or above it on the window's last row, in the line's own colours. The row is
-// kept as it was, to be given back.
+// Below the line, or above it on the window's last row, in the line's own colours: there the
+// row above it when it stands over row 24 of a terminal one row short. The row is kept as it
+// was, to be given back.
 void ShowNames(LineField& field, const std::vector<std::string>& names) {
-    int row = field.row < SCREEN_ROWS ? field.row + 1 : field.row - 1;
+    int above = console.termRows < SCREEN_ROWS ? 2 : 1;
+    int row = field.row < SCREEN_ROWS ? field.row + 1 : field.row - above;
     memcpy(field.underList, console.cells[row - 1], sizeof field.underList);
     field.listRow = row;
     // Blanked up to the last column without a write there, which would scroll the bottom row.

@@ -81,7 +81,11 @@ int ErasedLook(int rendition) {
     return console.backgroundErase ? BlankLook(rendition) : TERMINAL_RENDITION;
 }
 
+// The window copy's cell the terminal's cell at (column, row) is to show.
 const ScreenCell& Back(int column, int row) {
+    if (row == FEWEST_ROWS && console.lastRowOver) {
+        row = SCREEN_ROWS;
+    }
     return console.cells[row - 1][column - 1];
 }
 
@@ -103,7 +107,11 @@ bool WindowFillsWidth() {
 }
 
 bool WindowFillsScreen() {
-    return WindowFillsWidth() && console.termRows == SCREEN_ROWS;
+    return WindowFillsWidth() && console.termRows == ShownRows();
+}
+
+uint32_t AllShownRows() {
+    return (1u << ShownRows()) - 1;
 }
 
 std::string_view GlyphBytes(const char* glyph) {
@@ -312,7 +320,7 @@ void NoteBlank(Shown& shown, int row, int first, int last, int look) {
 
 // After the whole screen is erased in the rendition in force.
 void NoteWindowBlank(Shown& shown) {
-    for (int row = 1; row <= SCREEN_ROWS; row++) {
+    for (int row = 1; row <= ShownRows(); row++) {
         NoteBlank(shown, row, 1, SCREEN_COLUMNS, ErasedLook(shown.rendition));
     }
 }
@@ -349,7 +357,7 @@ void EraseWindow(Shown& shown, std::string& out, int look) {
         NoteWindowBlank(shown);
         return;
     }
-    for (int row = 1; row <= SCREEN_ROWS; row++) {
+    for (int row = 1; row <= ShownRows(); row++) {
         MoveTo(shown, out, 1, row);
         EraseToWindowEdge(shown, out);
     }
@@ -667,7 +675,7 @@ void SendRow(Shown& shown, std::string& out, int row) {
 }
 
 void SendRows(Shown& shown, std::string& out, uint32_t rows) {
-    for (int row = 1; row <= SCREEN_ROWS; row++) {
+    for (int row = 1; row <= ShownRows(); row++) {
         if (InRows(rows, row)) {
             SendRow(shown, out, row);
         }
@@ -698,16 +706,16 @@ void ShiftRows(Shown& shown, std::string& out, int first, int last, int by) {
     } else if (console.noColour || shown.rendition == UNKNOWN_RENDITION) {
         SetBlankLook(shown, out, 0);
     }
-    // Deleting pulls the rows below up and leaves row 25 blank; inserting pushes them back down
-    // and drops that blank row again.
+    // Deleting pulls the rows below up and leaves the bottom row blank; inserting pushes them
+    // back down and drops that blank row again.
     int deleteAt = by > 0 ? last : first;
     int insertAt = by > 0 ? first - 1 : last + 1;
-    if (by < 0 || last < SCREEN_ROWS) {
+    if (by < 0 || last < ShownRows()) {
         MoveTo(shown, out, 1, deleteAt);
         out += Sequence(1, 'M');
         shown.column = 0;
     }
-    if (by > 0 || insertAt < SCREEN_ROWS) {
+    if (by > 0 || insertAt < ShownRows()) {
         MoveTo(shown, out, 1, insertAt);
         out += Sequence(1, 'L');
         shown.column = 0;
@@ -721,14 +729,15 @@ void ShiftRows(Shown& shown, std::string& out, int first, int last, int by) {
 // and of which at least one has changed; false when there is none.
 bool FindShift(const Shown& shown, int by, int& first, int& last) {
     int best = 0;
-    for (int row = by > 0 ? 2 : 1; row <= (by > 0 ? SCREEN_ROWS : SCREEN_ROWS - 1);) {
+    int bottom = ShownRows();
+    for (int row = by > 0 ? 2 : 1; row <= (by > 0 ? bottom : bottom - 1);) {
         if (!RowMatches(shown, row, row - by)) {
             row++;
             continue;
         }
         int end = row;
         bool changed = !RowSame(shown, row);
-        int limit = by > 0 ? SCREEN_ROWS : SCREEN_ROWS - 1;
+        int limit = by > 0 ? bottom : bottom - 1;
         while (end < limit && RowMatches(shown, end + 1, end + 1 - by)) {
             end++;
             changed = changed || !RowSame(shown, end);
@@ -745,7 +754,7 @@ bool FindShift(const Shown& shown, int by, int& first, int& last) {
 
 int ChangedCells(const Shown& shown, uint32_t rows) {
     int changed = 0;
-    for (int row = 1; row <= SCREEN_ROWS; row++) {
+    for (int row = 1; row <= ShownRows(); row++) {
         if (!InRows(rows, row)) {
             continue;
         }
@@ -759,7 +768,7 @@ int ChangedCells(const Shown& shown, uint32_t rows) {
 // The background most blanks of the back buffer have, to erase the window in.
 int CommonBlankLook() {
     int counts[8] = {};
-    for (int row = 1; row <= SCREEN_ROWS; row++) {
+    for (int row = 1; row <= ShownRows(); row++) {
         for (int column = 1; column <= SCREEN_COLUMNS; column++) {
             const ScreenCell& cell = Back(column, row);
             if (IsBlank(cell.glyph)) {
@@ -802,9 +811,9 @@ void SendDifference(std::string& out, uint32_t rows) {
         }
     }
     if (changed >= ERASE_FIRST_FROM) {
-        Try(shown, cheapest, ALL_ROWS, [&](std::string& bytes) {
+        Try(shown, cheapest, AllShownRows(), [&](std::string& bytes) {
             EraseWindow(shown, bytes, CommonBlankLook());
-            SendRows(shown, bytes, ALL_ROWS);
+            SendRows(shown, bytes, AllShownRows());
         });
     }
     Take(shown, cheapest, out);
@@ -838,7 +847,7 @@ void SendModes(std::string& out) {
         out += ALTERNATE_SCREEN_ON;
     }
     // Setting the scrolling region also homes the cursor.
-    out += SCROLL_WINDOW_ROWS;
+    out += ShownRows() < SCREEN_ROWS ? SCROLL_SHORT_WINDOW_ROWS : SCROLL_WINDOW_ROWS;
     // The terminal was handed back while the program was stopped, or while the window was too
     // small, and reports no more.
     if (console.mouseReporting) {
@@ -850,6 +859,32 @@ void SendModes(std::string& out) {
     console.shown.row = 1;
     console.shownCursor = -1;
     console.modesNeeded = false;
+}
+
+// Whether row 25 has something to say: the cursor shown in it, or, unless the program keeps it
+// spare, a character or a background other than black.
+bool LastRowSays() {
+    if (console.row == SCREEN_ROWS && !console.cursorHidden) {
+        return true;
+    }
+    if (console.lastRowSpare) {
+        return false;
+    }
+    for (const ScreenCell& cell : console.cells[SCREEN_ROWS - 1]) {
+        if (!IsBlank(cell.glyph) || (cell.attribute & BACKGROUND_BITS) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// On a terminal one row short, puts row 25 over row 24 or takes it away, as it has something to
+// say or not. Returns row 24 as a row to send when what it shows may have changed.
+uint32_t PlaceLastRow() {
+    bool over = ShownRows() < SCREEN_ROWS && LastRowSays();
+    bool changed = over != console.lastRowOver || (over && (console.changedRows >> FEWEST_ROWS));
+    console.lastRowOver = over;
+    return changed ? 1u << (FEWEST_ROWS - 1) : 0;
 }
 
 void SendCursorVisibility(std::string& out, bool hidden) {
@@ -874,15 +909,15 @@ void WriteOut() {
     if (console.cursorHidden) {
         SendCursorVisibility(out, true);
     }
-    uint32_t rows = console.changedRows;
+    uint32_t rows = console.changedRows | PlaceLastRow();
     if (!console.shownKnown) {
         EraseWindow(console.shown, out, CommonBlankLook());
         console.shownKnown = true;
         rows = ALL_ROWS;
     }
-    SendDifference(out, rows);
+    SendDifference(out, rows & AllShownRows());
     console.changedRows = 0;
-    MoveTo(console.shown, out, console.column, console.row);
+    MoveTo(console.shown, out, console.column, std::min(console.row, ShownRows()));
     if (!console.cursorHidden) {
         SendCursorVisibility(out, false);
     }
@@ -896,6 +931,10 @@ void WriteOut() {
 }
 
 }  // namespace
+
+int ShownRows() {
+    return console.termRows < SCREEN_ROWS ? FEWEST_ROWS : SCREEN_ROWS;
+}
 
 void CopyToClipboard(std::string_view text) {
     console.out += CLIPBOARD_REQUEST;

@@ -151,13 +151,13 @@ void NoteTerminalSize() {
 }
 
 bool TerminalTooSmall(int& columns, int& rows) {
-    return TerminalSize(columns, rows) && (columns < SCREEN_COLUMNS || rows < SCREEN_ROWS);
+    return TerminalSize(columns, rows) && (columns < SCREEN_COLUMNS || rows < FEWEST_ROWS);
 }
 
 std::string SizeMessage(int columns, int rows) {
     char text[160];
     snprintf(text, sizeof text, "%s: the terminal is %dx%d; it needs at least %dx%d",
-             console.programName, columns, rows, SCREEN_COLUMNS, SCREEN_ROWS);
+             console.programName, columns, rows, SCREEN_COLUMNS, FEWEST_ROWS);
     return text;
 }
 
@@ -213,7 +213,7 @@ void DrainSignalPipe() {
     }
 }
 
-// Waits, saying why on the screen, until the terminal is at least as large as the window. Keys
+// Waits, saying why on the screen, until the terminal is large enough for the window. Keys
 // pressed meanwhile were pressed without seeing the screen they would act on, so none of them
 // is kept: neither those the terminal holds nor those already read.
 void WaitWhileTooSmall() {
@@ -268,6 +268,9 @@ bool TakeTerminal(const ConsoleOptions& options) {
     console.outputFd = options.outputFd;
     console.alternateScreen = options.alternateScreen;
     console.mouseReports = options.mouseReports;
+    console.inputFd = options.inputFd;
+    console.lastRowSpare = options.lastRowSpare;
+    console.lastRowOver = false;
     console.cast = options.cast;
     console.mouseReporting = false;
     console.mouseRequestDue = false;
@@ -285,8 +288,8 @@ bool TakeTerminal(const ConsoleOptions& options) {
     }
     NoteTerminalSize();
     ReadTerminfo();
-    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &console.original) == 0) {
-        console.ttyFd = STDIN_FILENO;
+    if (isatty(console.inputFd) && tcgetattr(console.inputFd, &console.original) == 0) {
+        console.ttyFd = console.inputFd;
         console.quiet = console.original;
         // Keys typed ahead wait unseen and unchanged until a read takes them, as on a PC
         // console: no echo, no line editing (erase, kill and end-of-file would act on them), no
@@ -379,7 +382,7 @@ void SetKeyMode(KeyMode mode) {
 
 void NoteInputAhead() {
     int waiting = 0;
-    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) < 0 || waiting < 0) {
+    if (ioctl(console.inputFd, FIONREAD, &waiting) < 0 || waiting < 0) {
         waiting = 0;
     }
     console.inputSeenFrom = console.inputRead + static_cast<uint64_t>(waiting);

@@ -18,7 +18,9 @@ constexpr char USAGE[] =
     "Draws a maze of 26 by 23 cells with the keyboard or the mouse and saves it as a\n"
     "map file that mazerun reads. FILE is the map file to edit (default new.mzw; a\n"
     "file that does not exist yet is written by the first save). Standard output must\n"
-    "be a terminal; keys may come from a pipe.\n"
+    "be a terminal; keys may come from a pipe. FILE - (standard input) is refused:\n"
+    "a maze is saved to the file it came from. On an 80x24 terminal row 25 stands\n"
+    "over the grid's last row while it has something to say.\n"
     "\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
@@ -61,6 +63,7 @@ constexpr char USAGE[] =
 struct Arguments {
     Editor& editor;
     bool fileGiven = false;
+    bool standardInput = false;  // named "-"
 };
 
 std::string TakeFileName(Arguments& arguments, const char* name) {
@@ -68,6 +71,7 @@ std::string TakeFileName(Arguments& arguments, const char* name) {
         return "more than one file: " + Printable(name);
     }
     arguments.fileGiven = true;
+    arguments.standardInput = std::string_view(name) == "-";
     if (!SetFileName(arguments.editor, name)) {
         return Printable(name) + ": " + strerror(ENAMETOOLONG);
     }
@@ -89,6 +93,12 @@ int main(int argc, char** argv) {
         return status;
     }
     IgnoreWriteSignals();
+    if (arguments.standardInput) {
+        fprintf(stderr,
+                "mazepad: cannot edit standard input: a maze is saved back to the file it "
+                "came from; write the map to a file (mazegen -o FILE) and name that\n");
+        return 1;
+    }
     // The screen is escape sequences, meant for a terminal only; keys may still come from a
     // pipe, for scripted use.
     if (!isatty(STDOUT_FILENO)) {

@@ -249,6 +249,97 @@ bool ReadAll(int fd, std::string& text, int& failure) {
     }
 }
 
+// A stream's first bytes: enough to hold any map's header, so what comes after it is bounded
+// by the size the header gives. A format 1 map, which has none, takes no more than this either:
+// 23 lines of 26 cells need far less.
+constexpr size_t STREAM_HEAD = 1 << 16;
+// What may follow a map's rows: line ends, blank lines.
+constexpr size_t STREAM_SLACK = 1 << 12;
+
+// The most bytes a map whose text begins with head may have, once head tells; 0 while it does
+// not tell yet. A header that cannot be read bounds the text at head itself, and ParseMap then
+// says what is wrong with it.
+size_t LongestMapText(std::string_view head, bool ended) {
+    std::vector<std::string_view> lines = LinesOf(WithoutByteOrderMark(head));
+    size_t complete =
+        head.ends_with(LINE_FEED) ? lines.size() : lines.size() - (lines.empty() ? 0 : 1);
+    if (lines.empty() || (complete == 0 && !ended && head.size() < STREAM_HEAD)) {
+        return 0;
+    }
+    bool text = StartsWithWord(lines[0], TEXT_HEADER);
+    bool benchmark = WordsOf(lines[0]) == std::vector<std::string_view>{"type", "octile"};
+    if (!text && !benchmark) {
+        return STREAM_HEAD;
+    }
+    size_t needed = text ? 1 : 3;
+    if (complete < needed && !ended && head.size() < STREAM_HEAD) {
+        return 0;
+    }
+    std::vector<std::string_view> words = WordsOf(lines[0]);
+    int columns = 0;
+    int rows = 0;
+    bool sized = text ? words.size() == 4 && ReadSide(words[2], columns) && ReadSide(words[3], rows)
+                      : complete >= needed && WordsOf(lines[1]).size() == 2 &&
+                            WordsOf(lines[2]).size() == 2 && ReadSide(WordsOf(lines[1])[1], rows) &&
+                            ReadSide(WordsOf(lines[2])[1], columns);
+    if (!sized) {
+        return head.size();
+    }
+    // Each row its cells, a carriage return and a line feed, after the header's lines.
+    return STREAM_HEAD + STREAM_SLACK +
+           static_cast<size_t>(rows) * (static_cast<size_t>(columns) + 2);
+}
+
+// A stream read to its end, or until it holds more than any map its header allows.
+bool ReadStream(int fd, std::string& text, std::string& error) {
+    char buffer[1 << 16];
+    size_t longest = 0;
+    for (;;) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return Fail(error, errno);
+        }
+        text.append(buffer, static_cast<size_t>(got));
+        if (longest == 0) {
+            longest = LongestMapText(text, got == 0);
+        }
+        if (longest != 0 && text.size() > longest) {
+            error = "more than " + std::to_string(longest) +
+                    " bytes, more than any map its first lines allow";
+            errno = EFBIG;
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+    }
+}
+
+// What a file that is no plain file is, for a refusal.
+std::string KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) {
+        return "a pipe, not a plain file";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device, not a plain file";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket, not a plain file";
+    }
+    return "not a plain file";
+}
+
+bool ParseRead(const std::string& text, Maze& maze, MapFormat& format, std::string& error) {
+    if (!ParseMap(text, maze, format, error)) {
+        errno = EINVAL;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Cell CellOfByte(unsigned char byte) {
@@ -331,7 +422,7 @@ bool LoadMapFile(const std::string& path, Maze& maze, std::string& error, MapFil
         if (S_ISDIR(status.st_mode)) {
             return Fail(error, EISDIR);
         }
-        error = "not a plain file";
+        error = KindOf(status.st_mode);
         errno = EINVAL;
         return false;
     }
@@ -343,14 +434,50 @@ bool LoadMapFile(const std::string& path, Maze& maze, std::string& error, MapFil
         return Fail(error, failure);
     }
     MapFormat format;
-    if (!ParseMap(text, maze, format, error)) {
-        errno = EINVAL;
+    if (!ParseRead(text, maze, format, error)) {
         return false;
     }
     if (file) {
         *file = {status, format};
     }
     return true;
+}
+
+bool ReadMapStream(int fd, Maze& maze, std::string& error) {
+    std::string text;
+    if (!ReadStream(fd, text, error)) {
+        return false;
+    }
+    if (text.empty()) {
+        error = "nothing was read, no map";
+        errno = EINVAL;
+        return false;
+    }
+    MapFormat format;
+    return ParseRead(text, maze, format, error);
+}
+
+bool LoadMapSource(const std::string& path, Maze& maze, std::string& error) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return Fail(error, errno);
+    }
+    struct stat status;
+    bool pipe = fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode);
+    close(fd);
+    if (!pipe) {
+        return LoadMapFile(path, maze, error);
+    }
+    // Opened again to wait for a writer: one not there yet has not begun the map.
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return Fail(error, errno);
+    }
+    bool read = ReadMapStream(fd, maze, error);
+    int number = errno;
+    close(fd);
+    errno = number;
+    return read;
 }
 
 std::string FormatMap(const Maze& maze, unsigned char wallByte) {

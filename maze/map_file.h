@@ -72,6 +72,15 @@ struct MapFile {
 // its format's rules.
 bool LoadMapFile(const std::string& path, Maze& maze, std::string& error, MapFile* file = nullptr);
 
+// Reads a map from an open stream (a pipe, standard input) to its end, in its format. The
+// stream's length is bounded by what its header allows (a format 1 map, which has none, by
+// 64 KiB), so that no stream takes unbounded memory. False when it cannot be read, is empty,
+// is longer than that, or is no map: error then says why.
+bool ReadMapStream(int fd, Maze& maze, std::string& error);
+// As LoadMapFile, but a pipe (a FIFO, /dev/stdin on a pipe, a process substitution) is read too,
+// as ReadMapStream reads it, waiting for a writer when there is none yet.
+bool LoadMapSource(const std::string& path, Maze& maze, std::string& error);
+
 // The file's bytes for the maze in the format FormatFor gives: rows top to bottom, each line its
 // cells from the left and a line feed, after format 2's header. Format 1's walls are wallByte,
 // which any byte but a marker's, a blank or a line end may be; format 2's are always "#".

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,6 +70,12 @@ constexpr char USAGE[] =
     "second Tab lists the matches) and ~/ is the home directory. Output into a pipe\n"
     "whose reader has gone ends the solver quietly, as any filter.\n"
     "\n"
+    "MAPFILE - is standard input, which is also the map when no map is named and\n"
+    "it is a pipe or a file (mazegen | mazerun); its name shows as \"(standard\n"
+    "input)\", and keys then come from the terminal (/dev/tty). FIFOs, /dev/stdin\n"
+    "and <(...) are read as map files. On an 80x24 terminal the name row is left\n"
+    "out; smaller than 80x24 is an error.\n"
+    "\n"
     "Keys while the search is drawn with a pause: Space pauses and resumes; while\n"
     "paused, Right or . draws the next cell and Left takes the last one back;\n"
     "+ halves the pause and - doubles it (1 ms to 2 s); Esc or Enter finish at\n"
@@ -111,7 +118,7 @@ std::string TextOf(Solver& solver, const char*& what) {
 void NoteMissingMarkers(const Solver& solver) {
     Verdict verdict = VerdictOf(solver.maze, SearchResult());
     if (solver.compare && (verdict.starts == 0 || verdict.targets == 0)) {
-        fprintf(stderr, "mazerun: %s: %s\n", Printable(solver.mapName).c_str(),
+        fprintf(stderr, "mazerun: %s: %s\n", Printable(ShownMapName(solver.mapName)).c_str(),
                 FindingText(verdict, Search::BFS).c_str());
     }
 }
@@ -125,8 +132,8 @@ void SayWhyNot(const Solver& solver, const std::string& why) {
                 MapFileProblem(INSTALLED_MAP).c_str());
         return;
     }
-    fprintf(stderr, "mazerun: cannot read %s: %s\n", Printable(solver.mapName).c_str(),
-            why.c_str());
+    fprintf(stderr, "mazerun: cannot read %s: %s\n",
+            Printable(ShownMapName(solver.mapName)).c_str(), why.c_str());
 }
 
 // Output to a file or a pipe gets the solved maze as text: no escape sequences, no pauses and
@@ -157,7 +164,7 @@ int RunText(Solver& solver) {
         const char* what = nullptr;
         std::string text = TextOf(solver, what);
         if (names.size() > 1) {
-            text = "==> " + Printable(name) + " <==\n" + text;
+            text = "==> " + Printable(ShownMapName(name)) + " <==\n" + text;
         }
         if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
             if (errno == EPIPE) {
@@ -210,11 +217,28 @@ int ShowRun(Solver& solver) {
 // With --cast the run is recorded as it is drawn, the file made before anything is, and what
 // could not be recorded said once the terminal is the user's again.
 int RunOnTerminal(Solver& solver) {
+    // Standard input holds the map, so the keys come from the terminal itself.
+    int keys = STDIN_FILENO;
+    if (MapFromInput(solver)) {
+        keys = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+        if (keys < 0) {
+            fprintf(stderr,
+                    "mazerun: the map comes from standard input, and there is no terminal to "
+                    "read keys from: /dev/tty: %s\n",
+                    strerror(errno));
+            return 1;
+        }
+    }
     Cast cast;
     if (solver.cast && !OpenCastFile(solver, cast)) {
         return 1;
     }
-    if (!OpenConsole({.programName = "mazerun", .cast = solver.cast ? &cast : nullptr})) {
+    // The name row repeats what the title says while the flood runs, so a terminal of 24 rows
+    // keeps the maze's last row, where a target may stand, in its place.
+    if (!OpenConsole({.programName = "mazerun",
+                      .inputFd = keys,
+                      .lastRowSpare = true,
+                      .cast = solver.cast ? &cast : nullptr})) {
         if (solver.cast) {
             DropCastFile(solver, cast);
         }
@@ -237,6 +261,7 @@ int main(int argc, char** argv) {
         return status;
     }
     IgnoreWriteSignals();
+    TakeMapFromInput(solver);
     PickInstalledMap(solver, INSTALLED_MAP);
     bool text = !terminal || solver.compare || solver.stats || solver.svg || solver.directions;
     if (text && solver.cast) {

@@ -59,7 +59,7 @@ std::string TitleText(const Solver& solver) {
     bool paced = SeenThroughView(solver.maze) ? solver.cellTime.count() > 0 : solver.delay > 0;
     std::string state = paced ? "  " + FloodState(solver) : " ";
     int room = SCREEN_COLUMNS - static_cast<int>(text.size() + state.size());
-    return text + FitToWidth(FitInMiddle(solver.mapName, room), room) + state;
+    return text + FitToWidth(FitInMiddle(ShownMapName(solver.mapName), room), room) + state;
 }
 
 std::string Counted(int count, const char* one, const char* many) {
@@ -94,7 +94,7 @@ void DrawSolverScreen(const Solver& solver) {
     SetForeground(COLOUR_WHITE);
     if (SeenThroughView(solver.maze)) {
         DrawView(solver);
-        DrawMapName(solver.mapName);
+        DrawMapName(ShownMapName(solver.mapName));
         return;
     }
     WriteColoured(" ");
@@ -105,7 +105,7 @@ void DrawSolverScreen(const Solver& solver) {
         }
         WritePlain("\n ");
     }
-    DrawMapName(solver.mapName);
+    DrawMapName(ShownMapName(solver.mapName));
 }
 
 // Its 80 characters fill row 1, so the cursor ends at column 1 of row 2.

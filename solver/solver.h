@@ -16,6 +16,9 @@ constexpr char DEFAULT_MAP_NAME[] = "maps/stdmap.txt";
 constexpr int DEFAULT_DELAY_MS = 50;
 constexpr char SOLVER_TITLE[] = " Mazeworth Scanner v2";
 constexpr char MAP_PROMPT[] = "please specify a valid mapfile > ";
+// The map name that stands for standard input, and what the screen and messages call it.
+constexpr char STANDARD_INPUT[] = "-";
+constexpr char STANDARD_INPUT_SHOWN[] = "(standard input)";
 
 // The pause after each cell, as the flood's keys may change it.
 constexpr int MIN_DELAY_MS = 1;
@@ -78,12 +81,19 @@ std::string PlaceChosenMarkers(Solver& solver);
 void PickInstalledMap(Solver& solver, const char* installedMap);
 // The delay as "-d" gives it: leading blanks, a sign and digits; anything else reads as 0.
 int ParseDelay(const char* text);
+// The map name as the screen and messages show it.
+std::string ShownMapName(const std::string& name);
+// Standard input is the map when it is a pipe or a file and the command line names none.
+void TakeMapFromInput(Solver& solver);
+// Whether the map to show is read from standard input, so keys come from the terminal.
+bool MapFromInput(const Solver& solver);
 // Why name is no map file to read, in words: the system's reason ("No such file or directory",
-// "Permission denied", "Is a directory", "File name too long"), "not a plain file" for a device
-// or a pipe, or what breaks its format's rules; empty when it is a map.
+// "Permission denied", "Is a directory", "File name too long"), what it is instead ("a device,
+// not a plain file"), or what breaks its format's rules; empty when it is a map.
 std::string MapFileProblem(const std::string& name);
-// True when mapName names a map file and it loaded into the maze; else why says why not. A name
-// is taken whole, as long as the system takes it, never cut to another.
+// True when mapName names a map file, or a pipe, or is "-" for standard input, and it loaded
+// into the maze; else why says why not. A name is taken whole, as long as the system takes it,
+// never cut to another.
 bool MapReady(Solver& solver, std::string& why);
 // Settles on a map, asking for another name while mapName names no readable map file, and loads
 // it: each time a line "cannot read NAME: why", then the prompt. The answer is the typed line,

@@ -245,7 +245,8 @@ std::string SvgPicture(const Solver& solver) {
            Number(sheet.viewHeight * sheet.mmPerUnit) + "mm\" viewBox=\"" + Number(-sheet.margin) +
            " " + Number(-sheet.margin) + " " + Number(sheet.viewWidth) + " " +
            Number(sheet.viewHeight) + "\">\n";
-    svg += "<title>" + Escaped(FitName(solver.mapName, std::string::npos)) + "</title>\n";
+    svg += "<title>" + Escaped(FitName(ShownMapName(solver.mapName), std::string::npos)) +
+           "</title>\n";
     svg += "<desc>A maze of " + std::to_string(maze.columns) + " columns by " +
            std::to_string(maze.rows) + " rows" +
            (told.empty() ? "" : ": " + Escaped(ResultText(solver))) + "</desc>\n";
@@ -271,10 +272,10 @@ std::string SvgPicture(const Solver& solver) {
     }
     double captionY = sheet.gridHeight + 10 * sheet.around;
     if (told.empty()) {
-        svg += Text(sheet, 0, captionY, FitName(solver.mapName, CAPTION_CHARACTERS));
+        svg += Text(sheet, 0, captionY, FitName(ShownMapName(solver.mapName), CAPTION_CHARACTERS));
     } else {
         size_t room = CAPTION_CHARACTERS - ShownCharacters(told).size() - 2;
-        svg += Text(sheet, 0, captionY, FitName(solver.mapName, room) + ": " + told);
+        svg += Text(sheet, 0, captionY, FitName(ShownMapName(solver.mapName), room) + ": " + told);
     }
     svg += Legend(sheet, path, start, maze.targets > 0, solver.search);
     return svg + "</svg>\n";

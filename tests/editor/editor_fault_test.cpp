@@ -153,9 +153,9 @@ TEST_P(EditorTooSmall, ShowsTheMessageThenTheScreenAsItWas) {
     EXPECT_TRUE(TerminalRestored(*run));
 }
 
-// One line short, one column short, and much smaller.
+// Two lines short, one column short, and much smaller.
 INSTANTIATE_TEST_SUITE_P(Resizes, EditorTooSmall,
-                         testing::Values(WindowSize{"To80x24", 80, 24},
+                         testing::Values(WindowSize{"To80x23", 80, 23},
                                          WindowSize{"To79x25", 79, 25},
                                          WindowSize{"To60x20", 60, 20}),
                          [](const testing::TestParamInfo<WindowSize>& info) {

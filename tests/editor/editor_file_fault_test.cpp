@@ -76,7 +76,7 @@ TEST_P(UnloadableName, KeepsTheOldNameAndSaysWhy) {
 
 const Unloadable UNLOADABLES[] = {
     {"Directory", MakeDirectory, "Is a directory"},
-    {"Fifo", MakeFifo, "not a plain file"},
+    {"Fifo", MakeFifo, "a pipe, not a plain file"},
     {"Unreadable", MakeUnreadable, "Permission denied"},
 };
 

@@ -49,7 +49,7 @@ TEST_F(FileTest, LoadOfWhatCannotBeReadChangesNothingAndSaysWhy) {
         {PathOf("missing.mzw"), LoadOutcome::NO_FILE, "new file: " + PathOf("missing.mzw")},
         {dir.string(), LoadOutcome::FAILED, "cannot read " + dir.string() + ": Is a directory"},
         {PathOf("fifo"), LoadOutcome::FAILED,
-         "cannot read " + PathOf("fifo") + ": not a plain file"},
+         "cannot read " + PathOf("fifo") + ": a pipe, not a plain file"},
         // Opens, as a plain file, but fails at the first read.
         {"/proc/self/mem", LoadOutcome::FAILED, "cannot read /proc/self/mem: Input/output error"},
         {PathOf("locked.mzw"), LoadOutcome::FAILED,

@@ -117,6 +117,34 @@ TEST_F(FileKeys, SaveAsAsksOnRow25AndSavesUnderTheTypedName) {
     EXPECT_EQ(Read("saved.mzw"), MapText(VariedMaze()));
 }
 
+// On 80x24, the size most terminals start at, the grid shows whole, and row 25 stands over the
+// grid's last row only while it has something to say: the Save As line with the cursor after it,
+// then what was done, until the next key brings the grid's last row back.
+TEST_F(FileKeys, On80x24Row25StandsOverTheLastRowWhileItSaysSomething) {
+    PtyHandle run = StartOnPty({MAZEPAD_PATH, "maze.mzw"}, 80, 24, dir.string(),
+                               {"HOME=" + dir.string(), "XDG_STATE_HOME="});
+    ASSERT_TRUE(run);
+    SeenMaze maze = VariedMaze();
+    ASSERT_TRUE(ShowsMaze(*run, maze));
+    // Up wraps to the last row, which takes a wall and a target.
+    ASSERT_TRUE(Type(*run, maze, "\x1b[A \x1b[Cx"));
+    SendKeys(*run, F3);
+    ASSERT_TRUE(WaitForRowText(*run, 24, "Save As > ", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 24), Row25Saying("Save As > "));
+    EXPECT_EQ(WrongRow(*run, maze), 24) << ScreenText(*run);
+    EXPECT_TRUE(CursorVisible(*run));
+    EXPECT_EQ(CursorPos(*run), (CursorPlace{15, 24}));
+    SendKeys(*run, "saved.mzw\r");
+    ASSERT_TRUE(WaitForRowText(*run, 24, "saved saved.mzw", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 24), Row25Saying("saved saved.mzw"));
+    EXPECT_FALSE(CursorVisible(*run));
+    EXPECT_EQ(Read("saved.mzw"), MapText(maze));
+    ASSERT_TRUE(Type(*run, maze, RIGHT));
+    SendKeys(*run, "\x1b");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    EXPECT_TRUE(screenchecks::TerminalRestored(*run));
+}
+
 TEST_F(FileKeys, LoadAsksOnRow25AndLoadsTheTypedName) {
     Write("other.mzw", MapText(Corridor()));
     PtyHandle run = StartOnMap();

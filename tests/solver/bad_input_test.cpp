@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ContentCase{"HundredMegabyteLineWithoutEnd", "X  M", HUGE_LINE}),
     [](const testing::TestParamInfo<ContentCase>& info) { return info.param.name; });
 
-enum class NotAMap { MISSING, DIRECTORY, FIFO, DEVICE, UNREADABLE };
+// A FIFO is no refusal: it is read as a map (pipe_test.cpp).
+enum class NotAMap { MISSING, DIRECTORY, DEVICE, UNREADABLE };
 
 struct PathCase {
     const char* name;
@@ -102,9 +103,6 @@ protected:
             case NotAMap::DIRECTORY:
                 fs::create_directory(dir / "folder");
                 return "folder";
-            case NotAMap::FIFO:
-                // Opening it would wait for a writer for ever.
-                return mkfifo((dir / "pipe").c_str(), 0600) == 0 ? "pipe" : "";
             case NotAMap::DEVICE:
                 return "/dev/null";
             case NotAMap::UNREADABLE:
@@ -149,7 +147,6 @@ TEST_P(NoMapFile, PromptsAndThenTakesAGoodName) {
 INSTANTIATE_TEST_SUITE_P(Paths, NoMapFile,
                          testing::Values(PathCase{"Missing", NotAMap::MISSING},
                                          PathCase{"Directory", NotAMap::DIRECTORY},
-                                         PathCase{"Fifo", NotAMap::FIFO},
                                          PathCase{"Device", NotAMap::DEVICE},
                                          PathCase{"Unreadable", NotAMap::UNREADABLE}),
                          [](const testing::TestParamInfo<PathCase>& info) {

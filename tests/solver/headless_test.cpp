@@ -102,7 +102,7 @@ TEST(Headless, AnInvalidMapNameIsAnErrorThatSaysWhy) {
     };
     for (const Case& c :
          {Case{"no-such-map.txt", "No such file or directory"}, Case{FIXTURE_DIR, "Is a directory"},
-          Case{"/dev/null", "not a plain file"},
+          Case{"/dev/null", "a device, not a plain file"},
           Case{std::string(FIXTURE_DIR) + "/headless_nopath.map/x", "Not a directory"},
           Case{std::string(256, 'n'), "File name too long"}}) {
         SolverRun run = RunSolver({"-m", c.name});

@@ -602,7 +602,7 @@ INSTANTIATE_TEST_SUITE_P(
                       false},
         // The file made for the recording goes again when the run cannot begin.
         CastFaultCase{"TerminalTooSmall", "", CAST_RUN, "", 60, false,
-                      "mazerun: the terminal is 60x25; it needs at least 80x25", false},
+                      "mazerun: the terminal is 60x25; it needs at least 80x24", false},
         CastFaultCase{"FileSizeLimit", "ulimit -f 1; ", CAST_RUN, "", 80, true,
                       "mazerun: cannot write the recording run.cast: File too large\r\n", true},
         // Every write went through, but the recording is not on the disk until it is synced,

@@ -267,12 +267,45 @@ TEST_F(SolverScreen, CutsALongNameInTheTitleInTheMiddle) {
 }
 
 TEST_F(SolverScreen, RefusesATerminalSmallerThanTheWindow) {
-    PtyHandle run = Start({"-d", "0"}, 80, 24);
+    PtyHandle run = Start({"-d", "0"}, 80, 23);
     ASSERT_TRUE(run);
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{1, 0}));
-    EXPECT_NE(ScreenText(*run).find("mazerun: the terminal is 80x24; it needs at least 80x25"),
+    EXPECT_NE(ScreenText(*run).find("mazerun: the terminal is 80x23; it needs at least 80x24"),
               std::string::npos)
         << ScreenText(*run);
+}
+
+// The rows of the solved shipped maze as the terminal shows them, the key pressed after.
+std::vector<std::string> SolvedRows(PtyHandle run, int rows) {
+    std::vector<std::string> seen;
+    EXPECT_TRUE(WaitForRowText(*run, 1, "shortest path 82 steps, 316 cells reached", TIMEOUT_MS))
+        << ScreenText(*run);
+    WaitForQuiet(*run, 200, TIMEOUT_MS);
+    for (int row = 1; row <= rows; row++) {
+        seen.push_back(RowText(*run, row));
+    }
+    SendKeys(*run, "k");
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
+    EXPECT_TRUE(screenchecks::TerminalRestored(*run));
+    return seen;
+}
+
+// On 80x24, the size most terminals start at, the shipped maze shows whole, row by row as on
+// 80x25: the title and its 23 rows, the target on the last one. Only the name row is left out.
+TEST_F(SolverScreen, ShowsTheShippedMazeWholeOn80x24) {
+    fs::copy_file(MAPS_DIR "/stdmap.txt", dir / "maps/stdmap.txt",
+                  fs::copy_options::overwrite_existing);
+    PtyHandle tallRun = Start({"-d", "0"}, 80, 25);
+    ASSERT_TRUE(tallRun);
+    std::vector<std::string> tall = SolvedRows(std::move(tallRun), 25);
+    PtyHandle shortRun = Start({"-d", "0"}, 80, 24);
+    ASSERT_TRUE(shortRun);
+    std::vector<std::string> low = SolvedRows(std::move(shortRun), 24);
+    for (int row = 1; row <= 24; row++) {
+        EXPECT_EQ(low[row - 1], tall[row - 1]) << "row " << row;
+    }
+    EXPECT_NE(low[23].find(" X "), std::string::npos) << low[23];
+    EXPECT_EQ(low[23].find("stdmap"), std::string::npos) << low[23];
 }
 
 TEST_F(SolverScreen, ShowsTheMazeInTmux) {

@@ -148,7 +148,7 @@ inline void ExpectStopThenResume(screentest::PtyRun& run) {
     EXPECT_FALSE(CursorVisible(run));
 }
 
-// The window made smaller than 80x25 and then 80x25 again: the program's message alone on the
+// The window made smaller than 80x24 and then 80x25 again: the program's message alone on the
 // small screen, then the program's screen exactly as it was. typed is typed while the message
 // shows.
 inline void ExpectTooSmallThenBack(screentest::PtyRun& run, const std::string& program, int columns,
@@ -157,7 +157,7 @@ inline void ExpectTooSmallThenBack(screentest::PtyRun& run, const std::string& p
     std::vector<std::string> before = Snapshot(run);
     Resize(run, columns, rows);
     const std::string message = program + ": the terminal is " + std::to_string(columns) + "x" +
-                                std::to_string(rows) + "; it needs at least 80x25";
+                                std::to_string(rows) + "; it needs at least 80x24";
     ASSERT_TRUE(WaitForText(run, message, TIMEOUT_MS)) << ScreenText(run);
     WaitForQuiet(run, 100, TIMEOUT_MS);
     EXPECT_EQ(RowText(run, 1), message + std::string(columns - message.size(), ' '));
