@@ -109,8 +109,8 @@ std::string TakeFileName(Arguments& arguments, const char* name) {
 
 constexpr Option<Arguments> EDITOR_OPTIONS[] = {
     {0, nullptr, "FILE", TakeFileName},
-    {'W', "width", "COLUMNS", TakeWidth},
-    {'H', "height", "ROWS", TakeHeight},
+    {'W', "--width", "COLUMNS", TakeWidth},
+    {'H', "--height", "ROWS", TakeHeight},
 };
 
 // The file as it is read at start-up: a file that cannot be read is no error, the editor starts
