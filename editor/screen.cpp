@@ -105,7 +105,7 @@ void DrawMarker(const Editor& editor) {
 }
 
 // Where the cursor is in a maze of another size than the map file's of old, whose title stays
-// as it always was: "12,7 of 512x512", column and row from 0 as --from and --to take them.
+// as it always was: "12,7 of 512x512", column and row counted from 0 at the top left.
 std::string PlaceText(const Editor& editor) {
     const Maze& maze = editor.maze;
     if (maze.columns == MAP_COLUMNS && maze.rows == MAP_ROWS) {

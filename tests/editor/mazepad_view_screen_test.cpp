@@ -259,6 +259,18 @@ TEST_P(ScrollingView, NewMazeTakesTheSizeGiven) {
     EXPECT_FALSE(fs::exists(dir / "new.maze"));
 }
 
+// A smaller maze loaded from far into a larger one: the cursor moves in to the new maze's last
+// row and column, the view back to its top left.
+TEST_P(ScrollingView, LoadingASmallerMazeBringsTheCursorIn) {
+    PtyHandle run = Start({"big.maze"});
+    SendKeys(*run, Repeat(LEFT, 20) + Repeat(UP, 10));
+    ASSERT_TRUE(ShowsView(*run, big, {80, 50, 74, 37}));
+    Answer(*run, F4, "maze.mzw");
+    EXPECT_TRUE(ShowsView(*run, VariedMaze().rows, {25, 22, 0, 0}));
+    EXPECT_EQ(RowText(*run, 25),
+              Row25Saying("loaded maze.mzw") + std::string(terminalColumns - 80, ' '));
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, ScrollingView, testing::ValuesIn(TERMINALS), TerminalName);
 
 using MazepadSize = EditorFileRun;
