@@ -184,7 +184,7 @@ enum class LoadOutcome { READ, NO_FILE, FAILED };
 // are walls. The undo history starts afresh. A file that cannot be read changes nothing. Sets
 // message to what row 25 may say about it: nothing when the file was read, "new file" when there
 // is none, else why it was not read ("cannot read NAME: why"); read gets the file as it was on disk
-// when it was read.
+// when it was read. The cursor moves in when the maze read no longer holds its cell.
 LoadOutcome ReadMaze(Editor& editor, const std::string& path, std::string& message,
                      DiskStamp& read);
 // ReadMaze of fileName, which is then what the editor last read there; after a failure, the

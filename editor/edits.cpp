@@ -107,12 +107,13 @@ void ResizeMaze(Editor& editor, int columns, int rows) {
     editor.cursorRow = std::min(editor.cursorRow, rows - 1);
 }
 
+// from_chars alone would take a number at the start of the text, and a sign.
 bool ReadSide(std::string_view text, int& side) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-    if (!digits || error != std::errc() || end != text.data() + text.size() || value < 1 ||
-        value > MAX_MAP_SIDE) {
+    int value = 0;
+    if (!digits ||
+        std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc() ||
+        value < 1 || value > MAX_MAP_SIDE) {
         return false;
     }
     side = value;
