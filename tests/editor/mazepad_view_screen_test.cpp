@@ -235,6 +235,24 @@ TEST_P(ScrollingView, ClickLandsOnTheCellUnderThePointer) {
         << RowText(*run, 1);
 }
 
+// A stroke at a scroll paints the cells under the pointer: the right button frees a row of cells
+// from window cell (2, 5) to (6, 5), which the view at (1, 8) shows of maze row 13.
+TEST_P(ScrollingView, DragAtAScrollPaintsTheCellsUnderThePointer) {
+    PtyHandle run = Start({"big.maze"});
+    SendKeys(*run, Repeat(RIGHT, 26) + Repeat(DOWN, 30));
+    ASSERT_TRUE(ShowsView(*run, big, {26, 30, 1, 8}));
+    auto at = [](int x, int y) {
+        return std::to_string(ScreenColumn(x) + 1) + ";" + std::to_string(ScreenRow(y));
+    };
+    SendKeys(*run, "\x1b[<2;" + at(2, 5) + "M\x1b[<34;" + at(4, 5) + "M\x1b[<34;" + at(6, 5) +
+                       "M\x1b[<2;" + at(6, 5) + "m");
+    Rows edited = big;
+    for (int x = 3; x <= 7; x++) {
+        edited[13][x] = ' ';
+    }
+    EXPECT_TRUE(ShowsView(*run, edited, {7, 13, 1, 8}));
+}
+
 // A maze smaller than the window keeps to its top left; a click past its edge is no click on it.
 TEST_P(ScrollingView, SmallMazeSitsAtTheTopLeftAndClicksPastItDoNothing) {
     PtyHandle run = Start({"-W", "10", "-H", "5", "small.maze"});
