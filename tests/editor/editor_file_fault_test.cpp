@@ -137,11 +137,13 @@ TEST_F(EditorFileFault, ReadOnlyMapAsksThenStaysReadOnly) {
     SendKeys(*run, F2);
     ASSERT_TRUE(WaitForRowText(*run, 25, question, TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(RowText(*run, 25), Row25Saying(question));
+    WaitUntilRead(*run);
     SendKeys(*run, "n");
     ASSERT_TRUE(WaitForRowText(*run, 25, std::string(80, ' '), TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(Read("maze.mzw"), MapText(VariedMaze()));
     SendKeys(*run, F2);
     ASSERT_TRUE(WaitForRowText(*run, 25, question, TIMEOUT_MS)) << ScreenText(*run);
+    WaitUntilRead(*run);
     SendKeys(*run, "y");
     ASSERT_TRUE(WaitForRowText(*run, 25, "saved maze.mzw", TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(Read("maze.mzw"), MapText(maze));
@@ -166,6 +168,7 @@ TEST_F(EditorFileFault, ReadOnlyMapAsksBeforeF5ThenSolves) {
     SendKeys(*run, F5);
     ASSERT_TRUE(WaitForRowText(*run, 25, "maze.mzw is read-only: y to overwrite", TIMEOUT_MS))
         << ScreenText(*run);
+    WaitUntilRead(*run);
     SendKeys(*run, "y");
     ASSERT_TRUE(WaitForRowText(*run, 1, " Mazeworth Scanner v2", TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_EQ(Read("maze.mzw"), MapText(maze));
