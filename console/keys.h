@@ -28,6 +28,7 @@ constexpr int KEY_DEL = 127;
 // PC scan codes: the second code of an extended key.
 enum ScanCode : int {
     SCAN_ALT_Y = 21,
+    SCAN_ALT_S = 31,
     SCAN_ALT_G = 34,
     SCAN_ALT_X = 45,
     SCAN_ALT_C = 46,

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "console/console.h"
 #include "editor/editor.h"
@@ -10,24 +11,32 @@ namespace {
 
 // A typed line may be longer than a name, to be refused whole.
 constexpr size_t ANSWER_MAX = 2 * PATH_MAX;
+// Room for two sides, an "x" and blanks to spare: no size is longer.
+constexpr size_t SIZE_ANSWER_MAX = 32;
 
-// Reads a name after the prompt on row 25 into name, typed with the console's line editing, the
-// line starting as offered; the prompt draws itself while it is answered. The whole line is the
-// name, blanks around it trimmed, so that a name with spaces is taken as typed. A name too long
-// is refused whole rather than cut to another name ("cannot VERB NAME: File name too long"); a
-// prompt cancelled says so; at the end of input nothing is taken, and the key loop finds out for
-// itself that input has ended. False when no name was taken.
-bool AskFileName(Editor& editor, std::string_view prompt, std::string_view verb, std::string& name,
-                 std::string_view offered = {}) {
+// Reads a line after the prompt on row 25, typed with the console's line editing, the line
+// starting as offered; the prompt draws itself while it is answered. A prompt cancelled says so;
+// at the end of input nothing is taken, and the key loop finds out for itself that input has
+// ended. False when no line was taken.
+bool AskLine(Editor& editor, std::string_view prompt, std::string& line, size_t most,
+             std::string_view offered = {}) {
     MoveCursor(1, SCREEN_ROWS);
     ClearToLineEnd();
     MoveCursor(PROMPT_COLUMN, SCREEN_ROWS);
     WritePlain(prompt);
-    LineOutcome outcome = ReadLine(name, ANSWER_MAX, offered);
+    LineOutcome outcome = ReadLine(line, most, offered);
     if (outcome == LineOutcome::CANCELLED) {
         editor.message = "cancelled";
     }
-    if (outcome != LineOutcome::ACCEPTED) {
+    return outcome == LineOutcome::ACCEPTED;
+}
+
+// Reads a name as AskLine reads a line. The whole line is the name, blanks around it trimmed, so
+// that a name with spaces is taken as typed. A name too long is refused whole rather than cut to
+// another name ("cannot VERB NAME: File name too long").
+bool AskFileName(Editor& editor, std::string_view prompt, std::string_view verb, std::string& name,
+                 std::string_view offered = {}) {
+    if (!AskLine(editor, prompt, name, ANSWER_MAX, offered)) {
         return false;
     }
     if (name.size() > FILE_NAME_MAX) {
@@ -108,4 +117,24 @@ void LoadMazeFrom(Editor& editor, const std::string& offered) {
             break;
     }
     editor.message = message;
+}
+
+// The size goes through the key table's undo step, which a size refused or the same size leaves
+// empty.
+void AskSize(Editor& editor) {
+    std::string size;
+    if (!AskLine(editor, "Size > ", size, SIZE_ANSWER_MAX)) {
+        return;
+    }
+    int columns = 0;
+    int rows = 0;
+    if (!ReadSize(size, columns, rows)) {
+        editor.message = "not a size: " + size + " (COLUMNSxROWS, each 1 to " +
+                         std::to_string(MAX_MAP_SIDE) + ", as 40x30)";
+        return;
+    }
+    if (RoomForSize(editor, columns, rows)) {
+        ResizeMaze(editor, columns, rows);
+        editor.message = "size " + std::to_string(columns) + "x" + std::to_string(rows);
+    }
 }

@@ -31,6 +31,11 @@ constexpr char RECOVERY_FOLDER[] = "mazeworth";
 // Where the prompts and the messages of row 25 begin.
 constexpr int PROMPT_COLUMN = 5;
 
+// The cells the window shows at once, between the title bar and row 25 and inside the blank
+// first and last columns: a 26x23 maze exactly. A larger maze is seen through this view.
+constexpr int VIEW_COLUMNS = (SCREEN_COLUMNS - 2) / CELL_WIDTH;
+constexpr int VIEW_ROWS = SCREEN_ROWS - 2;
+
 // A place the recovery file may go, built ahead for a signal handler that may not build it.
 struct RecoveryPlace {
     char path[PATH_MAX];  // empty when the place cannot be used
@@ -132,6 +137,10 @@ struct Editor {
     RecoveryPlace recoveryPlaces[RECOVERY_PLACES] = {{"new.mzw.save", 0, false, "new.mzw.save"}};
     int cursorColumn = 0;
     int cursorRow = 0;
+    // The maze's cell at the view's top left, as the window last showed it: a mouse report
+    // points at a cell of that window.
+    int viewColumn = 0;
+    int viewRow = 0;
     // Edits not yet in any file: the history away from its saved point. Read from the signal
     // handler, hence the type.
     volatile std::sig_atomic_t dirty = 0;
@@ -175,7 +184,7 @@ enum class LoadOutcome { READ, NO_FILE, FAILED };
 // are walls. The undo history starts afresh. A file that cannot be read changes nothing. Sets
 // message to what row 25 may say about it: nothing when the file was read, "new file" when there
 // is none, else why it was not read ("cannot read NAME: why"); read gets the file as it was on disk
-// when it was read.
+// when it was read. The cursor moves in when the maze read no longer holds its cell.
 LoadOutcome ReadMaze(Editor& editor, const std::string& path, std::string& message,
                      DiskStamp& read);
 // ReadMaze of fileName, which is then what the editor last read there; after a failure, the
@@ -237,14 +246,32 @@ void InsertColumn(Editor& editor);
 void DeleteColumn(Editor& editor);
 void InsertRow(Editor& editor);
 void DeleteRow(Editor& editor);
-// A new random maze in place of the grid, by the chosen generator from a fresh seed: a perfect
-// one (Ctrl+G), or one with loops (Alt+G). The cursor stays. Row 25 then says "NAME, seed N", and
-// mazegen -a NAME -s N (-l 10 for Alt+G) writes the same maze.
+// A new random maze in place of the grid, of the grid's size, by the chosen generator from a fresh
+// seed: a perfect one (Ctrl+G), or one with loops (Alt+G). The cursor stays. Row 25 then says
+// "NAME, seed N", and mazegen -a NAME -s N (-l 10 for Alt+G, -W and -H for any size but 26x23)
+// writes the same maze. A maze narrower or lower than the generators make stays as it is, and
+// row 25 says why.
 void NewMaze(Editor& editor);
 void NewMazeWithLoops(Editor& editor);
 // The maze made columns by rows (each from 1 to MAX_MAP_SIDE), keeping what fits, new cells
 // walls; the cursor moves in when its cell is gone. One undo step.
 void ResizeMaze(Editor& editor, int columns, int rows);
+// A side of a maze as typed: decimal digits alone, from 1 to MAX_MAP_SIDE. False for anything
+// else, side then unchanged.
+bool ReadSide(std::string_view text, int& side);
+// A size as typed: "COLUMNSxROWS" ("40x30"; X too), each side as ReadSide takes it.
+bool ReadSize(std::string_view text, int& columns, int& rows);
+// Whether the machine has room for a maze of the size; when not, row 25 says so.
+bool RoomForSize(Editor& editor, int columns, int rows);
+
+// The view follows the cursor: it scrolls by the least that shows the cursor's cell, and never
+// past the maze's right or bottom edge, so a maze that fits the window is shown whole from its
+// top left.
+void FollowCursor(Editor& editor);
+// PgUp and PgDn: the cursor and the view go up or down by a view's rows, as far as the maze goes;
+// on a maze no taller than the view, the cursor goes to the first or last row.
+void PageUp(Editor& editor);
+void PageDown(Editor& editor);
 
 // Each says on row 25 what it chose. The generator after the chosen one, round GENERATOR_NAMES:
 // "generator NAME" (F7). The search after the chosen one, round SEARCH_NAMES: "search NAME" (F8).
@@ -293,6 +320,9 @@ void NoteUnsaved(Editor& editor);
 void SaveMazeAndSay(Editor& editor);
 void SaveMazeAs(Editor& editor);
 void LoadMazeFrom(Editor& editor, const std::string& offered = "");
+// Alt+S: the prompt "Size > " takes COLUMNSxROWS and resizes the maze as ResizeMaze does.
+// Anything else typed is said on row 25, and changes nothing.
+void AskSize(Editor& editor);
 void RunSolver(Editor& editor);
 // As RunSolver, but the solver pauses after each cell, so the flood can be watched.
 void WatchSolver(Editor& editor);

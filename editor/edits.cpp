@@ -1,6 +1,7 @@
 // The edits at the cursor. Copies run away from the far end for deletions and towards it for
 // insertions, so each cell is read before it is overwritten.
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "editor/editor.h"
@@ -106,6 +107,42 @@ void ResizeMaze(Editor& editor, int columns, int rows) {
     editor.cursorRow = std::min(editor.cursorRow, rows - 1);
 }
 
+// from_chars alone would take a number at the start of the text, and a sign.
+bool ReadSide(std::string_view text, int& side) {
+    bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    int value = 0;
+    if (!digits ||
+        std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc() ||
+        value < 1 || value > MAX_MAP_SIDE) {
+        return false;
+    }
+    side = value;
+    return true;
+}
+
+bool ReadSize(std::string_view text, int& columns, int& rows) {
+    size_t by = text.find_first_of("xX");
+    int width = 0;
+    int height = 0;
+    if (by == std::string_view::npos || !ReadSide(text.substr(0, by), width) ||
+        !ReadSide(text.substr(by + 1), height)) {
+        return false;
+    }
+    columns = width;
+    rows = height;
+    return true;
+}
+
+bool RoomForSize(Editor& editor, int columns, int rows) {
+    std::string why;
+    if (RoomForMaze(static_cast<uint64_t>(columns) * static_cast<uint64_t>(rows), why)) {
+        return true;
+    }
+    editor.message =
+        "no room for " + std::to_string(columns) + "x" + std::to_string(rows) + ": " + why;
+    return false;
+}
+
 namespace {
 
 // Alt+G's share of the walls between two corridors opened.
@@ -114,8 +151,16 @@ constexpr int LOOP_PERCENT = 10;
 // Where the editor meets the generator: the chosen generator from a fresh seed, as
 // `mazegen -a NAME -s SEED -l PERCENT` makes it. The seed is told so the maze can be made again.
 void ReplaceWithGenerated(Editor& editor, int loopPercent) {
-    MazeRecipe recipe = {
-        .generator = editor.generator, .seed = FreshSeed(), .loopPercent = loopPercent};
+    if (editor.maze.columns < MIN_GENERATED_SIDE || editor.maze.rows < MIN_GENERATED_SIDE) {
+        editor.message = "mazes are generated from " + std::to_string(MIN_GENERATED_SIDE) + "x" +
+                         std::to_string(MIN_GENERATED_SIDE) + " up: Alt+S makes this one larger";
+        return;
+    }
+    MazeRecipe recipe = {.generator = editor.generator,
+                         .seed = FreshSeed(),
+                         .loopPercent = loopPercent,
+                         .columns = editor.maze.columns,
+                         .rows = editor.maze.rows};
     editor.maze = GenerateMaze(recipe);
     editor.message =
         std::string(GENERATOR_NAMES[recipe.generator]) + ", seed " + std::to_string(recipe.seed);

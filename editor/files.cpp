@@ -70,6 +70,9 @@ LoadOutcome ReadMaze(Editor& editor, const std::string& path, std::string& messa
         return LoadOutcome::FAILED;
     }
     editor.maze = std::move(maze);
+    // The cursor stays where it was, unless the maze read is too small to hold that cell.
+    editor.cursorColumn = std::min(editor.cursorColumn, editor.maze.columns - 1);
+    editor.cursorRow = std::min(editor.cursorRow, editor.maze.rows - 1);
     StartHistory(editor);
     read = StampOf(file.status);
     message.clear();

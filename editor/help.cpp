@@ -24,7 +24,7 @@ constexpr HelpLine HELP_LINES[] = {
     {"", "Moving the cursor"},
     {"arrows", "one cell, wrapping round"},
     {"Home End", "first or last column"},
-    {"PgUp PgDn", "first or last row"},
+    {"PgUp PgDn", "a screen up or down"},
     {"", "Editing"},
     {"Space", "wall or free"},
     {"M m", "start"},
@@ -36,6 +36,7 @@ constexpr HelpLine HELP_LINES[] = {
     {"Ctrl+Y", "delete row"},
     {"Alt+Y", "insert row of walls"},
     {"Ctrl+N", "every cell a wall"},
+    {"Alt+S", "new size, keeping cells"},
     {"u U", "undo the last change"},
     {"Ctrl+R", "redo what was undone"},
     {"", "The mouse"},
@@ -48,8 +49,7 @@ constexpr HelpLine HELP_LINES[] = {
     {"F2", "save"},
     {"F3", "save under a new name"},
     {"F4", "load a file"},
-    {"F5", "save, then run the solver"},
-    {"F6", "save, watch the solver"},
+    {"F5 F6", "save, solve (F6: watch it)"},
     {"F1 ?", "this help"},
     {"Esc", "quit, asks if unsaved"},
     {"Ctrl+Z", "suspend"},
@@ -67,6 +67,7 @@ constexpr HelpLine HELP_LINES[] = {
     {"no path", "the target is out of reach"},
     {"no start", "no M (no target: no X)"},
     {"2 starts", "the solver takes the last"},
+    {"3,7 of WxH", "cursor, size (not 26x23)"},
 };
 
 constexpr int FIRST_ROW = 2;

@@ -134,12 +134,6 @@ void MoveHome(Editor& e) {
 void MoveEnd(Editor& e) {
     MoveCursorTo(e, e.maze.columns - 1, e.cursorRow);
 }
-void MovePageUp(Editor& e) {
-    MoveCursorTo(e, e.cursorColumn, 0);
-}
-void MovePageDown(Editor& e) {
-    MoveCursorTo(e, e.cursorColumn, e.maze.rows - 1);
-}
 
 struct KeyAction {
     int code;  // as a key event gives it; KEY_EXTENDED for a two-code key
@@ -166,6 +160,7 @@ constexpr KeyAction KEY_ACTIONS[] = {
     {KEY_EXTENDED, SCAN_ALT_Y, InsertRow, EDIT},
     {KEY_EXTENDED, SCAN_ALT_X, InsertColumn, EDIT},
     {KEY_EXTENDED, SCAN_INSERT, InsertCell, EDIT},
+    {KEY_EXTENDED, SCAN_ALT_S, AskSize, EDIT},
     {'u', 0, Undo},
     {'U', 0, Undo},
     {KEY_CTRL_R, 0, Redo},
@@ -182,12 +177,12 @@ constexpr KeyAction KEY_ACTIONS[] = {
     {KEY_EXTENDED, SCAN_ALT_C, CopyMaze},
     {KEY_EXTENDED, SCAN_HOME, MoveHome},
     {KEY_EXTENDED, SCAN_UP, MoveUp},
-    {KEY_EXTENDED, SCAN_PAGE_UP, MovePageUp},
+    {KEY_EXTENDED, SCAN_PAGE_UP, PageUp},
     {KEY_EXTENDED, SCAN_LEFT, MoveLeft},
     {KEY_EXTENDED, SCAN_RIGHT, MoveRight},
     {KEY_EXTENDED, SCAN_END, MoveEnd},
     {KEY_EXTENDED, SCAN_DOWN, MoveDown},
-    {KEY_EXTENDED, SCAN_PAGE_DOWN, MovePageDown},
+    {KEY_EXTENDED, SCAN_PAGE_DOWN, PageDown},
 };
 
 bool HandleKey(Editor& editor, int code, int scan) {

@@ -14,25 +14,37 @@
 namespace {
 
 constexpr char USAGE[] =
-    "usage: mazepad [--] [FILE]\n"
-    "Draws a maze of 26 by 23 cells with the keyboard or the mouse and saves it as a\n"
-    "map file that mazerun reads. FILE is the map file to edit (default new.mzw; a\n"
-    "file that does not exist yet is written by the first save). Standard output must\n"
-    "be a terminal; keys may come from a pipe. FILE - (standard input) is refused:\n"
-    "a maze is saved to the file it came from. On an 80x24 terminal row 25 stands\n"
+    "usage: mazepad [-W COLUMNS] [-H ROWS] [--] [FILE]\n"
+    "Draws a maze with the keyboard or the mouse and saves it as a map file that\n"
+    "mazerun reads. FILE is the map file to edit (default new.mzw; a file that does\n"
+    "not exist yet is written by the first save). Standard output must be a\n"
+    "terminal; keys may come from a pipe. FILE - (standard input) is refused: a\n"
+    "maze is saved to the file it came from. On an 80x24 terminal row 25 stands\n"
     "over the grid's last row while it has something to say.\n"
     "\n"
-    "  -h, --help  show this help and exit\n"
-    "  --version   show the version and exit\n"
+    "  -W, --width COLUMNS  a new maze's columns, 1 to 65535 (default 26)\n"
+    "  -H, --height ROWS    a new maze's rows, 1 to 65535 (default 23)\n"
+    "  -h, --help           show this help and exit\n"
+    "  --version            show the version and exit\n"
     "\n"
-    "-- ends the options, so that mazepad -- -x edits a file named -x. An unknown\n"
-    "option or a second FILE is an error (exit status 2).\n"
+    "-W and -H size the maze of a FILE that does not exist yet; an existing FILE\n"
+    "opens at its own size, and the last row says so. -- ends the options, so that\n"
+    "mazepad -- -x edits a file named -x. An unknown option, a bad size or a second\n"
+    "FILE is an error (exit status 2).\n"
     "\n"
-    "Keys: arrows, Home, End, PgUp, PgDn move; Space wall; M start; X target;\n"
-    ". Insert delete or insert a cell, Ctrl+X Alt+X a column, Ctrl+Y Alt+Y a row;\n"
-    "Ctrl+N all walls; Ctrl+G a new perfect maze, as mazegen -a NAME -s SEED makes\n"
-    "it (a fresh seed each time, the last row saying \"NAME, seed SEED\"), Alt+G one\n"
-    "with loops, as mazegen -a NAME -s SEED -l 10; F7 the next generator NAME\n"
+    "The window shows 26 by 23 cells; a larger maze scrolls to keep the cursor in\n"
+    "sight, and the title bar then says the cursor's column and row (from 0) and the\n"
+    "maze's size: \"3,7 of 40x30\".\n"
+    "\n"
+    "Keys: arrows, Home, End move (Home and End to the row's first and last cell);\n"
+    "PgUp, PgDn a screen up or down (in a maze of 23 rows or fewer, to its first or\n"
+    "last row); Space wall; M start; X target; . Insert delete or insert a cell,\n"
+    "Ctrl+X Alt+X a column, Ctrl+Y Alt+Y a row; Ctrl+N all walls; Alt+S asks\n"
+    "\"Size > \" for COLUMNSxROWS (40x30) and resizes the maze, keeping what fits and\n"
+    "adding walls; Ctrl+G a new perfect maze of the maze's size (5x5 at least), as\n"
+    "mazegen -a NAME -s SEED (-W COLUMNS -H ROWS) makes it (a fresh seed each time,\n"
+    "the last row saying \"NAME, seed SEED\"), Alt+G one with loops, as mazegen -a\n"
+    "NAME -s SEED -l 10; F7 the next generator NAME\n"
     "(backtracker first); u or U undo; Ctrl+R redo; F1 or ? help; F2 save; F3 save\n"
     "as; F4 load; F5 save and solve; F6 save and watch the solver; F8 the next\n"
     "search they run with mazerun -a NAME (bfs first); i the maze's figures, as\n"
@@ -59,12 +71,33 @@ constexpr char USAGE[] =
     "says so, and F4 then Enter takes the edits back.\n"
     "With NO_COLOR set (not empty), draws without colours.\n";
 
-// The editor as the command line sets it up: the file to edit, named once or not at all.
+// The editor as the command line sets it up: the file to edit, named once or not at all, and the
+// size of a new maze when there is no file yet.
 struct Arguments {
     Editor& editor;
     bool fileGiven = false;
     bool standardInput = false;  // named "-"
+    bool sizeGiven = false;
+    int columns = MAP_COLUMNS;
+    int rows = MAP_ROWS;
 };
+
+std::string TakeSide(Arguments& arguments, int& side, const char* what, const char* text) {
+    if (!ReadSide(text, side)) {
+        return std::string("bad ") + what + ": " + Printable(text) + " (a whole number from 1 to " +
+               std::to_string(MAX_MAP_SIDE) + ")";
+    }
+    arguments.sizeGiven = true;
+    return "";
+}
+
+std::string TakeWidth(Arguments& arguments, const char* text) {
+    return TakeSide(arguments, arguments.columns, "width", text);
+}
+
+std::string TakeHeight(Arguments& arguments, const char* text) {
+    return TakeSide(arguments, arguments.rows, "height", text);
+}
 
 std::string TakeFileName(Arguments& arguments, const char* name) {
     if (arguments.fileGiven) {
@@ -80,7 +113,28 @@ std::string TakeFileName(Arguments& arguments, const char* name) {
 
 constexpr Option<Arguments> EDITOR_OPTIONS[] = {
     {0, nullptr, "FILE", TakeFileName},
+    {'W', "--width", "COLUMNS", TakeWidth},
+    {'H', "--height", "ROWS", TakeHeight},
 };
+
+// The file as it is read at start-up: a file that cannot be read is no error, the editor starts
+// on the walls and row 25 says why. With no file there, a size given makes the new maze; with
+// one, the file's own size wins, since a size given is no reason to cut what a file holds, and
+// row 25 says so.
+void StartOnFile(Arguments& arguments, std::string& said) {
+    Editor& editor = arguments.editor;
+    ClearMaze(editor);
+    std::string why;
+    LoadOutcome outcome = LoadMaze(editor, why);
+    said = outcome == LoadOutcome::FAILED ? why : "";
+    if (arguments.sizeGiven && outcome == LoadOutcome::READ) {
+        said = editor.fileName + " exists: opened at its own size " +
+               std::to_string(editor.maze.columns) + "x" + std::to_string(editor.maze.rows) +
+               "; Alt+S resizes it";
+    } else if (arguments.sizeGiven && outcome == LoadOutcome::NO_FILE) {
+        editor.maze = MakeMaze(arguments.columns, arguments.rows, Cell::WALL);
+    }
+}
 
 }  // namespace
 
@@ -91,6 +145,11 @@ int main(int argc, char** argv) {
     int status = AnswerCommandLine(line, "mazepad", USAGE);
     if (status != KEEP_RUNNING) {
         return status;
+    }
+    // A size the machine cannot hold is refused before anything is drawn.
+    if (arguments.sizeGiven && !RoomForSize(editor, arguments.columns, arguments.rows)) {
+        fprintf(stderr, "mazepad: %s\n", editor.message.c_str());
+        return 1;
     }
     IgnoreWriteSignals();
     if (arguments.standardInput) {
@@ -110,13 +169,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     HideCursor();
-    ClearMaze(editor);
-    // A file that cannot be read at start-up is no error: the editor starts on the walls, and
-    // row 25 says why, unless there are unsaved edits to take back.
+    // Row 25 says what there is to say of the file, unless there are unsaved edits to take back.
     std::string why;
-    if (LoadMaze(editor, why) != LoadOutcome::FAILED) {
-        why.clear();
-    }
+    StartOnFile(arguments, why);
     std::string recovery;
     std::string notice = RecoveryNotice(editor, recovery);
     editor.message = notice.empty() ? why : notice;

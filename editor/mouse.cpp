@@ -1,21 +1,24 @@
 // The mouse on the grid: a stroke of the left button draws walls or clears cells, one of the
 // right button clears them, from a press to its release.
+#include <algorithm>
 #include <cstdlib>
 
 #include "editor/editor.h"
 
 namespace {
 
-// The grid cell under the pointer; false off the grid: the title bar, row 25, and the blank
-// first and last screen columns.
+// The grid cell under the pointer, in the view the window shows; false off the grid: the title
+// bar, row 25, the blank first and last screen columns, and the window past a small maze's edge.
 bool CellUnder(const Editor& editor, const MouseReport& mouse, int& column, int& row) {
     int x = mouse.column - ScreenColumn(0);
     int y = mouse.row - ScreenRow(0);
-    if (x < 0 || y < 0 || x >= editor.maze.columns * CELL_WIDTH || y >= editor.maze.rows) {
+    int shownColumns = std::min(editor.maze.columns - editor.viewColumn, VIEW_COLUMNS);
+    int shownRows = std::min(editor.maze.rows - editor.viewRow, VIEW_ROWS);
+    if (x < 0 || y < 0 || x >= shownColumns * CELL_WIDTH || y >= shownRows) {
         return false;
     }
-    column = x / CELL_WIDTH;
-    row = y;
+    column = editor.viewColumn + x / CELL_WIDTH;
+    row = editor.viewRow + y;
     return true;
 }
 

@@ -1,5 +1,7 @@
 // The editor's screen, drawn whole from its state before each key is read: title bar, grid
 // cells, the bracket cursor marker and row 25, or the help over them.
+#include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,10 +37,14 @@ void DrawTitle(Editor& editor) {
     SetBackground(COLOUR_BLACK);
 }
 
+// The cells of the view, each where the window shows it; a maze smaller than the window leaves
+// the rest blank.
 void DrawGrid(const Editor& editor) {
-    for (int row = 0; row < editor.maze.rows; row++) {
-        MoveCursor(ScreenColumn(0), ScreenRow(row));
-        for (int column = 0; column < editor.maze.columns; column++) {
+    int lastColumn = std::min(editor.maze.columns, editor.viewColumn + VIEW_COLUMNS);
+    int lastRow = std::min(editor.maze.rows, editor.viewRow + VIEW_ROWS);
+    for (int row = editor.viewRow; row < lastRow; row++) {
+        MoveCursor(ScreenColumn(0), ScreenRow(row - editor.viewRow));
+        for (int column = editor.viewColumn; column < lastColumn; column++) {
             WritePlain(CellGlyphs(LookOf(At(editor.maze, {column, row}))));
         }
     }
@@ -94,8 +100,19 @@ void DrawMarker(const Editor& editor) {
     int column = editor.cursorColumn;
     int row = editor.cursorRow;
     const char marker[] = {'[', static_cast<char>(ByteOfCell(At(editor.maze, {column, row}))), ']'};
-    MoveCursor(ScreenColumn(column), ScreenRow(row));
+    MoveCursor(ScreenColumn(column - editor.viewColumn), ScreenRow(row - editor.viewRow));
     WritePlain(std::string_view(marker, sizeof marker));
+}
+
+// Where the cursor is in a maze of another size than the map file's of old, whose title stays
+// as it always was: "12,7 of 512x512", column and row counted from 0 at the top left.
+std::string PlaceText(const Editor& editor) {
+    const Maze& maze = editor.maze;
+    if (maze.columns == MAP_COLUMNS && maze.rows == MAP_ROWS) {
+        return "";
+    }
+    return GAP + std::to_string(editor.cursorColumn) + "," + std::to_string(editor.cursorRow) +
+           " of " + std::to_string(maze.columns) + "x" + std::to_string(maze.rows);
 }
 
 }  // namespace
@@ -103,7 +120,7 @@ void DrawMarker(const Editor& editor) {
 std::string TitleText(Editor& editor) {
     const std::string head = std::string(EDITOR_TITLE) + GAP;
     const std::string star = editor.dirty ? "*" : "";
-    const std::string tail = star + GAP + CurrentStatus(editor);
+    const std::string tail = star + GAP + CurrentStatus(editor) + PlaceText(editor);
     int room = SCREEN_COLUMNS - DisplayWidth(head) - DisplayWidth(tail);
     std::string text = head + FitInMiddle(editor.fileName, room) + tail;
     int hint = DisplayWidth(HELP_HINT);
@@ -120,6 +137,7 @@ void DrawEditor(Editor& editor) {
     SetForeground(COLOUR_LIGHT_GREY);
     SetBackground(COLOUR_BLACK);
     ClearScreen();
+    FollowCursor(editor);
     DrawTitle(editor);
     if (editor.helpShown) {
         DrawHelp();

@@ -200,13 +200,30 @@ maps
 maze.txt"
 Check "mazepad maps/" "maps/open.txt
 maps/spiral.txt"
-Check "mazepad -" "--help
+Check "mazepad -" "--height
+--help
 --version
+--width
+-H
+-W
 -h"
 Check "mazepad maze.txt " ""
-Check "mazepad maze.txt -" "--help
+Check "mazepad maze.txt -" "--height
+--help
 --version
+--width
+-H
+-W
 -h"
+# A size is a number, never a file; the file's name may follow it.
+Check "mazepad -W " ""
+Check "mazepad --height " ""
+Check "mazepad -W 40 -H 30 " "a b.mzw
+maps
+maze.txt"
+Check "mazepad -W 40 maze.txt " ""
+Check "mazepad --width = 40 ma" "maps
+maze.txt"
 Check "mazepad -- " "a b.mzw
 maps
 maze.txt"

@@ -71,6 +71,23 @@ TEST_P(TitleTest, FillsTheTopRowInBlackOnGrey) {
 INSTANTIATE_TEST_SUITE_P(Editor, TitleTest, ::testing::ValuesIn(TITLES),
                          [](const auto& info) { return std::to_string(info.index); });
 
+// On a maze of another size the title also says where the cursor is: a long name gives way to
+// it, as to the status.
+TEST_F(EditorTest, TitleOfAnotherSizeSaysTheCursorsPlace) {
+    editor.maze = MakeMaze(100, 60, Cell::WALL);
+    editor.cursorColumn = 99;
+    editor.cursorRow = 59;
+    ASSERT_TRUE(SetFileName(editor, "big.maze"));
+    DrawEditor(editor);
+    EXPECT_EQ(RowText(1),
+              " Mazeworth Editor 1.0  big.maze  no start, no target  99,59 of 100x60   F1 help ");
+    ASSERT_TRUE(SetFileName(editor, "a/very/long/directory/name/that/does/not/fit.maze"));
+    DrawEditor(editor);
+    EXPECT_EQ(
+        RowText(1),
+        " Mazeworth Editor 1.0  a/very/lo\u2026/fit.maze  no start, no target  99,59 of 100x60");
+}
+
 TEST_F(EditorTest, ShowsEveryCellPlainWithBlankEdgesAndTheMarker) {
     FillPattern(9);
     editor.cursorColumn = 7;

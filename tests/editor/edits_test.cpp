@@ -223,4 +223,46 @@ TEST_F(GridTest, ClearMazeWallsEverything) {
     EXPECT_EQ(editor.cursorRow, 9);
 }
 
+// A size as typed at the Size prompt: COLUMNSxROWS, each side 1 to 65535 in digits alone. A size
+// refused leaves the sides as they were.
+struct SizeCase {
+    const char* typed;
+    bool taken;
+    int columns = 0;
+    int rows = 0;
+};
+
+constexpr SizeCase SIZES[] = {
+    {"40x30", true, 40, 30},
+    {"1X1", true, 1, 1},
+    {"65535x2", true, 65535, 2},
+    {"007x08", true, 7, 8},
+    {"0x5", false},
+    {"5x0", false},
+    {"65536x5", false},
+    {"99999999999x5", false},
+    {"5x", false},
+    {"x5", false},
+    {"5", false},
+    {"5x5x5", false},
+    {"+5x5", false},
+    {"-5x5", false},
+    {"5 x 5", false},
+    {"5x5 ", false},
+    {"", false},
+};
+
+class SizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(SizeTest, ReadsColumnsByRows) {
+    const SizeCase& c = GetParam();
+    int columns = -1;
+    int rows = -1;
+    EXPECT_EQ(ReadSize(c.typed, columns, rows), c.taken);
+    EXPECT_EQ(columns, c.taken ? c.columns : -1);
+    EXPECT_EQ(rows, c.taken ? c.rows : -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, SizeTest, ::testing::ValuesIn(SIZES));
+
 }  // namespace

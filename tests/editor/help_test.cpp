@@ -44,13 +44,14 @@ TEST_P(HelpTest, ShowsEveryKeyAndTheNextKeyOnlyBringsTheGridBack) {
     ASSERT_TRUE(Press(GetParam().code, GetParam().scan));
     std::string help = HelpText();
     for (const char* shown :
-         {"arrows",     "Home End",  "PgUp PgDn",  "Space",     "M m",     "X x",    " . ",
-          "Insert",     "Ctrl+X",    "Alt+X",      "Ctrl+Y",    "Alt+Y",   "Ctrl+N", "u U",
-          "undo",       "Ctrl+R",    "redo",       "F1 ?",      "F2",      "F3",     "F4",
-          "F5",         "F6",        "Esc",        "Ctrl+Z",    "cancel",  "name*",  "path 82",
-          "no path",    "no start",  "no target",  "2 starts",  "Ctrl+G",  "Alt+G",  "F7",
-          "generator",  "F8",        "search",     " i ",       "figures", "Alt+C",  "clipboard",
-          "left click", "left drag", "right drag", "Shift+drag"}) {
+         {"arrows",     "Home End",  "PgUp PgDn",  "Space",      "M m",     "X x",
+          " . ",        "Insert",    "Ctrl+X",     "Alt+X",      "Ctrl+Y",  "Alt+Y",
+          "Ctrl+N",     "u U",       "undo",       "Ctrl+R",     "redo",    "F1 ?",
+          "F2",         "F3",        "F4",         "F5",         "F6",      "Esc",
+          "Ctrl+Z",     "cancel",    "name*",      "path 82",    "no path", "no start",
+          "no target",  "2 starts",  "Ctrl+G",     "Alt+G",      "F7",      "generator",
+          "F8",         "search",    " i ",        "figures",    "Alt+C",   "clipboard",
+          "left click", "left drag", "right drag", "Shift+drag", "Alt+S",   "3,7 of WxH"}) {
         EXPECT_NE(help.find(shown), std::string::npos) << shown << " missing from\n" << help;
     }
     // The headings stand out in white; the keys and what they do are in the usual grey.

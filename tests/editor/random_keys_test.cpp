@@ -30,11 +30,11 @@ constexpr size_t TYPED = MEGABYTE;
 constexpr double RUN_CPU_SECONDS = 1200;
 constexpr int IDLE_MS = 60000;
 
-// Keys that end the editor (Esc) or leave the grid for a file, a prompt or the solver (F2 to F6)
-// would stop the typing long before the megabyte is used up, or wait for a file name, and the
-// mazes of Ctrl+G and Alt+G are random, so these keys are taken out of the input. Taking a key's
-// bytes out can make a neighbouring sequence into such a key, so this repeats until the decoder
-// finds none.
+// Keys that end the editor (Esc) or leave the grid for a file, a prompt or the solver (F2 to F6,
+// and Alt+S for a size) would stop the typing long before the megabyte is used up, or wait for a
+// file name, and the mazes of Ctrl+G and Alt+G are random, so these keys are taken out of the
+// input. Taking a key's bytes out can make a neighbouring sequence into such a key, so this
+// repeats until the decoder finds none.
 std::string WithoutKeysThatLeave(std::string input) {
     auto leaves = [](const TypedKey& key) {
         if (key.isMouse) {
@@ -42,7 +42,7 @@ std::string WithoutKeysThatLeave(std::string input) {
         }
         return key.code == KEY_ESC || key.code == KEY_CTRL_G ||
                (key.code == KEY_EXTENDED && key.scan >= SCAN_F2 && key.scan <= SCAN_F6) ||
-               (key.code == KEY_EXTENDED && key.scan == SCAN_ALT_G);
+               (key.code == KEY_EXTENDED && (key.scan == SCAN_ALT_G || key.scan == SCAN_ALT_S));
     };
     for (;;) {
         std::string kept;

@@ -162,7 +162,7 @@ TEST_P(CommandLine, SolvesTheNamedMapOrTellsTheMistake) {
 const std::string HEADLESS_MAP = std::string(FIXTURE_DIR) + "/headless.map";
 const std::string SOLVER_USAGE =
     "usage: mazerun [-a NAME] [-d MILLISECONDS] [--cast FILE] [[-m] MAPFILE]\n";
-const std::string EDITOR_USAGE = "usage: mazepad [--] [FILE]\n";
+const std::string EDITOR_USAGE = "usage: mazepad [-W COLUMNS] [-H ROWS] [--] [FILE]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLine,

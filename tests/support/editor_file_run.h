@@ -47,7 +47,7 @@ protected:
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         env.insert(env.begin(), {"HOME=" + (dir / "home").string(),
                                  "XDG_STATE_HOME=", "TMPDIR=" + (dir / "tmp").string()});
-        return StartOnPty(argv, 80, 25, dir.string(), env);
+        return StartOnPty(argv, terminalColumns, terminalRows, dir.string(), env);
     }
     // The edits typed, and the maze they make, once the screen shows it.
     static SeenMaze Edit(PtyRun& run, SeenMaze maze = VariedMaze()) {
@@ -105,6 +105,9 @@ protected:
     }
 
     std::vector<std::string> runAs;  // the command that runs the editor as another user
+    // The terminal Start gives the editor: the window's own size unless a test wants a larger one.
+    int terminalColumns = 80;
+    int terminalRows = 25;
 };
 
 }  // namespace editorfilerun
