@@ -1,5 +1,6 @@
 // The editor's screen, drawn whole from its state before each key is read: title bar, grid
 // cells, the bracket cursor marker and row 25, or the help over them.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -14,16 +15,6 @@ constexpr char GAP[] = "  ";
 // At the right end of the title, the last column left blank as the first is.
 constexpr char HELP_HINT[] = "F1 help ";
 
-const std::string& CurrentStatus(Editor& editor) {
-    StatusCache& status = editor.status;
-    if (!status.known || status.cells != editor.maze.cells) {
-        status.cells = editor.maze.cells;
-        status.text = PathStatus(editor.maze);
-        status.known = true;
-    }
-    return status.text;
-}
-
 // The light grey on black it ends with stays in force for all that is drawn after it, the
 // clearing of row 25 by a prompt included.
 void DrawTitle(Editor& editor) {
@@ -35,10 +26,17 @@ void DrawTitle(Editor& editor) {
     SetBackground(COLOUR_BLACK);
 }
 
+// The rows and columns of cells the screen has room for, between the title and row 25.
+constexpr int SHOWN_ROWS = SCREEN_ROWS - 2;
+constexpr int SHOWN_COLUMNS = (SCREEN_COLUMNS - ScreenColumn(0) + 1) / CELL_WIDTH;
+
+// A maze larger than the screen shows its top left part.
 void DrawGrid(const Editor& editor) {
-    for (int row = 0; row < editor.maze.rows; row++) {
+    int rows = std::min(editor.maze.rows, SHOWN_ROWS);
+    int columns = std::min(editor.maze.columns, SHOWN_COLUMNS);
+    for (int row = 0; row < rows; row++) {
         MoveCursor(ScreenColumn(0), ScreenRow(row));
-        for (int column = 0; column < editor.maze.columns; column++) {
+        for (int column = 0; column < columns; column++) {
             WritePlain(CellGlyphs(LookOf(At(editor.maze, {column, row}))));
         }
     }
@@ -93,6 +91,9 @@ void DrawMessage(const Editor& editor) {
 void DrawMarker(const Editor& editor) {
     int column = editor.cursorColumn;
     int row = editor.cursorRow;
+    if (column >= SHOWN_COLUMNS || row >= SHOWN_ROWS) {
+        return;
+    }
     const char marker[] = {'[', static_cast<char>(ByteOfCell(At(editor.maze, {column, row}))), ']'};
     MoveCursor(ScreenColumn(column), ScreenRow(row));
     WritePlain(std::string_view(marker, sizeof marker));
@@ -103,7 +104,7 @@ void DrawMarker(const Editor& editor) {
 std::string TitleText(Editor& editor) {
     const std::string head = std::string(EDITOR_TITLE) + GAP;
     const std::string star = editor.dirty ? "*" : "";
-    const std::string tail = star + GAP + CurrentStatus(editor);
+    const std::string tail = star + GAP + StatusText(editor);
     int room = SCREEN_COLUMNS - DisplayWidth(head) - DisplayWidth(tail);
     std::string text = head + FitInMiddle(editor.fileName, room) + tail;
     int hint = DisplayWidth(HELP_HINT);

@@ -121,4 +121,32 @@ TEST_F(EditorTest, TitleAfterEveryKeyMatchesAnIndependentSearch) {
     EXPECT_EQ(seen, (std::set<std::string>{"path", "no path", "no start", "no target"}));
 }
 
+// A maze whose search takes more than one slice shows "checking…" until the search, worked a
+// slice at a time between keys, is over; an edit meanwhile starts it again on the edited maze.
+TEST_F(EditorTest, StatusOfABigMazeComesASliceAtATime) {
+    editor.maze = MakeMaze(600, 400, Cell::FREE);
+    MoveStart(editor.maze, {0, 0});
+    MoveTarget(editor.maze, {599, 0});
+    ASSERT_TRUE(Press(KEY_EXTENDED, SCAN_RIGHT));
+    EXPECT_NE(RowText(1).find("checking\u2026"), std::string::npos) << RowText(1);
+    ASSERT_TRUE(StatusPending(editor));
+    WorkOnStatus(editor);
+    // Walls on the top row, between the start and the target: the way round is two steps longer.
+    for (int column = 1; column <= 50; column++) {
+        ASSERT_TRUE(Press(' '));
+        ASSERT_TRUE(Press(KEY_EXTENDED, SCAN_RIGHT));
+    }
+    int slices = 0;
+    while (StatusPending(editor)) {
+        EXPECT_NE(RowText(1).find("checking\u2026"), std::string::npos) << RowText(1);
+        WorkOnStatus(editor);
+        slices++;
+    }
+    EXPECT_GT(slices, 1);
+    DrawEditor(editor);
+    const std::string status = "  path 601  ";
+    EXPECT_EQ(PathStatus(editor.maze), "path 601");
+    EXPECT_NE(RowText(1).find(status), std::string::npos) << RowText(1);
+}
+
 }  // namespace
