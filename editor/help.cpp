@@ -45,11 +45,10 @@ constexpr HelpLine HELP_LINES[] = {
     {"Shift+drag", "select text, as usual"},
     COLUMN_BREAK,
     {"", "Files and the rest"},
-    {"F2", "save"},
+    {"F2", "save; format 2 past 26x23"},
     {"F3", "save under a new name"},
     {"F4", "load a file"},
-    {"F5", "save, then run the solver"},
-    {"F6", "save, watch the solver"},
+    {"F5 F6", "save, then solve or watch"},
     {"F1 ?", "this help"},
     {"Esc", "quit, asks if unsaved"},
     {"Ctrl+Z", "suspend"},
@@ -67,6 +66,7 @@ constexpr HelpLine HELP_LINES[] = {
     {"no path", "the target is out of reach"},
     {"no start", "no M (no target: no X)"},
     {"2 starts", "the solver takes the last"},
+    {"checking", "big maze, still searching"},
 };
 
 constexpr int FIRST_ROW = 2;
