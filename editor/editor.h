@@ -3,11 +3,13 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +17,6 @@
 #include "console/console.h"
 #include "maze/map_file.h"
 #include "maze/maze.h"
-#include "maze/search.h"
 #include "view/view.h"
 
 constexpr char DEFAULT_FILE_NAME[] = "new.mzw";
@@ -98,15 +99,22 @@ struct History {
     int row = 0;
 };
 
-// The title's path status, found a slice at a time between keys so that no key waits on a big
-// maze: the maze as it was when the search began, the search while it goes on, and what it found
-// once over. It is found again only when the cells differ from those it was found for.
+// The thread that finds the title's status of a big maze, ended and waited for with the editor.
+struct StatusWorker;
+struct StopStatusWorker {
+    void operator()(StatusWorker* worker) const;
+};
+
+// The title's path status, and the maze it is for: found again only when the cells differ. A big
+// maze's is found by a thread of its own, so that no key waits on it; job numbers the mazes asked
+// of it, and the answer taken is the one for the latest.
 struct StatusCache {
     Maze maze;
-    SearchRun run;
-    bool searching = false;
     std::string text;
     bool known = false;
+    bool searching = false;
+    uint64_t job = 0;
+    std::unique_ptr<StatusWorker, StopStatusWorker> worker;
 };
 
 // Esc and F4 would lose unsaved edits, so with some they ask first, and a save over a file the
@@ -240,17 +248,17 @@ void DrawHelp();
 // path", "no start", "no target" or both, and then, since the solver uses the last of each, how
 // many when there are several ("2 starts", "3 targets").
 std::string PathStatus(const Maze& maze);
-// The cells the status search reaches between two looks at the keyboard: a whole 26x23 maze, and
-// little enough of a big one that a key typed meanwhile is taken at once.
-constexpr int STATUS_SLICE = 1 << 16;
-// The title's path status as far as it is known: what PathStatus says, or "checking…" while the
-// search of a big maze goes on. A change of the cells starts the search again, and each call
-// works one slice of it.
+// The most cells of a maze whose status is found at once: a 26x23 maze's title is as it always
+// was. The thread that searches a bigger one looks after each slice of as many cells whether the
+// maze has changed meanwhile.
+constexpr size_t STATUS_SLICE = size_t{1} << 16;
+// The title's path status as far as it is known: what PathStatus says, or nothing while a big
+// maze is searched. A change of the cells starts the search again.
 std::string StatusText(Editor& editor);
-// Whether the status search is still going on; WorkOnStatus works one slice more of it and is
-// true when that slice ended it.
+// Whether a big maze's status is still being found; AwaitStatus waits at most so long for it and
+// is true when it came, StatusText then giving it.
 bool StatusPending(const Editor& editor);
-bool WorkOnStatus(Editor& editor);
+bool AwaitStatus(Editor& editor, std::chrono::milliseconds most);
 // The figures mazerun --stats gives of the maze, short enough for row 25: "free 312, dead ends 40
 // (13%), junctions 21, loops 0, parts 1, path 94 (30%)", the path's steps and its cells' share of
 // the free cells, or "no path" at the end.

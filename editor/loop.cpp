@@ -288,15 +288,18 @@ InputEvent ReadInput(ConsoleClock::time_point deadline) {
     return AltKeyOf(FIRST_HIGH_LETTER + next.code - FIRST_HIGH_LETTER_SECOND);
 }
 
-// The title's status of a big maze is found a slice at a time while no key waits: a key typed
-// meanwhile is taken at once, and the screen shows the status once it is known.
+// How often the key loop looks whether a big maze's status has come while no key is typed.
+constexpr auto STATUS_LOOK = std::chrono::milliseconds(20);
+
+// While the title's status of a big maze is being found, a key is taken as soon as it is typed,
+// and the screen shows the status once it has come.
 InputEvent NextInput(Editor& editor) {
     while (StatusPending(editor)) {
-        InputEvent event = ReadInput(ConsoleClock::now());
+        InputEvent event = ReadInput(ConsoleClock::now() + STATUS_LOOK);
         if (event.kind != InputKind::TIMEOUT) {
             return event;
         }
-        if (WorkOnStatus(editor)) {
+        if (AwaitStatus(editor, std::chrono::milliseconds(0))) {
             DrawEditor(editor);
         }
     }

@@ -49,7 +49,7 @@ constexpr char USAGE[] =
     "last row says when a save writes a file in another format than it was in. The\n"
     "title bar shows the file name (* when edits are unsaved) and whether the maze\n"
     "can be solved: \"path 82\" (steps), \"no path\", \"no start\", \"no target\",\n"
-    "\"2 starts\"; \"checking...\" while a big maze is still searched, between keys.\n"
+    "\"2 starts\"; \"checking...\" while a big maze is searched, keys taken meanwhile.\n"
     "Mouse: left press toggles a cell (a start or target stays), left drag paints\n"
     "what it became, right press or drag frees; Shift+drag still selects text in\n"
     "common terminals.\n"

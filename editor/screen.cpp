@@ -104,7 +104,11 @@ void DrawMarker(const Editor& editor) {
 std::string TitleText(Editor& editor) {
     const std::string head = std::string(EDITOR_TITLE) + GAP;
     const std::string star = editor.dirty ? "*" : "";
-    const std::string tail = star + GAP + StatusText(editor);
+    std::string status = StatusText(editor);
+    if (status.empty()) {
+        status = Utf8() ? "checking\u2026" : "checking...";
+    }
+    const std::string tail = star + GAP + status;
     int room = SCREEN_COLUMNS - DisplayWidth(head) - DisplayWidth(tail);
     std::string text = head + FitInMiddle(editor.fileName, room) + tail;
     int hint = DisplayWidth(HELP_HINT);
