@@ -48,14 +48,14 @@ std::string FirstCell(PtyRun& run) {
     return RowText(run, 2).substr(1, 3);
 }
 
-class BigMaze : public EditorFileRun {};
+class AnySize : public EditorFileRun {};
 
 // Keys come through a pipe that holds them before the editor has even read the maze, so it has
 // them at the first look: a right and a wall on the top row between the start and the target.
 // The title says "checking…" while the status is found, and the status it then gives is the
 // edited maze's, two steps longer; the unedited maze's is never shown. Its end of input keeps
 // the edits in the recovery file.
-TEST_F(BigMaze, KeysTypedRightAfterLoadingTakeEffectAndTheStatusComesLater) {
+TEST_F(AnySize, KeysTypedRightAfterLoadingTakeEffectAndTheStatusComesLater) {
     constexpr int SIDE = 2048;
     Rows rows = OpenField(SIDE);
     Write("big.maze", TextMap(rows));
@@ -131,8 +131,25 @@ INSTANTIATE_TEST_SUITE_P(Signals, BigMazeSignal,
                                          SignalCase{"HangUp", SIGHUP}),
                          SignalName);
 
+// F5 saves before it solves: a 26x23 maze read from format 2 is saved in format 1, and once the
+// solver is done row 25 says so, as F2 would.
+TEST_F(AnySize, SolvingSaysTheFormatItSavedIn) {
+    Write("m.maze", TextMap(VariedMaze().rows));
+    PtyHandle run = Start({"m.maze"});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(ShowsMaze(*run, VariedMaze()));
+    SendKeys(*run, F5);
+    ASSERT_TRUE(WaitForRowText(*run, 1, " Mazeworth Scanner v2", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(Read("m.maze"), MapText(VariedMaze()));
+    SendKeys(*run, "q");
+    ASSERT_TRUE(WaitForRowText(*run, 1, " Mazeworth Editor 1.0", TIMEOUT_MS)) << ScreenText(*run);
+    const std::string said = "saved m.maze in format 1 (was format 2)";
+    EXPECT_TRUE(WaitForRowText(*run, 25, said, TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(RowText(*run, 25), Row25Saying(said));
+}
+
 // Alt+C on a map of more text than a terminal's clipboard takes sends nothing, and says why.
-TEST_F(BigMaze, CopyOfAMapTooLargeForTheClipboardIsRefused) {
+TEST_F(AnySize, CopyOfAMapTooLargeForTheClipboardIsRefused) {
     Write("big.maze", TextMap(VariedRows(400, 400)));
     PtyHandle run = Start({"big.maze"});
     ASSERT_TRUE(run);
