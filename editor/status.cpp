@@ -6,8 +6,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "editor/editor.h"
@@ -87,6 +90,8 @@ struct StatusWorker {
 
 namespace {
 
+constexpr char NO_ROOM_TO_CHECK[] = "no memory to check";
+
 void WorkOnStatuses(StatusWorker& worker) {
     uint64_t done = 0;
     for (;;) {
@@ -99,7 +104,16 @@ void WorkOnStatuses(StatusWorker& worker) {
         done = worker.asked;
         held.unlock();
         std::string text;
-        if (SearchUnlessAskedAgain(maze, worker.latest, done, text)) {
+        bool answered = false;
+        try {
+            answered = SearchUnlessAskedAgain(maze, worker.latest, done, text);
+        } catch (const std::bad_alloc&) {
+            // Reading the maze made sure the machine had room to search it, but that room may
+            // have gone since; the title says so rather than the editor ending.
+            text = NO_ROOM_TO_CHECK;
+            answered = true;
+        }
+        if (answered) {
             held.lock();
             worker.answered = done;
             worker.answer = std::move(text);
@@ -121,8 +135,9 @@ void StartWorker(StatusWorker& worker) {
 // A job for the worker: the maze as it is now, numbered after the last.
 void AskWorker(StatusCache& status, const Maze& maze) {
     if (!status.worker) {
-        status.worker.reset(new StatusWorker);
-        StartWorker(*status.worker);
+        auto worker = std::make_unique<StatusWorker>();
+        StartWorker(*worker);
+        status.worker.reset(worker.release());
     }
     StatusWorker& worker = *status.worker;
     Maze job = maze;
@@ -131,6 +146,13 @@ void AskWorker(StatusCache& status, const Maze& maze) {
     status.job = ++worker.asked;
     worker.latest = status.job;
     worker.wake.notify_all();
+}
+
+const std::string& NoRoomToCheck(StatusCache& status) {
+    status.text = NO_ROOM_TO_CHECK;
+    status.known = true;
+    status.searching = false;
+    return status.text;
 }
 
 }  // namespace
@@ -168,7 +190,15 @@ std::string StatusText(Editor& editor) {
         status.searching = false;
         return status.text;
     }
-    AskWorker(status, editor.maze);
+    // Without the memory for a thread or a copy of the maze, the title says so rather than the
+    // editor ending.
+    try {
+        AskWorker(status, editor.maze);
+    } catch (const std::bad_alloc&) {
+        return NoRoomToCheck(status);
+    } catch (const std::system_error&) {
+        return NoRoomToCheck(status);
+    }
     status.known = false;
     status.searching = true;
     return "";
