@@ -135,8 +135,10 @@ using ConsoleClock = std::chrono::steady_clock;
 constexpr ConsoleClock::time_point NO_DEADLINE = ConsoleClock::time_point::max();
 
 // Waits for one key (or, with mouseReports, one mouse report) without echo and returns it whole,
-// or END once input has ended or cannot be read. No cell changes.
-InputEvent ReadEvent();
+// or END once input has ended or cannot be read, or TIMEOUT when deadline comes first; a deadline
+// already passed only looks for a key typed. A wait that ends at its deadline leaves the keys as
+// they are read, for a caller that looks again between pieces of its work. No cell changes.
+InputEvent ReadEvent(ConsoleClock::time_point deadline = NO_DEADLINE);
 // Waits for one key until deadline, in a single sleep that input or a signal can end: a resize or
 // a return from the background repaints and the wait goes on to the same deadline. Returns the
 // key, END once input has ended, or TIMEOUT at the deadline; a key already typed is returned even

@@ -161,16 +161,20 @@ bool TakeUnread(InputEvent& event) {
 
 }  // namespace
 
-InputEvent ReadEvent() {
+InputEvent ReadEvent(ConsoleClock::time_point deadline) {
     ReportMouse(console.mouseReports);
     // Raw before the screen shows: whatever is typed once it is seen is read as a key, Ctrl+C too.
     SetKeyMode(KeyMode::RAW);
     FlushConsole();
     InputEvent event;
     if (!TakeUnread(event)) {
-        event = DecodeNextKey(NO_DEADLINE);
+        event = DecodeNextKey(deadline);
     }
-    SetKeyMode(KeyMode::QUIET);
+    // A caller that looks for keys between pieces of its work looks again soon: Ctrl+C typed
+    // meanwhile stays a key.
+    if (event.kind != InputKind::TIMEOUT) {
+        SetKeyMode(KeyMode::QUIET);
+    }
     return event;
 }
 

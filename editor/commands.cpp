@@ -66,8 +66,9 @@ void TakeBackRecovery(Editor& editor, const std::string& path) {
 }  // namespace
 
 void SaveMazeAndSay(Editor& editor) {
+    std::string saved = SavedMessage(editor, editor.fileName);
     std::string error = SaveMaze(editor);
-    editor.message = error.empty() ? "saved " + editor.fileName : error;
+    editor.message = error.empty() ? saved : error;
 }
 
 // A file there that the editor did not last read or write, or a read-only one, is replaced only
@@ -81,8 +82,9 @@ void SaveMazeAs(Editor& editor) {
         AskOverwrite(editor, name);
         return;
     }
+    std::string saved = SavedMessage(editor, name);
     std::string error = SaveMazeTo(editor, name, name == editor.fileName && editor.readOnlyAgreed);
-    editor.message = error.empty() ? "saved " + name : error;
+    editor.message = error.empty() ? saved : error;
 }
 
 // Only a name with no file there yet becomes the file's name. A file that is there but cannot be

@@ -3,11 +3,13 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +60,8 @@ struct DiskStamp {
     ino_t inode = 0;
     off_t size = 0;
     timespec modified = {};
+    // The format the file was in: as read, or as the editor wrote it.
+    MapFormat format = MapFormat::PC;
 };
 
 // How many changes of the maze undo can take back, and the most memory they may hold; older ones
@@ -100,11 +104,22 @@ struct History {
     int row = 0;
 };
 
-// The title's path status, and the cells it was found for: found again only when they differ.
+// The thread that finds the title's status of a big maze, ended and waited for with the editor.
+struct StatusWorker;
+struct StopStatusWorker {
+    void operator()(StatusWorker* worker) const;
+};
+
+// The title's path status, and the maze it is for: found again only when the cells differ. A big
+// maze's is found by a thread of its own, so that no key waits on it; job numbers the mazes asked
+// of it, and the answer taken is the one for the latest.
 struct StatusCache {
-    std::vector<Cell> cells;
+    Maze maze;
     std::string text;
     bool known = false;
+    bool searching = false;
+    uint64_t job = 0;
+    std::unique_ptr<StatusWorker, StopStatusWorker> worker;
 };
 
 // Esc and F4 would lose unsaved edits, so with some they ask first, and a save over a file the
@@ -198,13 +213,26 @@ LoadOutcome LoadMaze(Editor& editor, std::string& message);
 std::string SaveMaze(Editor& editor);
 // The grid as its map file holds it: exactly the bytes SaveMaze writes.
 std::string MapText(const Maze& maze);
-// Puts the map file's text on the terminal's clipboard (Alt+C); row 25 says "copied".
+// The most map text Alt+C sends. Terminals and multiplexers cut or drop a clipboard request much
+// longer (some take far less), and one of megabytes would hold the terminal up for its length.
+constexpr size_t CLIPBOARD_MAX = 100000;
+// Puts the map file's text on the terminal's clipboard (Alt+C); row 25 says "copied". A map of
+// more than CLIPBOARD_MAX bytes is not sent: row 25 says "maze too large to copy: 263 KB of text,
+// at most 100 KB".
 void CopyMaze(Editor& editor);
 // Writes the grid to name, which becomes the file's name only when the save worked; a save that
 // fails changes nothing. Asks nothing: the caller has made sure. A read-only file is replaced,
 // its mode, owner and group kept, only with replaceReadOnly, which the user's y gives. Returns
 // why the save failed, or nothing. A recovery file taken back is removed once its map is saved.
 std::string SaveMazeTo(Editor& editor, const std::string& name, bool replaceReadOnly = false);
+// A 26x23 maze is saved in format 1, any other in format 2 (FormatFor): a map read in the
+// benchmark's format, which holds no markers, is saved in format 2 too. Whether a save of the
+// grid to name would write the file in another format than the one the editor last read or wrote
+// there.
+bool SwitchesFormat(const Editor& editor, const std::string& name);
+// What row 25 says once that save has worked: "saved NAME", and when it switches the format,
+// which it wrote and which the file was in: "saved NAME in format 2 (was the benchmark format)".
+std::string SavedMessage(const Editor& editor, const std::string& name);
 // Whether a save to name would replace a file the editor did not last read or write there, or
 // one changed on disk since.
 bool ReplacesAnotherFile(const Editor& editor, const std::string& name);
@@ -229,6 +257,17 @@ void DrawHelp();
 // path", "no start", "no target" or both, and then, since the solver uses the last of each, how
 // many when there are several ("2 starts", "3 targets").
 std::string PathStatus(const Maze& maze);
+// The most cells of a maze whose status is found at once: a 26x23 maze's title is as it always
+// was. The thread that searches a bigger one looks after each slice of as many cells whether the
+// maze has changed meanwhile.
+constexpr size_t STATUS_SLICE = size_t{1} << 16;
+// The title's path status as far as it is known: what PathStatus says, or nothing while a big
+// maze is searched. A change of the cells starts the search again.
+std::string StatusText(Editor& editor);
+// Whether a big maze's status is still being found; AwaitStatus waits at most so long for it and
+// is true when it came, StatusText then giving it.
+bool StatusPending(const Editor& editor);
+bool AwaitStatus(Editor& editor, std::chrono::milliseconds most);
 // The figures mazerun --stats gives of the maze, short enough for row 25: "free 312, dead ends 40
 // (13%), junctions 21, loops 0, parts 1, path 94 (30%)", the path's steps and its cells' share of
 // the free cells, or "no path" at the end.

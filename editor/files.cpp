@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "console/console.h"
 #include "editor/editor.h"
@@ -16,13 +17,13 @@
 
 namespace {
 
-DiskStamp StampOf(const struct stat& status) {
-    return {true, status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+DiskStamp StampOf(const struct stat& status, MapFormat format = MapFormat::PC) {
+    return {true, status.st_dev, status.st_ino, status.st_size, status.st_mtim, format};
 }
 
-DiskStamp StampOf(const std::string& path) {
+DiskStamp StampOf(const std::string& path, MapFormat format) {
     struct stat status;
-    return stat(path.c_str(), &status) == 0 ? StampOf(status) : DiskStamp{};
+    return stat(path.c_str(), &status) == 0 ? StampOf(status, format) : DiskStamp{};
 }
 
 bool SameFile(const DiskStamp& a, const DiskStamp& b) {
@@ -55,13 +56,23 @@ bool SetFileName(Editor& editor, std::string_view name) {
     return true;
 }
 
-// A file that fails halfway leaves the maze as it was.
+// A file that fails halfway leaves the maze as it was. Reading checks that the machine has room
+// for the maze before it makes it; should memory still run out, the file is as unreadable as any.
+// The signal handler that writes the recovery file reads the maze, so the signals that run it
+// wait while it is replaced.
 LoadOutcome ReadMaze(Editor& editor, const std::string& path, std::string& message,
                      DiskStamp& read) {
     Maze maze;
     std::string error;
     MapFile file;
-    if (!LoadMapFile(path, maze, error, &file)) {
+    bool loaded = false;
+    try {
+        loaded = LoadMapFile(path, maze, error, &file);
+    } catch (const std::bad_alloc&) {
+        error = strerror(ENOMEM);
+        errno = ENOMEM;
+    }
+    if (!loaded) {
         if (errno == ENOENT) {
             message = "new file: " + path;
             return LoadOutcome::NO_FILE;
@@ -69,12 +80,15 @@ LoadOutcome ReadMaze(Editor& editor, const std::string& path, std::string& messa
         message = "cannot read " + path + ": " + error;
         return LoadOutcome::FAILED;
     }
+    sigset_t previous;
+    HoldEndingSignals(previous);
     editor.maze = std::move(maze);
     // The cursor stays where it was, unless the maze read is too small to hold that cell.
     editor.cursorColumn = std::min(editor.cursorColumn, editor.maze.columns - 1);
     editor.cursorRow = std::min(editor.cursorRow, editor.maze.rows - 1);
+    ReleaseEndingSignals(previous);
     StartHistory(editor);
-    read = StampOf(file.status);
+    read = StampOf(file.status, file.format);
     message.clear();
     return LoadOutcome::READ;
 }
@@ -129,6 +143,20 @@ std::string SaveMaze(Editor& editor) {
     return SaveMazeTo(editor, editor.fileName, editor.readOnlyAgreed);
 }
 
+bool SwitchesFormat(const Editor& editor, const std::string& name) {
+    return name == editor.fileName && editor.onDisk.exists &&
+           editor.onDisk.format != FormatFor(editor.maze);
+}
+
+std::string SavedMessage(const Editor& editor, const std::string& name) {
+    std::string message = "saved " + name;
+    if (SwitchesFormat(editor, name)) {
+        message += std::string(" in ") + FormatName(FormatFor(editor.maze)) + " (was " +
+                   FormatName(editor.onDisk.format) + ")";
+    }
+    return message;
+}
+
 std::string SaveMazeTo(Editor& editor, const std::string& name, bool replaceReadOnly) {
     std::string error;
     if (!SaveMapFile(name, MapText(editor.maze), error, replaceReadOnly)) {
@@ -142,6 +170,7 @@ std::string SaveMazeTo(Editor& editor, const std::string& name, bool replaceRead
     SetFileName(editor, name);
     editor.readOnlyAgreed = editor.readOnlyAgreed || replaceReadOnly;
     NoteDiskState(editor);
+    editor.onDisk.format = FormatFor(editor.maze);
     NoteSaved(editor);
     return "";
 }
@@ -153,10 +182,18 @@ std::string MapText(const Maze& maze) {
 // A clipboard takes text, and a lone byte 0xB0 is none in UTF-8: some terminals drop it. "#" reads
 // as a wall all the same.
 void CopyMaze(Editor& editor) {
-    CopyToClipboard(FormatMap(editor.maze, CLIPBOARD_WALL_BYTE));
+    std::string text = FormatMap(editor.maze, CLIPBOARD_WALL_BYTE);
+    if (text.size() > CLIPBOARD_MAX) {
+        editor.message = "maze too large to copy: " + std::to_string((text.size() + 999) / 1000) +
+                         " KB of text, at most " + std::to_string(CLIPBOARD_MAX / 1000) + " KB";
+        return;
+    }
+    CopyToClipboard(text);
     editor.message = "copied, walls as #";
 }
 
+// Another program's change of the file may have changed its format too, but the editor has
+// not read it: the format stays the one the editor knows.
 void NoteDiskState(Editor& editor) {
-    editor.onDisk = StampOf(editor.fileName);
+    editor.onDisk = StampOf(editor.fileName, editor.onDisk.format);
 }

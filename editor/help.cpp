@@ -46,7 +46,7 @@ constexpr HelpLine HELP_LINES[] = {
     {"Shift+drag", "select text, as usual"},
     COLUMN_BREAK,
     {"", "Files and the rest"},
-    {"F2", "save"},
+    {"F2", "save; format 2 past 26x23"},
     {"F3", "save under a new name"},
     {"F4", "load a file"},
     {"F5 F6", "save, solve (F6: watch it)"},
@@ -63,11 +63,11 @@ constexpr HelpLine HELP_LINES[] = {
     {"Alt+C", "copy to clipboard, walls #"},
     {"", "The title bar"},
     {"name*", "*: edits not saved"},
-    {"path 82", "steps of the shortest path"},
-    {"no path", "the target is out of reach"},
+    {"path 82", "shortest path, or no path"},
     {"no start", "no M (no target: no X)"},
     {"2 starts", "the solver takes the last"},
     {"3,7 of WxH", "cursor, size (not 26x23)"},
+    {"checking", "big maze, still searching"},
 };
 
 constexpr int FIRST_ROW = 2;

@@ -147,10 +147,13 @@ std::string FindSolver(const SolverSources& sources) {
 
 // A save that fails stops here with its message: the solver would otherwise solve the old file,
 // or ask for a map when there is none. The solver draws on the same screen and waits for a key;
-// its exit status says nothing the screen has not shown.
+// its exit status says nothing the screen has not shown. A save that switched the file's format
+// says so afterwards, as F2 would.
 namespace {
 
 void LaunchSolver(Editor& editor, bool animated) {
+    bool switched = SwitchesFormat(editor, editor.fileName);
+    std::string saved = SavedMessage(editor, editor.fileName);
     std::string saveError = SaveMaze(editor);
     if (!saveError.empty()) {
         editor.message = saveError;
@@ -194,6 +197,8 @@ void LaunchSolver(Editor& editor, bool animated) {
     ResumeConsole();
     if (startError != 0) {
         editor.message = std::string("cannot start ") + SOLVER_NAME + ": " + strerror(startError);
+    } else if (switched) {
+        editor.message = saved;
     }
 }
 

@@ -76,8 +76,9 @@ bool AnswerOverwrite(Editor& editor, int code) {
     if (code != 'y') {
         return true;
     }
+    std::string saved = SavedMessage(editor, name);
     std::string error = SaveMazeTo(editor, name, editor.overwriteReadOnly);
-    editor.message = error.empty() ? "saved " + name : error;
+    editor.message = error.empty() ? saved : error;
     return !error.empty() || GoOnAfterSave(editor, after);
 }
 
@@ -260,9 +261,10 @@ InputEvent AltKeyOf(int character) {
     return {InputKind::KEY, key.code, key.scan};
 }
 
-// The next key or mouse report, a character of U+00E0 to U+00FF read as Alt and its letter.
-InputEvent ReadInput() {
-    InputEvent event = ReadEvent();
+// The next key or mouse report, a character of U+00E0 to U+00FF read as Alt and its letter; or
+// TIMEOUT when none has come by deadline.
+InputEvent ReadInput(ConsoleClock::time_point deadline) {
+    InputEvent event = ReadEvent(deadline);
     if (event.kind != InputKind::KEY) {
         return event;
     }
@@ -279,6 +281,24 @@ InputEvent ReadInput() {
         return event;
     }
     return AltKeyOf(FIRST_HIGH_LETTER + next.code - FIRST_HIGH_LETTER_SECOND);
+}
+
+// How often the key loop looks whether a big maze's status has come while no key is typed.
+constexpr auto STATUS_LOOK = std::chrono::milliseconds(20);
+
+// While the title's status of a big maze is being found, a key is taken as soon as it is typed,
+// and the screen shows the status once it has come.
+InputEvent NextInput(Editor& editor) {
+    while (StatusPending(editor)) {
+        InputEvent event = ReadInput(ConsoleClock::now() + STATUS_LOOK);
+        if (event.kind != InputKind::TIMEOUT) {
+            return event;
+        }
+        if (AwaitStatus(editor, std::chrono::milliseconds(0))) {
+            DrawEditor(editor);
+        }
+    }
+    return ReadInput(NO_DEADLINE);
 }
 
 }  // namespace
@@ -308,7 +328,7 @@ bool HandleEvent(Editor& editor, const InputEvent& event) {
 LoopEnd RunKeyLoop(Editor& editor) {
     for (;;) {
         DrawEditor(editor);
-        InputEvent event = ReadInput();
+        InputEvent event = NextInput(editor);
         if (event.kind == InputKind::END) {
             return LoopEnd::INPUT_FAILED;
         }

@@ -19,7 +19,9 @@
 
 namespace {
 
-constexpr size_t RECOVERY_SIZE = MAP_ROWS * (MAP_COLUMNS + 1);
+// The recovery file is written a piece of this size at a time, from a buffer of the signal
+// handler's own: a maze of any size goes without memory taken for its text.
+constexpr size_t RECOVERY_CHUNK = size_t{1} << 14;
 // Appended to a recovery file's name while it is being written.
 constexpr char PARTIAL_SUFFIX[] = ".new";
 // Enough of the map's own name in a shared place's file name to tell which map it was; the
@@ -139,11 +141,36 @@ int OpenFolder(const RecoveryPlace& place) {
     return fd;
 }
 
+// The maze's map text, the bytes a save writes, to fd a chunk at a time; false when a write
+// fails.
+bool WriteMapText(int fd, const Maze& maze) {
+    char header[MAP_HEADER_MAX];
+    char chunk[RECOVERY_CHUNK];
+    size_t used = MapHeader(maze, header);
+    memcpy(chunk, header, used);
+    bool textFormat = FormatFor(maze) == MapFormat::TEXT;
+    const Cell* cell = maze.cells.data();
+    for (int row = 0; row < maze.rows; row++) {
+        for (int column = 0; column <= maze.columns; column++) {
+            if (used == sizeof chunk) {
+                if (!WriteAll(fd, std::string_view(chunk, used))) {
+                    return false;
+                }
+                used = 0;
+            }
+            chunk[used++] = column == maze.columns ? '\n'
+                            : textFormat           ? static_cast<char>(TextByteOfCell(*cell++))
+                                                   : static_cast<char>(ByteOfCell(*cell++));
+        }
+    }
+    return WriteAll(fd, std::string_view(chunk, used));
+}
+
 // The text goes to a new file first and is renamed over the place's name once it is whole, so
 // a write that fails leaves no cut-short file that would pass for the maze, and an older
 // recovery file stays as it was. The new file is made afresh, never through a link. Returns
 // nothing, or why the file could not be written.
-const char* WriteAt(const RecoveryPlace& place, const char* text, size_t size) {
+const char* WriteAt(const RecoveryPlace& place, const Maze& maze) {
     const char* name = place.path + place.nameAt;
     char partial[PATH_MAX];
     size_t length = strlen(name);
@@ -163,7 +190,7 @@ const char* WriteAt(const RecoveryPlace& place, const char* text, size_t size) {
     if (fd < 0 && errno == EEXIST && unlinkat(folder, partial, 0) == 0) {
         fd = openat(folder, partial, CREATE, mode);
     }
-    bool written = fd >= 0 && WriteAll(fd, std::string_view(text, size)) && fsync(fd) == 0;
+    bool written = fd >= 0 && WriteMapText(fd, maze) && fsync(fd) == 0;
     if (fd >= 0 && close(fd) != 0) {
         written = false;
     }
@@ -176,21 +203,23 @@ const char* WriteAt(const RecoveryPlace& place, const char* text, size_t size) {
     return why;
 }
 
-// The grid to the first place that takes it, saying where it went and where it could not.
+// The grid to the first place that takes it, saying where it went and where it could not. A
+// signal that comes while the grid is being replaced would find its size and its cells apart:
+// the maze is written only when they agree.
 bool WriteRecoveryNow(const Editor& editor) {
-    char text[RECOVERY_SIZE];
-    size_t at = 0;
-    for (int row = 0; row < MAP_ROWS; row++) {
-        for (int column = 0; column < MAP_COLUMNS; column++) {
-            text[at++] = static_cast<char>(ByteOfCell(At(editor.maze, {column, row})));
-        }
-        text[at++] = '\n';
+    const Maze& maze = editor.maze;
+    bool whole =
+        maze.columns > 0 && maze.rows > 0 &&
+        maze.cells.size() == static_cast<size_t>(maze.columns) * static_cast<size_t>(maze.rows);
+    if (!whole) {
+        Say("mazepad: could not write unsaved maze: it was being replaced\n");
+        return false;
     }
     for (const RecoveryPlace& place : editor.recoveryPlaces) {
         if (place.path[0] == '\0') {
             continue;
         }
-        const char* why = WriteAt(place, text, sizeof text);
+        const char* why = WriteAt(place, maze);
         if (!why) {
             SayAbout("unsaved maze written to ", place.shown);
             return true;

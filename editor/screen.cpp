@@ -16,16 +16,6 @@ constexpr char GAP[] = "  ";
 // At the right end of the title, the last column left blank as the first is.
 constexpr char HELP_HINT[] = "F1 help ";
 
-const std::string& CurrentStatus(Editor& editor) {
-    StatusCache& status = editor.status;
-    if (!status.known || status.cells != editor.maze.cells) {
-        status.cells = editor.maze.cells;
-        status.text = PathStatus(editor.maze);
-        status.known = true;
-    }
-    return status.text;
-}
-
 // The light grey on black it ends with stays in force for all that is drawn after it, the
 // clearing of row 25 by a prompt included.
 void DrawTitle(Editor& editor) {
@@ -120,7 +110,11 @@ std::string PlaceText(const Editor& editor) {
 std::string TitleText(Editor& editor) {
     const std::string head = std::string(EDITOR_TITLE) + GAP;
     const std::string star = editor.dirty ? "*" : "";
-    const std::string tail = star + GAP + CurrentStatus(editor) + PlaceText(editor);
+    std::string status = StatusText(editor);
+    if (status.empty()) {
+        status = Utf8() ? "checking\u2026" : "checking...";
+    }
+    const std::string tail = star + GAP + status + PlaceText(editor);
     int room = SCREEN_COLUMNS - DisplayWidth(head) - DisplayWidth(tail);
     std::string text = head + FitInMiddle(editor.fileName, room) + tail;
     int hint = DisplayWidth(HELP_HINT);

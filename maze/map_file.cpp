@@ -480,22 +480,50 @@ bool LoadMapSource(const std::string& path, Maze& maze, std::string& error) {
     return read;
 }
 
-std::string FormatMap(const Maze& maze, unsigned char wallByte) {
-    std::string text;
-    size_t columns = static_cast<size_t>(maze.columns);
-    MapFormat format = FormatFor(maze);
-    if (format == MapFormat::TEXT) {
-        text = std::string(TEXT_HEADER) + " " + std::to_string(maze.columns) + " " +
-               std::to_string(maze.rows) + LINE_FEED;
+namespace {
+
+// The number's decimal digits from at on; returns where they end.
+size_t PutDecimal(char* at, unsigned number) {
+    char digits[10];
+    size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    for (size_t i = 0; i < count; i++) {
+        at[i] = digits[count - 1 - i];
     }
-    constexpr char TEXT_BYTES[] = {'.', 'M', 'X', '#'};
+    return count;
+}
+
+}  // namespace
+
+size_t MapHeader(const Maze& maze, char (&header)[MAP_HEADER_MAX]) {
+    if (FormatFor(maze) != MapFormat::TEXT) {
+        return 0;
+    }
+    size_t length = TEXT_HEADER.size();
+    memcpy(header, TEXT_HEADER.data(), length);
+    header[length++] = ' ';
+    length += PutDecimal(header + length, static_cast<unsigned>(maze.columns));
+    header[length++] = ' ';
+    length += PutDecimal(header + length, static_cast<unsigned>(maze.rows));
+    header[length++] = LINE_FEED;
+    return length;
+}
+
+std::string FormatMap(const Maze& maze, unsigned char wallByte) {
+    char header[MAP_HEADER_MAX];
+    std::string text(header, MapHeader(maze, header));
+    size_t columns = static_cast<size_t>(maze.columns);
+    bool textFormat = FormatFor(maze) == MapFormat::TEXT;
     text.reserve(text.size() + static_cast<size_t>(maze.rows) * (columns + 1));
     for (size_t start = 0; start < maze.cells.size(); start += columns) {
         for (size_t index = start; index < start + columns; index++) {
             Cell cell = maze.cells[index];
-            text += format == MapFormat::TEXT ? TEXT_BYTES[static_cast<int>(cell)]
-                    : cell == Cell::WALL      ? static_cast<char>(wallByte)
-                                              : static_cast<char>(ByteOfCell(cell));
+            text += textFormat           ? static_cast<char>(TextByteOfCell(cell))
+                    : cell == Cell::WALL ? static_cast<char>(wallByte)
+                                         : static_cast<char>(ByteOfCell(cell));
         }
         text += LINE_FEED;
     }

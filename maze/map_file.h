@@ -44,6 +44,13 @@ constexpr unsigned char ByteOfCell(Cell cell) {
     return BYTES[static_cast<int>(cell)];
 }
 
+// Format 2's cells, as a save writes them.
+constexpr unsigned char TextByteOfCell(Cell cell) {
+    constexpr unsigned char BYTES[] = {'.', START_BYTE, TARGET_BYTE, '#'};
+    static_assert(std::size(BYTES) == static_cast<size_t>(Cell::WALL) + 1);
+    return BYTES[static_cast<int>(cell)];
+}
+
 // The maze format 1 text holds, by its reading rule: a maze of walls, then each line's bytes into
 // its row from the left. Carriage returns are dropped wherever they stand and a byte 0x1A ends
 // the data, as text files of the PC read; a short line leaves the rest of its row walls, an
@@ -80,6 +87,13 @@ bool ReadMapStream(int fd, Maze& maze, std::string& error);
 // As LoadMapFile, but a pipe (a FIFO, /dev/stdin on a pipe, a process substitution) is read too,
 // as ReadMapStream reads it, waiting for a writer when there is none yet.
 bool LoadMapSource(const std::string& path, Maze& maze, std::string& error);
+// Room for the longest header FormatMap writes, "maze 2 65535 65535\n".
+constexpr size_t MAP_HEADER_MAX = 32;
+// The header FormatMap writes before the rows, line feed included: format 2's, or nothing for
+// format 1. Returns its length. It takes no memory and makes no call, so a signal handler may
+// call it, as it may FormatFor, TextByteOfCell and ByteOfCell: with them it writes the bytes of
+// FormatMap a piece at a time.
+size_t MapHeader(const Maze& maze, char (&header)[MAP_HEADER_MAX]);
 
 // The file's bytes for the maze in the format FormatFor gives: rows top to bottom, each line its
 // cells from the left and a line feed, after format 2's header. Format 1's walls are wallByte,

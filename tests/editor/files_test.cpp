@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "console/keys.h"
 #include "editor_fixture.h"
 #include "scratch_dir.h"
 
@@ -109,6 +110,98 @@ TEST_F(FileTest, RecoveryFileHoldsTheGridAsAMap) {
     std::string kept;
     map >> kept;
     EXPECT_EQ(kept, "untouched");
+}
+
+// A map read and saved again: a 26x23 maze in format 1, byte for byte as it was read, any other
+// size in format 2. Row 25 says which format was written when the file was in another.
+struct SaveCase {
+    const char* name;
+    std::string read;
+    std::string saved;
+    std::string said;  // after "saved NAME"
+};
+
+// A benchmark map holds no markers; "G" "S" are free, "@" "O" "T" "W" walls.
+const SaveCase SAVES[] = {
+    {"Format1", editormodel::MapText(editormodel::VariedMaze()),
+     editormodel::MapText(editormodel::VariedMaze()), ""},
+    {"Format2", editormodel::TextMap(editormodel::VariedRows(40, 30)),
+     editormodel::TextMap(editormodel::VariedRows(40, 30)), ""},
+    {"Benchmark", "type octile\nheight 3\nwidth 5\nmap\n.@G..\nTS.W.\n@@O..\n",
+     "maze 2 5 3\n.#...\n#..#.\n###..\n", " in format 2 (was the benchmark format)"},
+    {"Format2At26x23", editormodel::TextMap(editormodel::VariedMaze().rows),
+     editormodel::MapText(editormodel::VariedMaze()), " in format 1 (was format 2)"},
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SaveFormat : public FileTest, public testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SaveFormat, KeepsAllTheMazeHoldsAndSaysASwitchOfFormat) {
+    Write("m.map", GetParam().read);
+    ASSERT_TRUE(SetFileName(editor, PathOf("m.map")));
+    std::string message;
+    ASSERT_EQ(LoadMaze(editor, message), LoadOutcome::READ) << message;
+    SaveMazeAndSay(editor);
+    EXPECT_EQ(editor.message, "saved " + PathOf("m.map") + GetParam().said);
+    EXPECT_EQ(Read("m.map"), GetParam().saved);
+    // The file is in the format written now: the next save says nothing of formats.
+    SaveMazeAndSay(editor);
+    EXPECT_EQ(editor.message, "saved " + PathOf("m.map"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, SaveFormat, testing::ValuesIn(SAVES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A maze made another size than its file's is saved in format 2, and row 25 says so.
+TEST_F(FileTest, ResizedMazeSavesInFormatTwoAndSaysSo) {
+    Write("m.mzw", editormodel::MapText(editormodel::VariedMaze()));
+    ASSERT_TRUE(SetFileName(editor, PathOf("m.mzw")));
+    std::string message;
+    ASSERT_EQ(LoadMaze(editor, message), LoadOutcome::READ);
+    ResizeMaze(editor, 30, 23);
+    SaveMazeAndSay(editor);
+    EXPECT_EQ(editor.message, "saved " + PathOf("m.mzw") + " in format 2 (was format 1)");
+    editormodel::Rows rows = editormodel::VariedMaze().rows;
+    for (std::string& row : rows) {
+        row += std::string(4, editormodel::WALL);
+    }
+    EXPECT_EQ(Read("m.mzw"), editormodel::TextMap(rows));
+}
+
+// The recovery file of a maze of any size is its map text, however many pieces it is written in.
+TEST_F(FileTest, RecoveryFileOfABigMazeIsItsMapText) {
+    const editormodel::Rows rows = editormodel::VariedRows(700, 300);
+    Write("big.map", editormodel::TextMap(rows));
+    ASSERT_TRUE(SetFileName(editor, PathOf("big.map")));
+    std::string message;
+    ASSERT_EQ(LoadMaze(editor, message), LoadOutcome::READ);
+    At(editor.maze, {699, 0}) = Cell::START;
+    ASSERT_TRUE(WriteRecovery(editor));
+    editormodel::Rows edited = rows;
+    edited[0][699] = 'M';
+    EXPECT_EQ(Read("big.map.save"), editormodel::TextMap(edited));
+}
+
+// Alt+C copies a map of up to 100 KB of text; a larger one is refused, and row 25 says why.
+TEST_F(FileTest, CopyRefusesAMapTooLargeForAClipboard) {
+    struct Case {
+        int side;
+        std::string said;
+    };
+    // "maze 2 315 315\n" and 315 lines of 316 bytes: 99555 bytes; of 317, 100823.
+    const Case cases[] = {
+        {315, "copied, walls as #"},
+        {317, "maze too large to copy: 101 KB of text, at most 100 KB"},
+    };
+    for (const Case& c : cases) {
+        editor.maze = MakeMaze(c.side, c.side, Cell::WALL);
+        ASSERT_TRUE(Press(KEY_EXTENDED, SCAN_ALT_C));
+        EXPECT_EQ(RowText(25), "    " + c.said + std::string(76 - c.said.size(), ' '));
+        ASSERT_TRUE(Press(KEY_EXTENDED, SCAN_RIGHT));
+    }
 }
 
 // The longest path the system takes is kept whole, and a longer one refused rather than cut.

@@ -121,4 +121,28 @@ TEST_F(EditorTest, TitleAfterEveryKeyMatchesAnIndependentSearch) {
     EXPECT_EQ(seen, (std::set<std::string>{"path", "no path", "no start", "no target"}));
 }
 
+// A maze bigger than one slice shows "checking…" until its search, made by a thread while keys
+// are taken, has come; an edit meanwhile starts it again on the edited maze, and an answer for
+// the maze before the edit is never shown.
+TEST_F(EditorTest, StatusOfABigMazeComesLaterAndIsTheEditedMazes) {
+    editor.maze = MakeMaze(600, 400, Cell::FREE);
+    MoveStart(editor.maze, {0, 0});
+    MoveTarget(editor.maze, {599, 0});
+    ASSERT_TRUE(Press(KEY_EXTENDED, SCAN_RIGHT));
+    EXPECT_NE(RowText(1).find("  checking\u2026  "), std::string::npos) << RowText(1);
+    EXPECT_TRUE(StatusPending(editor));
+    // Walls on the top row, between the start and the target: the way round is two steps longer.
+    for (int column = 1; column <= 50; column++) {
+        ASSERT_TRUE(Press(' '));
+        ASSERT_TRUE(Press(KEY_EXTENDED, SCAN_RIGHT));
+        ASSERT_NE(RowText(1).find("  checking\u2026  "), std::string::npos) << RowText(1);
+    }
+    // Only a net against a search that never ends.
+    ASSERT_TRUE(AwaitStatus(editor, std::chrono::minutes(5)));
+    EXPECT_FALSE(StatusPending(editor));
+    DrawEditor(editor);
+    EXPECT_EQ(PathStatus(editor.maze), "path 601");
+    EXPECT_NE(RowText(1).find("  path 601  "), std::string::npos) << RowText(1);
+}
+
 }  // namespace

@@ -88,6 +88,34 @@ inline std::string MapText(const SeenMaze& maze) {
     return text;
 }
 
+// A maze of any size where every column and row differs from its neighbours, with a start at
+// the top left and a target at the bottom right.
+inline Rows VariedRows(int columns, int rows) {
+    Rows maze(rows, std::string(columns, ' '));
+    for (int y = 0; y < rows; y++) {
+        for (int x = 0; x < columns; x++) {
+            maze[y][x] = (x * 7 + y * 3 + x * y) % 9 < 3 ? WALL : ' ';
+        }
+    }
+    maze[0][0] = 'M';
+    maze[rows - 1][columns - 1] = 'X';
+    return maze;
+}
+
+// Format 2's text of the rows, as the editor saves a maze of any size but 26x23: its header
+// "maze 2 WIDTH HEIGHT", then each cell as "#", ".", "M" or "X".
+inline std::string TextMap(const Rows& rows) {
+    std::string text =
+        "maze 2 " + std::to_string(rows[0].size()) + " " + std::to_string(rows.size()) + "\n";
+    for (const std::string& row : rows) {
+        for (char c : row) {
+            text += c == ' ' ? '.' : c;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 // The three screen columns of a cell, plain or under the marker.
 inline std::string CellLook(char c, bool marked = false) {
     if (marked) {
