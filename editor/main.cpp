@@ -24,6 +24,9 @@ constexpr char USAGE[] =
     "\n"
     "  -W, --width COLUMNS  a new maze's columns, 1 to 65535 (default 26)\n"
     "  -H, --height ROWS    a new maze's rows, 1 to 65535 (default 23)\n"
+    "      --from X,Y       put the start at column X, row Y (from 0), as an edit\n"
+    "      --to X,Y         put the target there likewise; outside the maze or on a\n"
+    "                       wall is an error (exit status 2)\n"
     "  -h, --help           show this help and exit\n"
     "  --version            show the version and exit\n"
     "\n"
@@ -84,6 +87,8 @@ struct Arguments {
     bool sizeGiven = false;
     int columns = MAP_COLUMNS;
     int rows = MAP_ROWS;
+    ChosenPlace from = {"--from"};
+    ChosenPlace to = {"--to"};
 };
 
 std::string TakeSide(Arguments& arguments, int& side, const char* what, const char* text) {
@@ -103,6 +108,14 @@ std::string TakeHeight(Arguments& arguments, const char* text) {
     return TakeSide(arguments, arguments.rows, "height", text);
 }
 
+std::string TakeFrom(Arguments& arguments, const char* text) {
+    return ReadChosenPlace(arguments.from, Printable(text));
+}
+
+std::string TakeTo(Arguments& arguments, const char* text) {
+    return ReadChosenPlace(arguments.to, Printable(text));
+}
+
 std::string TakeFileName(Arguments& arguments, const char* name) {
     if (arguments.fileGiven) {
         return "more than one file: " + Printable(name);
@@ -119,6 +132,8 @@ constexpr Option<Arguments> EDITOR_OPTIONS[] = {
     {0, nullptr, "FILE", TakeFileName},
     {'W', "--width", "COLUMNS", TakeWidth},
     {'H', "--height", "ROWS", TakeHeight},
+    {0, "--from", "X,Y", TakeFrom},
+    {0, "--to", "X,Y", TakeTo},
 };
 
 // The file as it is read at start-up: a file that cannot be read is no error, the editor starts
@@ -138,6 +153,23 @@ void StartOnFile(Arguments& arguments, std::string& said) {
     } else if (arguments.sizeGiven && outcome == LoadOutcome::NO_FILE) {
         editor.maze = MakeMaze(arguments.columns, arguments.rows, Cell::WALL);
     }
+}
+
+// The start and target the command line places are an edit of the maze read, which undo takes
+// back and a save keeps; "" or why one cannot go there.
+std::string PlaceMarkers(Arguments& arguments) {
+    Editor& editor = arguments.editor;
+    if (!arguments.from.given && !arguments.to.given) {
+        return "";
+    }
+    Maze maze = editor.maze;
+    std::string mistake = PlaceChosenMarkers(maze, arguments.from, arguments.to);
+    if (mistake.empty()) {
+        BeginStep(editor);
+        editor.maze = std::move(maze);
+        EndStep(editor);
+    }
+    return mistake;
 }
 
 }  // namespace
@@ -176,6 +208,10 @@ int main(int argc, char** argv) {
     // Row 25 says what there is to say of the file, unless there are unsaved edits to take back.
     std::string why;
     StartOnFile(arguments, why);
+    if (std::string mistake = PlaceMarkers(arguments); !mistake.empty()) {
+        CloseConsole();
+        return UsageError("mazepad", USAGE, mistake);
+    }
     std::string recovery;
     std::string notice = RecoveryNotice(editor, recovery);
     editor.message = notice.empty() ? why : notice;

@@ -57,15 +57,37 @@ bool PlaceForMarker(const Maze& maze, Place place, std::string& why) {
     return true;
 }
 
-bool ReadPlace(std::string_view text, Place& place) {
-    size_t comma = text.find(',');
+std::string ReadChosenPlace(ChosenPlace& chosen, std::string_view text) {
     auto number = [](std::string_view digits, int& value) {
         const char* end = digits.data() + digits.size();
         auto [stop, error] = std::from_chars(digits.data(), end, value);
         return !digits.empty() && digits[0] != '-' && error == std::errc() && stop == end;
     };
-    return comma != std::string_view::npos && number(text.substr(0, comma), place.column) &&
-           number(text.substr(comma + 1), place.row);
+    size_t comma = text.find(',');
+    if (comma == std::string_view::npos || !number(text.substr(0, comma), chosen.place.column) ||
+        !number(text.substr(comma + 1), chosen.place.row)) {
+        return std::string(chosen.option) +
+               " takes COLUMN,ROW, counted from 0: " + std::string(text);
+    }
+    chosen.given = true;
+    return "";
+}
+
+std::string PlaceChosenMarkers(Maze& maze, const ChosenPlace& start, const ChosenPlace& target) {
+    for (const ChosenPlace* chosen : {&start, &target}) {
+        std::string why;
+        if (chosen->given && !PlaceForMarker(maze, chosen->place, why)) {
+            return std::string(chosen->option) + " " + std::to_string(chosen->place.column) + "," +
+                   std::to_string(chosen->place.row) + " " + why;
+        }
+    }
+    if (start.given) {
+        MoveStart(maze, start.place);
+    }
+    if (target.given) {
+        MoveTarget(maze, target.place);
+    }
+    return "";
 }
 
 void FindMarkers(Maze& maze) {

@@ -77,9 +77,19 @@ void MoveTarget(Maze& maze, Place place);
 // a wall").
 bool PlaceForMarker(const Maze& maze, Place place, std::string& why);
 
-// A place written as "COLUMN,ROW", each counted from 0 in decimal, as the programs' options take
-// it; false for any other text.
-bool ReadPlace(std::string_view text, Place& place);
+// A start or a target placed from outside the map, over the markers it holds, as the programs'
+// options --from and --to place them: the option's name, whether it was given, and where.
+struct ChosenPlace {
+    const char* option;
+    bool given = false;
+    Place place = {};
+};
+// Takes text written as "COLUMN,ROW", each counted from 0 in decimal; "" or the mistake
+// ("--from takes COLUMN,ROW, counted from 0: 3;4").
+std::string ReadChosenPlace(ChosenPlace& chosen, std::string_view text);
+// Makes start the maze's only start and target its only target, each when given; "" or why one
+// cannot go where it was placed ("--from 0,0 is a wall"), the maze then unchanged.
+std::string PlaceChosenMarkers(Maze& maze, const ChosenPlace& start, const ChosenPlace& target);
 
 // Finds the markers again after the cells changed: the start and target places and how many
 // there are, as reading the maze row by row finds them.

@@ -157,7 +157,8 @@ int RunText(Solver& solver) {
             status = 1;
             continue;
         }
-        if (std::string mistake = PlaceChosenMarkers(solver); !mistake.empty()) {
+        if (std::string mistake = PlaceChosenMarkers(solver.maze, solver.from, solver.to);
+            !mistake.empty()) {
             return UsageError("mazerun", USAGE, mistake);
         }
         NoteMissingMarkers(solver);
@@ -194,7 +195,8 @@ int ShowRun(Solver& solver) {
         }
         return 1;
     }
-    if (std::string mistake = PlaceChosenMarkers(solver); !mistake.empty()) {
+    if (std::string mistake = PlaceChosenMarkers(solver.maze, solver.from, solver.to);
+        !mistake.empty()) {
         CloseConsole();
         return UsageError("mazerun", USAGE, mistake);
     }

@@ -93,20 +93,13 @@ std::string TakeCast(Solver& solver, const char* file) {
     return "";
 }
 
-std::string TakePlace(const char* option, const char* text, bool& given, Place& place) {
-    if (!ReadPlace(text, place)) {
-        return std::string(option) + " takes COLUMN,ROW, counted from 0: " + Printable(text);
-    }
-    given = true;
-    return "";
-}
-
+// The text is shown as typed in the mistake, so control characters are made safe first.
 std::string TakeFrom(Solver& solver, const char* text) {
-    return TakePlace("--from", text, solver.fromGiven, solver.from);
+    return ReadChosenPlace(solver.from, Printable(text));
 }
 
 std::string TakeTo(Solver& solver, const char* text) {
-    return TakePlace("--to", text, solver.toGiven, solver.to);
+    return ReadChosenPlace(solver.to, Printable(text));
 }
 
 constexpr Option<Solver> SOLVER_OPTIONS[] = {
@@ -168,28 +161,6 @@ CommandLine ReadOptions(Solver& solver, int argc, const char* const* argv, bool 
         line.asked = line.mistake.empty() ? Asked::RUN : Asked::MISTAKE;
     }
     return line;
-}
-
-std::string PlaceChosenMarkers(Solver& solver) {
-    struct Chosen {
-        const char* option;
-        bool given;
-        Place place;
-        void (*move)(Maze&, Place);
-    };
-    const Chosen chosen[] = {{"--from", solver.fromGiven, solver.from, MoveStart},
-                             {"--to", solver.toGiven, solver.to, MoveTarget}};
-    for (const Chosen& marker : chosen) {
-        std::string why;
-        if (marker.given && !PlaceForMarker(solver.maze, marker.place, why)) {
-            return std::string(marker.option) + " " + std::to_string(marker.place.column) + "," +
-                   std::to_string(marker.place.row) + " " + why;
-        }
-        if (marker.given) {
-            marker.move(solver.maze, marker.place);
-        }
-    }
-    return "";
 }
 
 void PickInstalledMap(Solver& solver, const char* installedMap) {

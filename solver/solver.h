@@ -60,10 +60,8 @@ struct Solver {
     int32_t farthest = 0;
     std::vector<CellLook> looks;
     // Start and target places from the command line, over the markers the map holds.
-    bool fromGiven = false;
-    Place from = {};
-    bool toGiven = false;
-    Place to = {};
+    ChosenPlace from = {"--from"};
+    ChosenPlace to = {"--to"};
 };
 
 // Takes the arguments after the program name, in any order: "-m" and a map name, or a map name
@@ -72,10 +70,6 @@ struct Solver {
 // (base/command_line.h). Text output (not a terminal), --stats and --directions take several
 // map names; --compare, --svg, --cast and a terminal one.
 CommandLine ReadOptions(Solver& solver, int argc, const char* const* argv, bool terminal = true);
-// Puts the start and target where the command line places them, in the maze loaded. "" or the
-// mistake: a place outside the maze or on a wall ("--from 3,40 is outside the maze of 26 by 23
-// cells").
-std::string PlaceChosenMarkers(Solver& solver);
 // With no map named on the command line and no map file at the relative default, the installed
 // copy of the shipped maze, when there is one, is the map.
 void PickInstalledMap(Solver& solver, const char* installedMap);

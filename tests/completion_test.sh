@@ -36,6 +36,10 @@ maze.txt"
 Check "mazerun ma" "maps
 maze.txt"
 Check "mazerun maps/s" "maps/spiral.txt"
+# A place after --from or --to is no map's name, and none is offered for it.
+Check "mazerun --from 1,1 --to 3,1 ma" "maps
+maze.txt"
+Check "mazerun --from " ""
 Check "mazerun -" "--algorithm
 --cast
 --compare
@@ -222,6 +226,8 @@ Check "mazepad -W 40 -H 30 " "a b.mzw
 maps
 maze.txt"
 Check "mazepad -W 40 maze.txt " ""
+Check "mazepad --from 1,1 ma" "maps
+maze.txt"
 Check "mazepad --width = 40 ma" "maps
 maze.txt"
 Check "mazepad -- " "a b.mzw

@@ -476,4 +476,54 @@ TEST_F(MazepadSize, TooSmallToGenerateIsSaid) {
         << RowText(*run, 1);
 }
 
+// --from and --to place the start and the target on a map that holds none, as an edit: the
+// title tells the path and the unsaved edit, and F2 writes them, in format 2.
+constexpr char BENCHMARK_CORRIDOR[] = "type octile\nheight 3\nwidth 5\nmap\n@@@@@\n@...@\n@@@@@\n";
+
+TEST_F(MazepadSize, FromAndToPlaceTheMarkersAsAnEdit) {
+    Write("corridor.map", BENCHMARK_CORRIDOR);
+    PtyHandle run = Start({"--from", "1,1", "--to", "3,1", "corridor.map"});
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WaitForText(*run, "corridor.map*  path 2", TIMEOUT_MS)) << ScreenText(*run);
+    SendKeys(*run, F2);
+    ASSERT_TRUE(WaitForRowText(*run, 25, "saved corridor.map", TIMEOUT_MS)) << ScreenText(*run);
+    EXPECT_EQ(Read("corridor.map"), "maze 2 5 3\n#####\n#M.X#\n#####\n");
+}
+
+struct BadPlace {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* said;
+};
+
+void PrintTo(const BadPlace& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MazepadBadPlace : public EditorFileRun, public testing::WithParamInterface<BadPlace> {};
+
+// A place off the maze or on a wall is a mistake of the command line, and the map stays as it
+// was.
+TEST_P(MazepadBadPlace, IsAUsageError) {
+    Write("corridor.map", BENCHMARK_CORRIDOR);
+    std::vector<std::string> arguments = GetParam().arguments;
+    arguments.push_back("corridor.map");
+    PtyHandle run = Start(arguments);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{2, 0}));
+    std::string screen = ScreenText(*run);
+    EXPECT_NE(screen.find(std::string("mazepad: ") + GetParam().said), std::string::npos) << screen;
+    EXPECT_NE(screen.find("usage: mazepad [-W COLUMNS] [-H ROWS] [--] [FILE]"), std::string::npos)
+        << screen;
+    EXPECT_EQ(Read("corridor.map"), BENCHMARK_CORRIDOR);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MazepadBadPlace,
+    testing::Values(
+        BadPlace{"OnAWall", {"--from", "0,0"}, "--from 0,0 is a wall"},
+        BadPlace{"OutsideTheMaze", {"--to", "5,1"}, "--to 5,1 is outside the maze of 5 by 3 cells"},
+        BadPlace{"NotAPlace", {"--from", "1"}, "--from takes COLUMN,ROW, counted from 0: 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
