@@ -1,6 +1,7 @@
 #!/bin/sh
-# Regenerates the README's pictures, docs/mazerun.svg, docs/mazepad.svg,
-# docs/mazepad-help.svg and docs/mazepad-generated.svg, from the real programs' screens, and
+# Regenerates the README's pictures, docs/mazerun.svg, docs/mazerun-large.svg,
+# docs/mazerun-overview.svg, docs/mazepad.svg, docs/mazepad-help.svg and
+# docs/mazepad-generated.svg, from the real programs' screens, and
 # docs/mazerun-print.svg, the picture mazerun --svg prints. Uses the build directory given as $1
 # (default build), configured already.
 set -eu
@@ -33,4 +34,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 "$bin/screenshot" -C "$scratch" -o "$root/docs/mazepad-generated.svg" -w "Mazeworth Editor" \
     -k "$(printf '\033g')" -w " X " -- "$bin/mazepad" generated.mzw
+# A maze larger than the window, solved: the view at the target, then the overview of z.
+"$bin/mazegen" -W 120 -H 90 -a kruskal -s 5 -l 10 -o "$scratch/large.maze" 2>/dev/null
+"$bin/screenshot" -C "$scratch" -o "$root/docs/mazerun-large.svg" -w "shortest path" \
+    -- "$bin/mazerun" -d 0 large.maze
+"$bin/screenshot" -C "$scratch" -o "$root/docs/mazerun-overview.svg" -w "shortest path" \
+    -k z -w "$(printf '\342\226\200')" -- "$bin/mazerun" -d 0 large.maze
 echo "wrote the pictures in $root/docs"
