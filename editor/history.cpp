@@ -1,6 +1,7 @@
 // Undo and redo: each change of the maze kept as the cells it changed, four bytes a cell, or as
 // the whole maze before and after, four cells a byte, whichever is less.
 #include <algorithm>
+#include <cstring>
 
 #include "editor/editor.h"
 
@@ -53,9 +54,18 @@ Step Difference(const Maze& before, const Maze& after) {
         return step;
     }
     size_t most = after.cells.size() / (2 * CELLS_A_BYTE * sizeof(uint32_t));
-    for (size_t index = 0; index < after.cells.size(); index++) {
-        if (before.cells[index] != after.cells[index]) {
-            step.cells.push_back(Pack(index, before.cells[index], after.cells[index]));
+    // A change is a few cells of a large maze: the stretches that stayed the same are passed over
+    // a block at a time.
+    constexpr size_t BLOCK = 4096;
+    for (size_t begin = 0; begin < after.cells.size(); begin += BLOCK) {
+        size_t end = std::min(begin + BLOCK, after.cells.size());
+        if (memcmp(before.cells.data() + begin, after.cells.data() + begin, end - begin) == 0) {
+            continue;
+        }
+        for (size_t index = begin; index < end; index++) {
+            if (before.cells[index] != after.cells[index]) {
+                step.cells.push_back(Pack(index, before.cells[index], after.cells[index]));
+            }
         }
         if (step.cells.size() > most && step.cells.size() > 1) {
             step.cells.clear();

@@ -71,7 +71,10 @@ bool MapReady(Solver& solver, std::string& why) {
 bool SettleMap(Solver& solver, std::string& broken) {
     std::string why;
     for (bool named = solver.mapGiven; !MapReady(solver, why); named = false) {
-        if (named && errno == EINVAL) {
+        // A map that is there but breaks its format's rules: no other name is the one meant.
+        bool broke = errno == EINVAL;
+        bool there = solver.mapName == STANDARD_INPUT || IsMapFile(solver.mapName.c_str());
+        if (named && broke && there) {
             broken = why;
             return false;
         }
