@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "maze/generate.h"
 #include "maze/map_file.h"
 #include "maze/search.h"
 #include "pty_screen.h"
@@ -665,6 +666,37 @@ EditorFigures EditorBytes(const std::string& map) {
     return figures;
 }
 
+// mazerun on a maze of 120 by 90 cells, solved at once: the view moved up a row, then up a
+// screen, then the overview.
+struct ViewFigures {
+    Update row, screen, overview;
+};
+
+ViewFigures ViewBytes() {
+    Maze maze =
+        GenerateMaze({.generator = 2, .seed = 5, .loopPercent = 10, .columns = 120, .rows = 90});
+    std::ofstream(scratch / "large.maze", std::ios::binary) << FormatMap(maze);
+    PtyHandle run = Start({binDir + "/mazerun", "-d", "0", "large.maze"});
+    if (!WaitForRowText(*run, 1, "reached", RUN_TIMEOUT_MS)) {
+        Fail("mazerun never showed its result on the large maze");
+    }
+    Quiet(*run);
+    auto step = [&run](const char* keys) {
+        Update update{Capture(*run), "", BytesRead(*run)};
+        SendKeys(*run, keys);
+        update.bytes = Answer(*run, update.bytes);
+        update.after = Capture(*run);
+        return update;
+    };
+    ViewFigures figures;
+    figures.row = step("\x1b[A");
+    figures.screen = step("\x1b[5~");
+    figures.overview = step("z");
+    SendKeys(*run, "q");
+    WaitForExit(*run, RUN_TIMEOUT_MS);
+    return figures;
+}
+
 // ncurses' bytes for the same change, the fewest of its set-ups: its refresh of the screen
 // after, on the screen before, counted from the key to the key wait as the program's are.
 Yardstick NcursesUpdate(const Update& update) {
@@ -791,6 +823,17 @@ int main(int argc, char** argv) {
     Row("editor, bytes per marker move, from the key to the key wait", Number(ourMoves, 1),
         "ncurses, the best set-up for each: " + Number(theirMoves, 1), Ratio(ourMoves, theirMoves),
         "at most 1.05x");
+    ViewFigures view = ViewBytes();
+    const std::pair<const char*, const Update*> moves[] = {
+        {"mazerun, a large maze's view up one row (Up), bytes from the key to the key wait",
+         &view.row},
+        {"mazerun, a large maze's view up one screen (PgUp)", &view.screen},
+        {"mazerun, a large maze's overview drawn over the view (z)", &view.overview}};
+    for (auto [work, update] : moves) {
+        Yardstick theirs = NcursesUpdate(*update);
+        Row(work, Number(update->bytes), "ncurses (" + theirs.setup + "): " + Number(theirs.bytes),
+            Ratio(update->bytes, theirs.bytes), "at most 1.0x");
+    }
     double writes = WritesPerKey(stdmap);
     Row("editor, write(2) calls per key", Number(writes, 2), "", 0, "1");
     fs::remove_all(scratch);

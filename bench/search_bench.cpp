@@ -238,6 +238,40 @@ void ReadMap(benchmark::State& state, bool parse) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
+// Text output of a solved large maze, as mazerun prints it to a pipe, against a plain loop that
+// writes the same text a cell at a time; items are the cells.
+void PrintSolved(benchmark::State& state, bool plain) {
+    Solver solver;
+    solver.maze = LargeMaze(4096, 10);
+    solver.result = RunSearch(solver.maze, Search::BFS);
+    solver.solved = true;
+    for (auto _ : state) {
+        std::string text;
+        if (plain) {
+            std::vector<bool> route(solver.maze.cells.size());
+            for (Place place : solver.result.route) {
+                route[IndexOf(solver.maze, place)] = true;
+            }
+            for (int row = 0; row < solver.maze.rows; row++) {
+                text += ' ';
+                for (int column = 0; column < solver.maze.columns; column++) {
+                    size_t index = IndexOf(solver.maze, {column, row});
+                    Cell cell = solver.maze.cells[index];
+                    text += route[index]           ? " o "
+                            : cell == Cell::WALL   ? "\u2591\u2591\u2591"
+                            : cell == Cell::TARGET ? " X "
+                                                   : "   ";
+                }
+                text += '\n';
+            }
+        } else {
+            text = FormatSolvedRows(solver);
+        }
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * solver.maze.cells.size()));
+}
+
 // The pause after each cell, as the flood waits it: to deadlines a delay apart, counted from the
 // first. The CPU column against the time column is what waiting costs.
 void Delay(benchmark::State& state) {
@@ -293,6 +327,10 @@ void RegisterAll() {
         }
     }
     benchmark::RegisterBenchmark("Read/4096/map", ReadMap, true)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Text/4096/solver", PrintSolved, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Text/4096/plain", PrintSolved, true)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Read/4096/bytes", ReadMap, false)->Unit(benchmark::kMillisecond);
 }
 
