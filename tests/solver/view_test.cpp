@@ -91,11 +91,14 @@ TEST_P(ViewKeys, MoveTheViewOverTheSolvedMaze) {
                        : key == 'N' ? "\x1b[6~"
                                     : "\x1b[5~");
     }
+    // The view is drawn in one write, which may reach the terminal in pieces: each row is waited
+    // for.
     std::vector<std::string> rows = ViewRows(maze, c.corner);
-    ASSERT_TRUE(WaitForRowText(*run, 2, rows[0], TIMEOUT_MS)) << ScreenText(*run);
     for (int row = 0; row < VIEW_ROWS; row++) {
-        EXPECT_EQ(RowText(*run, row + 2), rows[row] + std::string(c.cols - 80, ' '))
-            << "row " << row + 2;
+        EXPECT_TRUE(
+            WaitForRowText(*run, row + 2, rows[row] + std::string(c.cols - 80, ' '), TIMEOUT_MS))
+            << "row " << row + 2 << "\n"
+            << ScreenText(*run);
     }
     SendKeys(*run, "q");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
@@ -156,8 +159,9 @@ TEST_F(SolverRun, OverviewShowsTwoCellsACharacterInTheirColours) {
     ASSERT_TRUE(WaitForMaze(*run, "big.maze")) << ScreenText(*run);
     std::vector<std::string> view = ViewRows(maze, {COLUMNS - VIEW_COLUMNS, ROWS - VIEW_ROWS});
     SendKeys(*run, "z");
-    ASSERT_TRUE(WaitForRowText(*run, 2, " \u2580\u2580\u2580", TIMEOUT_MS)) << ScreenText(*run);
-    WaitForQuiet(*run, 200, TIMEOUT_MS);
+    // Drawn top to bottom in one write, which may reach the terminal in pieces: its last row
+    // there means the whole overview is.
+    ASSERT_TRUE(WaitForRowText(*run, 24, " \u2580\u2580\u2580", TIMEOUT_MS)) << ScreenText(*run);
     SearchResult result = RunSearch(maze, Search::BFS);
     for (int row = 0; row < VIEW_ROWS; row++) {
         for (int column = 0; column < 78; column++) {
@@ -171,7 +175,7 @@ TEST_F(SolverRun, OverviewShowsTwoCellsACharacterInTheirColours) {
     }
     SendKeys(*run, "z");
     ASSERT_TRUE(WaitForRowText(*run, 2, view[0], TIMEOUT_MS)) << ScreenText(*run);
-    EXPECT_EQ(RowText(*run, 24), view[22]);
+    EXPECT_TRUE(WaitForRowText(*run, 24, view[22], TIMEOUT_MS)) << ScreenText(*run);
     SendKeys(*run, " ");
     EXPECT_EQ(WaitForExit(*run, TIMEOUT_MS), (ExitStatus{0, 0}));
 }
