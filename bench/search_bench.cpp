@@ -265,7 +265,10 @@ void PrintSolved(benchmark::State& state, bool plain) {
                 text += '\n';
             }
         } else {
-            text = FormatSolvedRows(solver);
+            PutSolvedRows(solver, [&text](std::string_view row) {
+                text += row;
+                return true;
+            });
         }
         benchmark::DoNotOptimize(text);
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/command_line.h"
@@ -89,7 +90,13 @@ constexpr char USAGE[] =
     "its search lasts about ten seconds. See mazerun(1).\n"
     "With NO_COLOR set (not empty), draws without colours.\n";
 
-// What text output gives for the map loaded, and what it is called when it cannot be written.
+// Text to standard output, whole or not at all.
+bool Put(std::string_view text) {
+    return fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
+
+// What text output gives for the map loaded but the solved maze's rows, and what it is called
+// when it cannot be written.
 std::string TextOf(Solver& solver, const char*& what) {
     if (solver.compare) {
         what = "the comparison";
@@ -110,7 +117,15 @@ std::string TextOf(Solver& solver, const char*& what) {
         what = "the directions";
         return DirectionsText(solver) + "\n" + ResultText(solver) + "\n";
     }
-    return FormatSolvedRows(solver) + ResultText(solver) + "\n";
+    return ResultText(solver) + "\n";
+}
+
+// Writes the text after head; false when it could not be written whole. The solved maze's rows
+// go a row at a time, so that a large maze's text is never all in memory at once.
+bool WriteText(Solver& solver, const std::string& head, const char*& what) {
+    std::string text = TextOf(solver, what);
+    bool rows = solver.solved && !solver.svg && !solver.directions;
+    return Put(head) && (!rows || PutSolvedRows(solver, Put)) && Put(text) && fflush(stdout) == 0;
 }
 
 // A comparison of nothing: without a start or a target no search looks for a path, so every
@@ -163,11 +178,9 @@ int RunText(Solver& solver) {
         }
         NoteMissingMarkers(solver);
         const char* what = nullptr;
-        std::string text = TextOf(solver, what);
-        if (names.size() > 1) {
-            text = "==> " + Printable(ShownMapName(name)) + " <==\n" + text;
-        }
-        if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
+        std::string head =
+            names.size() > 1 ? "==> " + Printable(ShownMapName(name)) + " <==\n" : "";
+        if (!WriteText(solver, head, what)) {
             if (errno == EPIPE) {
                 EndByBrokenPipe();
             }

@@ -1,6 +1,7 @@
 // The solver's screen: title bar, maze, map name; and the same maze as plain text.
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,18 +141,21 @@ void DrawMazeCell(const Solver& solver, Place place) {
     DrawCell(MazeLook(At(solver.maze, place)));
 }
 
-std::string FormatSolvedRows(const Solver& solver) {
+bool PutSolvedRows(const Solver& solver, const std::function<bool(std::string_view row)>& put) {
     std::vector<CellLook> looks = SolverLooks(solver);
     std::string text;
     for (int row = 0; row < solver.maze.rows; row++) {
-        text += ' ';
+        text = ' ';
         for (int column = 0; column < solver.maze.columns; column++) {
             CellLook look = looks[IndexOf(solver.maze, {column, row})];
             text += look == CellLook::WALL ? WALL_GLYPHS_UTF8 : CellGlyphs(look);
         }
         text += '\n';
+        if (!put(text)) {
+            return false;
+        }
     }
-    return text;
+    return true;
 }
 
 std::string FindingText(const Verdict& verdict, Search search) {

@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/command_line.h"
@@ -104,8 +106,8 @@ std::vector<CellLook> SolverLooks(const Solver& solver);
 // One cell as the maze holds it, at its place: as the first drawing shows it, before any number.
 void DrawMazeCell(const Solver& solver, Place place);
 // The solved maze as the final screen's grid rows show it (columns 1 to 79 of rows 2 to 24), in
-// UTF-8, a line each.
-std::string FormatSolvedRows(const Solver& solver);
+// UTF-8, handed to put a line at a time; false as soon as put is.
+bool PutSolvedRows(const Solver& solver, const std::function<bool(std::string_view row)>& put);
 // What the search found, in clauses: the shortest path's length in steps, or that there is no
 // path, or no start or target in the map to look for one; which marker was used when the map
 // has several; the cells reached. As many clauses as fit in width. A search other than bfs
