@@ -610,6 +610,15 @@ struct Update {
     size_t bytes;
 };
 
+// A key sent, with the screens around it and the bytes it cost.
+Update StepOf(PtyRun& run, const char* keys) {
+    Update update{Capture(run), "", BytesRead(run)};
+    SendKeys(run, keys);
+    update.bytes = Answer(run, update.bytes);
+    update.after = Capture(run);
+    return update;
+}
+
 struct EditorFigures {
     size_t startBytes;
     std::string startScreen;
@@ -629,13 +638,7 @@ EditorFigures EditorBytes(const std::string& map) {
     Quiet(*run);
     figures.startBytes = BytesRead(*run);
     figures.startScreen = Capture(*run);
-    auto step = [&run](const char* keys) {
-        Update update{Capture(*run), "", BytesRead(*run)};
-        SendKeys(*run, keys);
-        update.bytes = Answer(*run, update.bytes);
-        update.after = Capture(*run);
-        return update;
-    };
+    auto step = [&run](const char* keys) { return StepOf(*run, keys); };
     for (int i = 0; i < 11; i++) {
         step(DOWN);
     }
@@ -681,13 +684,7 @@ ViewFigures ViewBytes() {
         Fail("mazerun never showed its result on the large maze");
     }
     Quiet(*run);
-    auto step = [&run](const char* keys) {
-        Update update{Capture(*run), "", BytesRead(*run)};
-        SendKeys(*run, keys);
-        update.bytes = Answer(*run, update.bytes);
-        update.after = Capture(*run);
-        return update;
-    };
+    auto step = [&run](const char* keys) { return StepOf(*run, keys); };
     ViewFigures figures;
     figures.row = step("\x1b[A");
     figures.screen = step("\x1b[5~");
