@@ -15,7 +15,6 @@ constexpr char CARRIAGE_RETURN = '\r';
 constexpr char END_OF_TEXT = 0x1A;
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::string_view TEXT_HEADER = "maze 2";
-constexpr std::string_view BENCHMARK_HEADER = "type octile";
 
 std::string_view WithoutByteOrderMark(std::string_view text) {
     if (text.starts_with(BYTE_ORDER_MARK)) {
@@ -67,6 +66,11 @@ std::vector<std::string_view> WordsOf(std::string_view line) {
         at = end == std::string_view::npos ? line.size() : end;
     }
     return words;
+}
+
+// The benchmark format's first line, "type octile", however it is spaced.
+bool IsBenchmarkHeader(std::string_view line) {
+    return WordsOf(line) == std::vector<std::string_view>{"type", "octile"};
 }
 
 // A side of a maze, 1 to MAX_MAP_SIDE, in decimal digits alone.
@@ -267,7 +271,7 @@ size_t LongestMapText(std::string_view head, bool ended) {
         return 0;
     }
     bool text = StartsWithWord(lines[0], TEXT_HEADER);
-    bool benchmark = WordsOf(lines[0]) == std::vector<std::string_view>{"type", "octile"};
+    bool benchmark = IsBenchmarkHeader(lines[0]);
     if (!text && !benchmark) {
         return STREAM_HEAD;
     }
@@ -382,7 +386,7 @@ bool ParseMap(std::string_view text, Maze& maze, MapFormat& format, std::string&
         format = MapFormat::TEXT;
         return ParseText(LinesOf(text), maze, error);
     }
-    if (WordsOf(first) == std::vector<std::string_view>{"type", "octile"}) {
+    if (IsBenchmarkHeader(first)) {
         format = MapFormat::BENCHMARK;
         return ParseBenchmark(LinesOf(text), maze, error);
     }
