@@ -268,7 +268,9 @@ TEST_F(FileKeys, LoadOfShortLinesMakesTheCellsTheyDoNotReachWalls) {
     picture.rows[3].replace(0, 4, "XX# ");
     picture.rows[4].replace(0, 1, "M");
     EXPECT_TRUE(ShowsMaze(*run, picture));
-    EXPECT_EQ(RowText(*run, 25), Row25Saying("loaded short.mzw"));
+    // The screen is one write, which may reach the terminal in pieces: row 25 is waited for.
+    EXPECT_TRUE(WaitForRowText(*run, 25, Row25Saying("loaded short.mzw"), TIMEOUT_MS))
+        << ScreenText(*run);
     EXPECT_TRUE(RowText(*run, 1).starts_with(
         " Mazeworth Editor 1.0  short.mzw  no path, 2 starts, 3 targets"))
         << RowText(*run, 1);
@@ -479,7 +481,7 @@ TEST_P(SolveKeyTest, SolverShowsTheSavedMazeAndAKeyReturnsToTheEditor) {
     SendKeys(*run, "q");
     EXPECT_TRUE(WaitForRowText(*run, 1, " Mazeworth Editor 1.0", TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_TRUE(ShowsMaze(*run, picture));
-    EXPECT_EQ(RowText(*run, 25), BLANK_ROW);
+    EXPECT_TRUE(WaitForRowText(*run, 25, BLANK_ROW, TIMEOUT_MS)) << ScreenText(*run);
     EXPECT_TRUE(screenchecks::EveryCellColoured(*run));
     EXPECT_FALSE(CursorVisible(*run));
     EXPECT_EQ(MouseMode(*run), MouseTracking::DRAG);
