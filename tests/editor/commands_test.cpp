@@ -35,6 +35,18 @@ protected:
         InScratchDir::TearDown();
     }
 
+    // maze.mzw read and edited once, it and other.mzw read-only.
+    void EditReadOnlyMaze() {
+        std::ofstream("maze.mzw") << "M X\n";
+        std::ofstream("other.mzw") << "other";
+        ASSERT_EQ(chmod("maze.mzw", 0444), 0);
+        ASSERT_EQ(chmod("other.mzw", 0444), 0);
+        ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
+        std::string message;
+        ASSERT_EQ(LoadMaze(editor, message), LoadOutcome::READ);
+        Press('.');
+    }
+
     // Standard input from now on: these bytes, then its end.
     void Typed(const std::string& text) {
         int ends[2];
@@ -583,15 +595,8 @@ constexpr KeyCodes ESC = {KEY_ESC, 0};
 // the load of "F2 to save first". Any other key writes nothing.
 TEST_P(ReadOnlyTest, AsksThenYWritesAndTheFileStaysReadOnly) {
     const ReadOnlySave& c = GetParam();
-    std::ofstream("maze.mzw") << "M X\n";
-    std::ofstream("other.mzw") << "other";
     std::ofstream("short.mzw") << "X\n";
-    ASSERT_EQ(chmod("maze.mzw", 0444), 0);
-    ASSERT_EQ(chmod("other.mzw", 0444), 0);
-    ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
-    std::string message;
-    ASSERT_EQ(LoadMaze(editor, message), LoadOutcome::READ);
-    Press('.');
+    ASSERT_NO_FATAL_FAILURE(EditReadOnlyMaze());
     std::string edited = MapText(editor.maze);
     const std::string old = Read(c.file);
     Typed(c.typed);
@@ -630,14 +635,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ReadOnlyTest, testing::ValuesIn(READ_ONLY_SAVES),
 // Once y has written the read-only file, its next saves ask no more; under another name the
 // question comes again.
 TEST_F(CommandTest, AfterYTheReadOnlyFileIsSavedWithoutAsking) {
-    std::ofstream("maze.mzw") << "M X\n";
-    std::ofstream("other.mzw") << "other";
-    ASSERT_EQ(chmod("maze.mzw", 0444), 0);
-    ASSERT_EQ(chmod("other.mzw", 0444), 0);
-    ASSERT_TRUE(SetFileName(editor, "maze.mzw"));
-    std::string message;
-    ASSERT_EQ(LoadMaze(editor, message), LoadOutcome::READ);
-    Press('.');
+    ASSERT_NO_FATAL_FAILURE(EditReadOnlyMaze());
     PressKey(SCAN_F2);
     ASSERT_EQ(editor.asking, Question::OVERWRITE);
     Press('y');
